@@ -1,0 +1,2 @@
+// korvan: the analysis program (the shell is being built).
+int main() { return 0; }

@@ -1,0 +1,29 @@
+#pragma once
+// Closed-form responses of a homogeneous half-space of layer 1's material,
+// added after the integration to the rows of the surface positions and of
+// the positions inside layer 1. The problem's lengths are normalised.
+
+#include "analysis/driver/response_table.hpp"
+#include "analysis/problem.hpp"
+
+namespace korvan {
+
+// 2F1(alpha, 1/2; c; x) by its series, for |x| < 1.
+double hypergeometricHalf(double alpha, double c, double x);
+
+// Positions with depth exactly 0.
+void addSurfaceHalfSpaceResponse(const Problem& problem, ResponseTable& integralTable);
+
+// Positions in layer 1 with depth not 0.
+void addBuriedHalfSpaceResponse(const Problem& problem, ResponseTable& integralTable);
+
+// The six kernels of the integration over the loaded circle: v is the chord
+// coordinate x (kernels 1, 2, 6) or the angle phi (kernels 3, 4, 5).
+double halfSpaceKernel1(double v, double z, double a, double R);
+double halfSpaceKernel2(double v, double z, double a, double R);
+double halfSpaceKernel3(double v, double z, double a, double R);
+double halfSpaceKernel4(double v, double z, double a, double R);
+double halfSpaceKernel5(double v, double z, double a, double R);
+double halfSpaceKernel6(double v, double z, double a, double R);
+
+}  // namespace korvan
