@@ -28,7 +28,7 @@ BesselPair besselJ0J1(double m, double r) {
   const double x = m * r;
   if (x > besselSeriesLimit) {
     // Leading term of the large-argument expansion only.
-    const double amplitude = std::sqrt(1.0 / (x / 2.0) / pi);
+    const double amplitude = std::sqrt(1.0 / (x / 2.0) / literalPi);
     const double phase = x - 0.785398f;
     const double j0 = std::cos(phase) * amplitude;
     const double j1 = std::sin(phase) * amplitude;
@@ -43,7 +43,7 @@ void besselJ1Array(std::int32_t count, double m, const std::array<double, maxLoa
   for (std::int32_t j = 0; j < n; ++j) {
     const double x = radii[j] * m;
     if (x > besselSeriesLimit) {
-      out[j] = std::sin(x - pi / 4.0) * std::sqrt((2.0 / pi) / x);
+      out[j] = std::sin(x - literalPi / 4.0) * std::sqrt((2.0 / literalPi) / x);
     } else {
       out[j] = besselJ1Series(x).value;
     }

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "analysis/transform/exponential_cutoff.hpp"
+#include "analysis/transform/exponential_factor.hpp"
 #include "tests/analysis/transform/quoted_value.hpp"
 
 namespace korvan {
@@ -203,11 +203,11 @@ TEST(SurfaceCorrectionIntegrand, AddsNothingOnceTheExponentReachesTheCutOff) {
 }
 
 TEST(ExponentialCutOff, ZeroFromAMagnitudeOfTwentyOn) {
-  EXPECT_EQ(cutOffExp(-20.0), 0.0);
-  EXPECT_EQ(cutOffExp(20.0), 0.0);
-  EXPECT_EQ(cutOffExp(-40.0), 0.0);
-  EXPECT_EQ(cutOffExp(std::nextafter(-20.0, 0.0)), std::exp(std::nextafter(-20.0, 0.0)));
-  EXPECT_EQ(cutOffExp(0.0), 1.0);
+  EXPECT_EQ(exponentialFactor(-20.0), 0.0);
+  EXPECT_EQ(exponentialFactor(20.0), 0.0);
+  EXPECT_EQ(exponentialFactor(-40.0), 0.0);
+  EXPECT_EQ(exponentialFactor(std::nextafter(-20.0, 0.0)), std::exp(std::nextafter(-20.0, 0.0)));
+  EXPECT_EQ(exponentialFactor(0.0), 1.0);
 }
 
 // The interior factors decay away from the layer's faces: at the top face the

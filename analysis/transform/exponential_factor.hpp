@@ -9,8 +9,8 @@ namespace korvan {
 
 // exp(exponent), or 0 once |exponent| reaches the cut-off; the test comes
 // first, so exp never sees an exponent that far out.
-inline double cutOffExp(double exponent) {
-  if (!(std::abs(exponent) < exponentCutOff)) return 0.0;
+inline double exponentialFactor(double exponent) {
+  if (!(std::abs(exponent) < exponentLimit)) return 0.0;
   return std::exp(exponent);
 }
 
