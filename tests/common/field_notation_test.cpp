@@ -26,7 +26,9 @@ struct FormatCase {
   bool keepsOpen = false;
 };
 
-void PrintTo(const FormatCase& row, std::ostream* out) { *out << row.notation; }
+void PrintTo(const FormatCase& row, std::ostream* out) {
+  *out << row.notation;
+}
 
 class LayoutFormat : public ::testing::TestWithParam<FormatCase> {};
 
