@@ -218,16 +218,25 @@ QuotedText quotedText(std::string_view line, std::size_t position, std::string& 
 }  // namespace
 
 std::optional<ReadFailure> Reader::read(std::initializer_list<Target> targets) {
+  return readRange(targets.begin(), targets.end());
+}
+
+std::optional<ReadFailure> Reader::read(const std::vector<Target>& targets) {
+  return readRange(targets.data(), targets.data() + targets.size());
+}
+
+std::optional<ReadFailure> Reader::readRange(const Target* first, const Target* last) {
   std::string line;
   std::size_t position = 0;
   bool haveLine = false;
-  if (targets.size() == 0) {
+  if (first == last) {  // an empty statement passes over one line
     if (!readLine()) {
       return ReadFailure{ReadFailure::Kind::endOfInput, lineNumber_, "", ""};
     }
     return std::nullopt;
   }
-  for (const Target& target : targets) {
+  for (const Target* current = first; current != last; ++current) {
+    const Target& target = *current;
     for (;;) {
       if (haveLine) {
         position = skipSeparators(line, position);

@@ -319,5 +319,20 @@ const ReaderCase readerCases[] = {
 INSTANTIATE_TEST_SUITE_P(Input, ReaderStatements, ::testing::ValuesIn(readerCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ReaderStatements, RuntimeTargetListReadsPairsAcrossLines) {
+  TextLines lines("0.0 0.0 30.0\n 0.0 rest\n15.0");
+  Reader reader(lines);
+  std::array<double, 4> wheel{};
+  std::vector<Target> targets;
+  for (std::size_t j = 0; j < wheel.size(); ++j) {
+    targets.emplace_back(wheel[j], "wheel coordinate " + std::to_string(j + 1));
+  }
+  EXPECT_EQ(reader.read(targets), std::nullopt);
+  EXPECT_EQ(wheel, (std::array<double, 4>{0.0, 0.0, 30.0, 0.0}));
+  EXPECT_EQ(reader.lineNumber(), 2);
+  EXPECT_EQ(reader.read(std::vector<Target>{}), std::nullopt);  // passes over one line
+  EXPECT_EQ(reader.lineNumber(), 3);
+}
+
 }  // namespace
 }  // namespace korvan::freeform
