@@ -121,6 +121,34 @@ TEST(SurfaceHalfSpace, ClassicalDeflections) {
               1e-5 * p * a * a / (E * 500.0));
 }
 
+// The horizontal components follow the direction from the load centre: with
+// p = 80, a = 2, nu = 0.25, E = 5000, a point at (0.6, 0.8) inside and one at
+// (3, 4) outside, by hand. Inside the radial entry is
+// p (1 - 2 nu)(1 + nu) R / (2 E) = 0.005; outside it is
+// p a^2 (1 - 2 nu)(1 + nu) / (2 E R) = 0.004, and H = -p a^2 (1 - 2 nu) / (2 R^2)
+// = -3.2 with cos 2theta = -0.28, sin 2theta = 0.96.
+TEST(SurfaceHalfSpace, HorizontalComponentsFollowTheDirectionFromTheCentre) {
+  Problem problem = halfSpaceProblem(0.25, 5000.0);
+  addLoad(problem, 80.0, 2.0, 0.0, 0.0);
+  addPosition(problem, 1, 0.6, 0.8, 0.0);
+  addPosition(problem, 1, 3.0, 4.0, 0.0);
+  ResponseTable table{};
+  addSurfaceHalfSpaceResponse(problem, table);
+  const ResponseComponents& inside = table.rows[0];
+  EXPECT_NEAR(inside[displacementX], 0.003, 1e-15);
+  EXPECT_NEAR(inside[displacementY], 0.004, 1e-15);
+  EXPECT_DOUBLE_EQ(inside[normalStressX], 60.0);
+  EXPECT_DOUBLE_EQ(inside[normalStressY], 60.0);
+  EXPECT_EQ(inside[shearStressXY], 0.0);
+  const ResponseComponents& outside = table.rows[1];
+  EXPECT_NEAR(outside[displacementX], 0.0024, 1e-15);
+  EXPECT_NEAR(outside[displacementY], 0.0032, 1e-15);
+  EXPECT_NEAR(outside[normalStressX], 0.896, 1e-12);
+  EXPECT_NEAR(outside[normalStressY], -0.896, 1e-12);
+  EXPECT_NEAR(outside[shearStressXY], -3.072, 1e-12);
+  EXPECT_EQ(outside[normalStressZ], 0.0);
+}
+
 // On the rim (R = a exactly) every component is the mean of its values just
 // inside and just outside the load; the deflection and the radial
 // displacement are continuous across it.
