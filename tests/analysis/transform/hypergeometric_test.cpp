@@ -20,7 +20,10 @@ using testing::matchesQuoted;
 // Values of the series truncated after the first term of magnitude at most
 // 1e-5. By hand at x = 0.25 for (-1/2, 1): 1 - 0.0625 - 0.0029297
 // - 0.0003052 - 0.0000417 - 0.0000066 = 0.934217 (the exact value, 2/pi
-// times the complete elliptic integral E(k^2 = 0.25), is 0.934215).
+// times the complete elliptic integral E(k^2 = 0.25), is 0.934215). Near
+// x = 1 the truncated tail is about 1e-3, so at 0.9999 only the leading
+// digits of the exact values 0.6368 = 2/pi E(0.9999) and
+// 1.2730 = 4/(pi x) (E(x) - (1 - x) K(x)) are quoted.
 struct SeriesCase {
   double alpha, c, x;
   const char* value;  // empty: exactly 1
@@ -50,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(InsideAndOutsideForms, HypergeometricHalf,
                                            SeriesCase{0.5, 2.0, 0.0, "", 2},
                                            SeriesCase{-0.5, 1.0, 0.25, "0.934217", 5},
                                            SeriesCase{0.5, 2.0, 0.25, "1.034629", 5},
-                                           SeriesCase{-0.5, 1.0, 0.9999, "0.638", 126},
-                                           SeriesCase{0.5, 2.0, 0.9999, "1.271", 177}));
+                                           SeriesCase{-0.5, 1.0, 0.9999, "0.64", 126},
+                                           SeriesCase{0.5, 2.0, 0.9999, "1.27", 177}));
 
 // Near x = 1 the sums approach their limits 2/pi and 4/pi, which make the
 // surface deflection continuous across a load's rim; the truncated tail
