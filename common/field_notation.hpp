@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -85,10 +86,21 @@ struct Layout::Item {
 };
 
 // Single fields, as the descriptors write them.
-std::string formatInteger(std::int64_t value, int width);          // Iw
-std::string formatFixed(double value, int width, int decimals);    // Fw.d
-std::string formatExponent(double value, int width, int decimals); // Ew.d
-std::string formatText(std::string_view text, int width);          // Aw
+std::string formatInteger(std::int64_t value, int width);           // Iw
+std::string formatFixed(double value, int width, int decimals);     // Fw.d
+std::string formatExponent(double value, int width, int decimals);  // Ew.d
+std::string formatText(std::string_view text, int width);           // Aw
+
+// Free-form output, one record each: a text item is one blank and the
+// text; an integer is one blank and the integer right-aligned in 11
+// columns.
+Records freeFormText(std::string_view text);
+Records freeFormInteger(std::int64_t value);
+
+// Reads an Iw field: the first w columns of a typed line, blanks counting
+// as nothing. Nothing when the field holds no digit or anything but
+// [+-]digits within 32 bits.
+std::optional<std::int32_t> readIntegerField(std::string_view line, int width);
 
 // Writes the records to a file: every record keeps its first character and
 // ends with "\n" (files do not interpret carriage control).
