@@ -152,6 +152,21 @@ TEST_F(AnalysisRun, ProblemThatCannotBeAnalysedLeavesOneLineAndTheRunGoesOn) {
   EXPECT_EQ(outcome.screen.substr(outcome.screen.size() - 8), "KORVAN \n");
 }
 
+TEST_F(AnalysisRun, EverySampleFileIsAnalysedWithoutComplaint) {
+  int files = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(KORVAN_SOURCE_DIR) / "examples")) {
+    if (entry.path().extension() != ".dat") continue;
+    ++files;
+    const Outcome outcome = run(readFile(entry.path()));
+    EXPECT_EQ(outcome.status, 0) << entry.path() << "\n" << outcome.errors;
+    EXPECT_EQ(outcome.screen.find("CANNOT BE ANALYSED"), std::string::npos) << entry.path();
+    EXPECT_EQ(outcome.screen.substr(outcome.screen.size() - 8), "KORVAN \n") << entry.path();
+    std::filesystem::remove("report.rpt");
+  }
+  EXPECT_GE(files, 3);
+}
+
 TEST(Progress, NumberRightAlignedInElevenColumns) {
   std::istringstream keyboard;
   std::ostringstream screen;
