@@ -43,7 +43,7 @@ std::optional<ReadFailure> readLayers(Reader& reader, Problem& problem) {
     const int layer = k + 1;
     // Interface 4 is always fully bonded: its value is read and dropped.
     double interface4Slip = 0.0;
-    double& slip = k < 3 ? problem.slip[k] : interface4Slip;
+    double& slip = k < static_cast<int>(problem.slip.size()) ? problem.slip[k] : interface4Slip;
     if (auto failure =
             reader.read({{problem.modulus[k], numbered("modulus of layer", layer)},
                          {problem.poissonRatio[k], numbered("Poisson's ratio of layer", layer)},
