@@ -28,11 +28,15 @@ using testing::splitLines;
 class ReportGolden : public testing::ScratchDirectory {};
 
 TEST_F(ReportGolden, ExampleFileReportMatchesLineByLine) {
-  const std::string example = std::string(KORVAN_SOURCE_DIR) + "/examples/two_layer_check.dat";
+  // Copied here: a file name is cut at 72 characters, and the checkout may
+  // lie deeper than that.
+  testing::writeFile("two_layer_check.dat", testing::exampleFile());
   const std::string golden = std::string(KORVAN_TEST_DATA_DIR) + "/two_layer_check.rpt";
   std::istringstream keyboard;
   std::ostringstream screen, errors;
-  ASSERT_EQ(runAnalysis({example, "example.rpt"}, keyboard, screen, errors, FixedClock{}), 0)
+  ASSERT_EQ(
+      runAnalysis({"two_layer_check.dat", "example.rpt"}, keyboard, screen, errors, FixedClock{}),
+      0)
       << errors.str();
   const std::string report = readFile("example.rpt");
 
