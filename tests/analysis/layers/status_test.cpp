@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "analysis/layers/layer_coefficients.hpp"
-#include "analysis/layers/status_tests.hpp"
+#include "analysis/layers/status_checks.hpp"
 #include "tests/analysis/layers/layer_conditions.hpp"
 #include "tests/analysis/layers/structures.hpp"
 
