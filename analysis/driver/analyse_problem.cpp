@@ -5,6 +5,7 @@
 
 #include "analysis/driver/fill_results.hpp"
 #include "analysis/driver/initial_step.hpp"
+#include "analysis/driver/integration_loop.hpp"
 #include "analysis/driver/integration_rules.hpp"
 #include "analysis/driver/normalisation.hpp"
 #include "analysis/driver/position_integrands.hpp"
@@ -23,10 +24,6 @@ constexpr std::string_view stepNotPositive =
     "more times the top layer's thickness)";
 constexpr std::string_view noConvergence = "the integration over m does not converge";
 constexpr std::string_view responsesNotFinite = "the computed responses are not finite numbers";
-
-// Valid data stop by m = 20 (Weddle) or a few panels later (Simpson); the
-// loops give up well beyond that.
-constexpr double largestTransformParameter = 1000.0;
 
 // Everything one problem needs while it is integrated; it lives on the
 // stack of analyseProblem.
@@ -85,36 +82,19 @@ bool resultsAreFinite(const Problem& problem) {
   return true;
 }
 
-// The stepping over m until the stop test of a panel end holds. Returns
-// false when the guard stops it.
-bool integrate(const Problem& normalised, DriverState& s) {
-  IntegrationState& state = s.integration;
-  const int positionCount = positionsOf(normalised);
-  for (;;) {
-    state.transformParameter = state.transformParameter + state.step;
-    const double m = state.transformParameter;
-    if (!(m <= largestTransformParameter) || std::isnan(state.step)) return false;
-
-    if (state.scheme == IntegrationScheme::weddle) {
-      s.solution = solveCoefficients(m, s.layers, state.tolerance, s.slip);
-      if (std::isnan(s.solution.checkValue)) return false;
-    } else {
-      s.solution = solveFullSlipCoefficients(m, s.layers, state.tolerance);
-    }
-    besselJ1Array(loadedAreasOf(normalised), m, normalised.radius, s.besselJ1Radius);
-    clearIntegrandTable(positionCount, s.currentIntegrandTable);
-    const TransformPoint point{m, &s.solution.coefficients, &s.besselJ1Radius};
-    addPositionIntegrands(normalised, s.lambda, s.pairs, point, s.currentIntegrandTable);
-    addWeightedStep(state, positionCount, s.currentIntegrandTable, s.integralTable);
-    if (state.phase != 0) continue;
-
-    // A panel end.
-    if (state.scheme == IntegrationScheme::weddle) state.phase = 1;
-    if (s.solution.statusFlag == 0) {
-      doubleStep(state, positionCount, s.currentIntegrandTable, s.integralTable);
-    }
-    if (integrationConverged(state, s.solution.checkValue)) return true;
+// One pass of the stepping at m: the coefficients, J1(m a) of every loaded
+// area, and every pair's integrand.
+PassOutcome evaluatePass(const Problem& normalised, DriverState& s, double m, double tolerance,
+                         ResponseTable& currentIntegrandTable) {
+  if (s.initial.scheme == IntegrationScheme::weddle) {
+    s.solution = solveCoefficients(m, s.layers, tolerance, s.slip);
+  } else {
+    s.solution = solveFullSlipCoefficients(m, s.layers, tolerance);
   }
+  besselJ1Array(loadedAreasOf(normalised), m, normalised.radius, s.besselJ1Radius);
+  const TransformPoint point{m, &s.solution.coefficients, &s.besselJ1Radius};
+  addPositionIntegrands(normalised, s.lambda, s.pairs, point, currentIntegrandTable);
+  return {s.solution.statusFlag, s.solution.checkValue};
 }
 
 }  // namespace
@@ -147,7 +127,12 @@ std::optional<std::string_view> analyseProblem(Problem& problem) {
                                    positionCount, s.currentIntegrandTable, s.integralTable);
   addZeroTerm(problem, s.integration.step, s.integralTable);
   fillPairTable(problem, s.pairs);
-  if (!integrate(problem, s)) return giveUp(noConvergence);
+  const bool converged =
+      stepUntilConverged(s.integration, positionCount, s.currentIntegrandTable, s.integralTable,
+                         [&](double m, double tolerance, ResponseTable& table) {
+                           return evaluatePass(problem, s, m, tolerance, table);
+                         });
+  if (!converged) return giveUp(noConvergence);
 
   addSurfaceHalfSpaceResponse(problem, s.integralTable);
   addBuriedHalfSpaceResponse(problem, s.integralTable);
