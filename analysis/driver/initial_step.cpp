@@ -21,12 +21,4 @@ double largestRadius(int count, const std::array<double, maxLoadedAreas>& radii)
   return largest;
 }
 
-InitialStep chooseInitialStep(const LayerData& layers, const SlipValues& slip, double largestRadius,
-                              double stepLimit, double minModulus) {
-  return chooseInitialStepWith(layers, slip, largestRadius, stepLimit, minModulus,
-                               [&](double m, double tolerance) {
-                                 return solveCoefficients(m, layers, tolerance, slip).checkValue;
-                               });
-}
-
 }  // namespace korvan
