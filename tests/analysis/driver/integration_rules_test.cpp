@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ struct WeightCase {
   double weight;  // in units of the rule's factor 3h/10 (Weddle) or h/3 (Simpson)
   std::int32_t nextPhase;
 };
+void PrintTo(const WeightCase& c, std::ostream* os) {
+  *os << (c.scheme == IntegrationScheme::weddle ? "Weddle" : "Simpson") << " phase " << c.phase;
+}
 
 class WeightTest : public ::testing::TestWithParam<WeightCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "tests/analysis/driver/problem_fixtures.hpp"
@@ -106,6 +107,9 @@ struct AngleCase {
   double positionX, positionY;
   double distance, angle;
 };
+void PrintTo(const AngleCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PairGeometryTest : public ::testing::TestWithParam<AngleCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/analysis/driver/problem_fixtures.hpp"
@@ -28,6 +29,9 @@ struct ZeroTermCase {
   double z;
   double change;  // of u_z
 };
+void PrintTo(const ZeroTermCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ZeroTermTest : public ::testing::TestWithParam<ZeroTermCase> {};
 
