@@ -12,13 +12,24 @@
 // Descriptors are separated by blanks or commas. A value too wide for its
 // field is written as w asterisks.
 //
+// Descriptor letters are capitals; a count may stand before a data
+// descriptor (3I2 is I2 I2 I2).
+//
 // A Layout is parsed and checked once, when it is constructed; formatting
-// then takes typed values. When the values run out, formatting stops at the
-// first data descriptor that has no value left, and the blanks of an nX
-// directly before that point are not written.
+// then takes typed values. Every / ends a record and the end of the layout
+// ends the last one, so "/ / / 1X A79" gives three empty records and the
+// title. When the values run out, formatting stops at the first data
+// descriptor that has no value left, and the blanks of an nX directly
+// before that point are not written; a \ after that point is not reached,
+// so the record is then ended. Trailing blanks are never trimmed.
+//
+// F and E fields are rounded once, on the exact binary value, ties away
+// from zero; a value whose printed digits are all zero has no minus sign.
+// NaN and infinities are written as asterisks.
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -28,12 +39,16 @@
 namespace korvan::notation {
 
 // One value for a data descriptor: an integer for I, a real for F and E,
-// a text for A.
+// a text for A. A text is held by reference: the string it comes from must
+// outlive the Value (a temporary lives to the end of the format call).
 class Value {
  public:
   Value(int value) : value_(static_cast<std::int64_t>(value)) {}
   Value(long value) : value_(static_cast<std::int64_t>(value)) {}
   Value(long long value) : value_(static_cast<std::int64_t>(value)) {}
+  Value(unsigned value) : value_(static_cast<std::int64_t>(value)) {}
+  Value(unsigned long value) : value_(static_cast<std::int64_t>(value)) {}
+  Value(unsigned long long value) : value_(static_cast<std::int64_t>(value)) {}
   Value(double value) : value_(value) {}
   Value(float value) : value_(static_cast<double>(value)) {}
   Value(std::string_view text) : value_(text) {}
@@ -85,10 +100,21 @@ struct Layout::Item {
 };
 
 // Single fields, as the descriptors write them.
-std::string formatInteger(std::int64_t value, int width);          // Iw
-std::string formatFixed(double value, int width, int decimals);    // Fw.d
-std::string formatExponent(double value, int width, int decimals); // Ew.d
-std::string formatText(std::string_view text, int width);          // Aw
+std::string formatInteger(std::int64_t value, int width);           // Iw
+std::string formatFixed(double value, int width, int decimals);     // Fw.d
+std::string formatExponent(double value, int width, int decimals);  // Ew.d
+std::string formatText(std::string_view text, int width);           // Aw
+
+// Free-form output, one record each: a text item is one blank and the
+// text; an integer is one blank and the integer right-aligned in 11
+// columns.
+Records freeFormText(std::string_view text);
+Records freeFormInteger(std::int64_t value);
+
+// Reads an Iw field: the first w columns of a typed line, blanks counting
+// as nothing. Nothing when the field holds no digit or anything but
+// [+-]digits within 32 bits.
+std::optional<std::int32_t> readIntegerField(std::string_view line, int width);
 
 // Writes the records to a file: every record keeps its first character and
 // ends with "\n" (files do not interpret carriage control).
