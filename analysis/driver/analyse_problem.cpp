@@ -100,6 +100,12 @@ PassOutcome evaluatePass(const Problem& normalised, DriverState& s, double m, do
 }  // namespace
 
 std::optional<std::string_view> analyseProblem(Problem& problem) {
+  IntegrationSummary ignored;
+  return analyseProblem(problem, ignored);
+}
+
+std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSummary& summary) {
+  summary = IntegrationSummary{};
   if (const auto invalid = findInvalidProblemData(problem)) return invalid;
 
   DriverState s;
@@ -130,8 +136,11 @@ std::optional<std::string_view> analyseProblem(Problem& problem) {
   const bool converged =
       stepUntilConverged(s.integration, positionCount, s.currentIntegrandTable, s.integralTable,
                          [&](double m, double tolerance, ResponseTable& table) {
+                           ++summary.transformPoints;
                            return evaluatePass(problem, s, m, tolerance, table);
                          });
+  summary.lastTransformParameter = s.integration.transformParameter;
+  summary.lastStep = s.integration.step;
   if (!converged) return giveUp(noConvergence);
 
   addSurfaceHalfSpaceResponse(problem, s.integralTable);

@@ -16,6 +16,16 @@ namespace korvan {
 // Allocates nothing.
 std::optional<std::string_view> analyseProblem(Problem& problem);
 
+// How the integration over m went, for measurements and checks.
+struct IntegrationSummary {
+  std::int32_t transformPoints = 0;  // values of m at which the layered system was solved
+  double lastTransformParameter = 0.0;
+  double lastStep = 0.0;
+};
+
+// The same, also telling how the integration went.
+std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSummary& summary);
+
 // Writes one line to errors for every position whose result deserves
 // caution although it is computed: a depth outside its layer by more than
 // 0.005 in, a depth of 0 in a layer other than 1, and a position below the
