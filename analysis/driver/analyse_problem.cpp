@@ -19,11 +19,14 @@ namespace korvan {
 
 namespace {
 
-constexpr std::string_view stepNotPositive =
-    "the initial integration step is not a positive number (a loaded-area radius of 100 or "
-    "more times the top layer's thickness)";
-constexpr std::string_view noConvergence = "the integration over m does not converge";
-constexpr std::string_view responsesNotFinite = "the computed responses are not finite numbers";
+constexpr std::string_view stepNotPositive = "THE INITIAL INTEGRATION STEP IS NOT POSITIVE";
+// The usual cause: log10(1/a)/2 + 1 <= 0 for a normalised radius a >= 100.
+constexpr std::string_view radiusTooLarge =
+    "THE INITIAL INTEGRATION STEP IS NOT POSITIVE: A LOADED-AREA RADIUS IS 100 OR MORE TIMES "
+    "THE THICKNESS OF LAYER 1";
+constexpr double largestUsableRadius = 100.0;
+constexpr std::string_view noConvergence = "THE INTEGRATION OVER M DOES NOT CONVERGE";
+constexpr std::string_view responsesNotFinite = "THE COMPUTED RESPONSES ARE NOT FINITE NUMBERS";
 
 // Everything one problem needs while it is integrated; it lives on the
 // stack of analyseProblem.
@@ -122,11 +125,12 @@ std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSumm
   s.layers = layerDataOf(problem, s.lambda);
   s.slip = SlipValues{problem.slip[0], problem.slip[1], problem.slip[2]};
   const double limit = stepLimitFor(R);
-  s.initial =
-      chooseInitialStep(s.layers, s.slip, largestRadius(loadedAreasOf(problem), problem.radius),
-                        limit, smallestModulus);
+  const double aMax = largestRadius(loadedAreasOf(problem), problem.radius);
+  s.initial = chooseInitialStep(s.layers, s.slip, aMax, limit, smallestModulus);
   if (s.initial.scanStopped) return giveUp(noConvergence);
-  if (!(std::isfinite(s.initial.step) && s.initial.step > 0.0)) return giveUp(stepNotPositive);
+  if (!(std::isfinite(s.initial.step) && s.initial.step > 0.0)) {
+    return giveUp(aMax >= largestUsableRadius ? radiusTooLarge : stepNotPositive);
+  }
 
   const int positionCount = positionsOf(problem);
   s.integration = startIntegration(s.initial.scheme, s.initial.step, s.initial.tolerance, limit,

@@ -7,6 +7,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "tests/analysis/driver/problem_fixtures.hpp"
 
@@ -222,6 +223,7 @@ TEST(AnalyseProblem, WithoutLoadsEveryResponseIsZero) {
 struct RefusalCase {
   const char* name;
   std::function<void(Problem&)> spoil;
+  std::string_view reason;
 };
 void PrintTo(const RefusalCase& c, std::ostream* os) {
   *os << c.name;
@@ -237,7 +239,7 @@ TEST_P(RefusalTest, GivesAReasonAndKeepsTheGeometry) {
   const Problem before = problem;
   const auto reason = analyseProblem(problem);
   ASSERT_TRUE(reason.has_value());
-  EXPECT_FALSE(reason->empty());
+  EXPECT_EQ(*reason, GetParam().reason);
   // Bit for bit, so that a NaN compares as itself.
   EXPECT_EQ(std::memcmp(&problem.radius, &before.radius, sizeof before.radius), 0);
   EXPECT_EQ(std::memcmp(&problem.x, &before.x, sizeof before.x), 0);
@@ -245,33 +247,64 @@ TEST_P(RefusalTest, GivesAReasonAndKeepsTheGeometry) {
   EXPECT_EQ(std::memcmp(&problem.positionZ, &before.positionZ, sizeof before.positionZ), 0);
 }
 
+const std::string_view notFinite = "A LAYER, LOAD OR POSITION VALUE IS NOT A FINITE NUMBER";
+const std::string_view radiusTooLarge =
+    "THE INITIAL INTEGRATION STEP IS NOT POSITIVE: A LOADED-AREA RADIUS IS 100 OR MORE TIMES "
+    "THE THICKNESS OF LAYER 1";
+const std::string_view noConvergence = "THE INTEGRATION OVER M DOES NOT CONVERGE";
+
 INSTANTIATE_TEST_SUITE_P(
     Data, RefusalTest,
     ::testing::Values(
-        RefusalCase{"ZeroThickness", [](Problem& p) { p.thickness[2] = 0.0; }},
-        RefusalCase{"NegativeTopThickness", [](Problem& p) { p.thickness[0] = -4.0; }},
-        RefusalCase{"ZeroModulus", [](Problem& p) { p.modulus[4] = 0.0; }},
-        RefusalCase{"NegativeModulus", [](Problem& p) { p.modulus[1] = -50000.0; }},
-        RefusalCase{"PoissonRatioOne", [](Problem& p) { p.poissonRatio[0] = 1.0; }},
-        RefusalCase{"PoissonRatioMinusOne", [](Problem& p) { p.poissonRatio[3] = -1.0; }},
-        RefusalCase{"NaNModulus", [](Problem& p) { p.modulus[2] = std::nan(""); }},
-        RefusalCase{"InfinitePressure", [](Problem& p) { p.pressure[0] = INFINITY; }},
-        RefusalCase{"InfiniteSlip", [](Problem& p) { p.slip[1] = INFINITY; }},
-        RefusalCase{"NaNDepth", [](Problem& p) { p.positionZ[0] = std::nan(""); }},
+        RefusalCase{"ZeroThickness", [](Problem& p) { p.thickness[2] = 0.0; },
+                    "THE THICKNESS OF LAYER 3 IS 0 OR LESS"},
+        RefusalCase{"NegativeTopThickness", [](Problem& p) { p.thickness[0] = -4.0; },
+                    "THE THICKNESS OF LAYER 1 IS 0 OR LESS"},
+        RefusalCase{"ZeroModulus", [](Problem& p) { p.modulus[4] = 0.0; },
+                    "THE MODULUS OF LAYER 5 IS 0 OR LESS"},
+        RefusalCase{"NegativeModulus", [](Problem& p) { p.modulus[1] = -50000.0; },
+                    "THE MODULUS OF LAYER 2 IS 0 OR LESS"},
+        RefusalCase{"NaNModulus", [](Problem& p) { p.modulus[2] = std::nan(""); },
+                    "THE MODULUS OF LAYER 3 IS 0 OR LESS"},
+        RefusalCase{"PoissonRatioOne", [](Problem& p) { p.poissonRatio[0] = 1.0; },
+                    "THE POISSON'S RATIO OF LAYER 1 IS NOT BETWEEN -1 AND 1"},
+        RefusalCase{"PoissonRatioMinusOne", [](Problem& p) { p.poissonRatio[3] = -1.0; },
+                    "THE POISSON'S RATIO OF LAYER 4 IS NOT BETWEEN -1 AND 1"},
+        RefusalCase{"InfiniteModulus", [](Problem& p) { p.modulus[0] = INFINITY; }, notFinite},
+        RefusalCase{"InfinitePressure", [](Problem& p) { p.pressure[0] = INFINITY; }, notFinite},
+        RefusalCase{"InfiniteSlip", [](Problem& p) { p.slip[1] = INFINITY; }, notFinite},
+        RefusalCase{"NaNDepth", [](Problem& p) { p.positionZ[0] = std::nan(""); }, notFinite},
         // Normalised lengths that overflow.
-        RefusalCase{"TinyTopLayer", [](Problem& p) { p.thickness[0] = 1e-310; }},
+        RefusalCase{"TinyTopLayer", [](Problem& p) { p.thickness[0] = 1e-310; }, notFinite},
         // A radius of 100 top-layer thicknesses: log10(1/100)/2 + 1 = 0.
-        RefusalCase{"RadiusOfAHundredThicknesses", [](Problem& p) { p.radius[0] = 400.0; }},
+        RefusalCase{"RadiusOfAHundredThicknesses", [](Problem& p) { p.radius[0] = 400.0; },
+                    radiusTooLarge},
         RefusalCase{"HugeRadiusWithScan",
                     [](Problem& p) {
                       p.radius[0] = 1000.0;
                       p.modulus[3] = 5000.0;  // softer than layer 5
-                    }},
-        RefusalCase{"HugeRadiusFullSlip",
+                    },
+                    radiusTooLarge},
+        // sqrt(E5/E1) vanishes.
+        RefusalCase{"ExtremeModulusRatio",
                     [](Problem& p) {
-                      p.radius[0] = 1e300;
+                      p.modulus = {1e300, 1, 1, 1, 1e-300};
+                    },
+                    "THE INITIAL INTEGRATION STEP IS NOT POSITIVE"},
+        // The solver's check value is NaN at the first point.
+        RefusalCase{"HugeSlip", [](Problem& p) { p.slip[0] = 1e300; }, noConvergence},
+        RefusalCase{"ExtremeModuliInTheScan",
+                    [](Problem& p) {
+                      p.modulus = {1e-300, 1e300, 1, 1, 1};
+                    },
+                    noConvergence},
+        // The full-slip solver overflows; nothing non-finite is reported.
+        RefusalCase{"FullSlipOverflow",
+                    [](Problem& p) {
                       p.slip = {0, 0, 1};
-                    }}),
+                      p.modulus = {1e300, 1, 1, 1, 1e-300};
+                    },
+                    "THE COMPUTED RESPONSES ARE NOT FINITE NUMBERS"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
