@@ -157,6 +157,36 @@ TEST(AnalyseProblem, FullSlipUsesSimpsonsStepInEveryRow) {
   EXPECT_EQ(problem.results[1].integrationStep, static_cast<double>(0.1f));
 }
 
+TEST(AnalyseProblem, WeddleStepIsBoundedByTheWidestPairAndStopsByMTwenty) {
+  // Wheels 40 in apart over a 4 in top layer: R = 10, so the step limit is
+  // 0.5/10.
+  for (const std::array<double, 3> slip :
+       {std::array<double, 3>{1, 1, 1}, std::array<double, 3>{5, 1, 20}}) {
+    Problem problem = fourLayerPavement(slip);
+    addLoad(problem, 9000.0, 5.35, 0.0, 0.0);
+    addLoad(problem, 9000.0, 5.35, 40.0, 0.0);
+    addPosition(problem, 1, 0.0, 0.0, 0.0);
+    addPosition(problem, 2, 3.0, 0.0, 8.0);
+    IntegrationSummary summary;
+    ASSERT_EQ(analyseProblem(problem, summary), std::nullopt);
+    EXPECT_EQ(summary.lastStep, 0.05);
+    EXPECT_LE(summary.lastTransformParameter, 20.0 + 6 * 0.05);
+    EXPECT_LT(problem.results[0].integrationStep, 0.05);
+  }
+}
+
+TEST(AnalyseProblem, SimpsonEndsAfterFiveDoublingsWhateverTheGeometry) {
+  for (const double spacing : {0.0, 14.0, 40.0}) {
+    Problem problem = fourLayerPavement({0, 0, 1});
+    addLoad(problem, 9000.0, 5.35, 0.0, 0.0);
+    addLoad(problem, 9000.0, 5.35, spacing, 0.0);
+    addPosition(problem, 1, 0.0, 0.0, 0.0);
+    IntegrationSummary summary;
+    ASSERT_EQ(analyseProblem(problem, summary), std::nullopt);
+    EXPECT_EQ(summary.lastStep, static_cast<double>(3.2f));
+  }
+}
+
 TEST(AnalyseProblem, SurfaceStressIsThePressureAndTheGeometryIsRestored) {
   Problem problem = fourLayerPavement({1, 1, 1});
   problem.thickness[0] = 3.0;
