@@ -8,7 +8,7 @@
 namespace korvan {
 
 // The fourteen returned unknowns, in their fixed order. B1, D1 follow from
-// the surface conditions; B5, D5 from interface 4.
+// the surface conditions; B5, D5 from interface 4 (bottomLayerCoefficients).
 struct LayerCoefficients {
   double A1 = 0.0, C1 = 0.0;
   double A2 = 0.0, B2 = 0.0, C2 = 0.0, D2 = 0.0;

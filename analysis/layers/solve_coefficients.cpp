@@ -10,7 +10,7 @@
 #include "analysis/layers/interface_blocks.hpp"
 #include "analysis/layers/layer_coefficients.hpp"
 #include "analysis/layers/split_factors.hpp"
-#include "analysis/layers/status_tests.hpp"
+#include "analysis/layers/status_checks.hpp"
 
 namespace korvan {
 namespace {
@@ -37,7 +37,7 @@ Pair rowTimes(const Pair& row, const Matrix2x2& u) {
   return {row.first * u(1, 1) + row.second * u(2, 1), row.first * u(1, 2) + row.second * u(2, 2)};
 }
 
-// (row * matrix)_j for j = 1, 2.
+// (row * u) * v: the row meets u first.
 Pair rowTimes(const Pair& row, const Matrix2x2& u, const Matrix2x2& v) {
   return rowTimes(rowTimes(row, u), v);
 }

@@ -11,7 +11,7 @@
 #include "analysis/layers/interface_blocks.hpp"
 #include "analysis/layers/layer_coefficients.hpp"
 #include "analysis/layers/split_factors.hpp"
-#include "analysis/layers/status_tests.hpp"
+#include "analysis/layers/status_checks.hpp"
 
 namespace korvan {
 

@@ -67,9 +67,14 @@ std::vector<ResidualCase> residualCases() {
     SlipValues slip;
   };
   const Configuration configurations[] = {
-      {"Bonded", false, {1.0, 1.0, 1.0}},    {"Slip511", false, {5.0, 1.0, 1.0}},
-      {"Slip1120", false, {1.0, 1.0, 20.0}}, {"Slip1000", false, {1000.0, 1000.0, 1000.0}},
+      {"Bonded", false, {1.0, 1.0, 1.0}},
+      {"Slip511", false, {5.0, 1.0, 1.0}},
+      {"Slip1120", false, {1.0, 1.0, 20.0}},
+      {"Slip1000", false, {1000.0, 1000.0, 1000.0}},
       {"FullSlip", true, {1.0, 1.0, 1.0}},
+      // Slip value 0 at interface 3 holds layer 3's horizontal displacement
+      // there at zero; this solver computes that system too.
+      {"Slip110", false, {1.0, 1.0, 0.0}},
   };
   struct Point {
     const char* name;
