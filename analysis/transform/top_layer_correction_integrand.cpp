@@ -28,16 +28,16 @@ void topLayerCorrectionIntegrand(ResponseComponents& row, double m, const LoadTe
                      (1.0 - 4.0 * nu * (1.0 + 2.0 * nu) - (1.0 - 4.0 * nu) * t) * C1) *
                         Eb +
                     (1.0 + 4.0 * nu + t) * C1 * Ea + A1 * Ea;
-  const double Gd = ((3.0 - 4.0 * nu - 2.0 * t) * A1 -
-                     (1.0 - 8.0 * nu * (1.0 - nu) - (1.0 - 4.0 * nu) * t) * C1) *
-                        Eb +
-                    (1.0 + t) * C1 * Ea + A1 * Ea;
   const double Gz = ((1.0 - 2.0 * nu - 4.0 * nu * t + t) * Eb - (1.0 - 2.0 * nu - t) * Ea) * C1 -
                     (1.0 + 2.0 * t) * A1 * Eb + A1 * Ea;
 
   row[verticalDisplacement] += L * J0r * Gw / m;
   const double S = -0.5 * L * Gs * J0r;
   if (r != 0.0) {
+    const double Gd = ((3.0 - 4.0 * nu - 2.0 * t) * A1 -
+                       (1.0 - 8.0 * nu * (1.0 - nu) - (1.0 - 4.0 * nu) * t) * C1) *
+                          Eb +
+                      (1.0 + t) * C1 * Ea + A1 * Ea;
     const double Gt = ((2.0 * nu + t) * Ea - (t - 4.0 * nu * t + 2.0 * nu) * Eb) * C1 -
                       (1.0 - 2.0 * t) * A1 * Eb + A1 * Ea;
     const double H = (J1r / (m * r) - J0r / 2.0) * L * Gd;
