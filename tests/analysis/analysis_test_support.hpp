@@ -45,22 +45,44 @@ inline std::string exampleFile() {
   return readFile(std::filesystem::path(KORVAN_SOURCE_DIR) / "examples" / "two_layer_check.dat");
 }
 
-// The screen shows a line from its second character on: the first is
-// carriage control (blank for every line of the banner).
+// The banner as the screen shows it: each line from its second character
+// on, the first being carriage control (blank for every banner line).
 inline std::string bannerOnScreen() {
+  struct Line {
+    int blanks;
+    const char* text;
+  };
   const std::string rule(72, '*');
-  return rule + "\n" + "\n" + std::string(32, ' ') + "KORVAN\n" + std::string(16, ' ') +
-         "FIVE LAYER, LINEAR, ELASTIC PROGRAM\n" + std::string(11, ' ') +
-         "DEVELOPED AND MAINTAINED BY THE KORVAN MAINTAINERS\n" + std::string(26, ' ') +
-         "PAVEMENT ANALYSIS SOFTWARE\n" + std::string(26, ' ') + "OPEN SOURCE DISTRIBUTION\n" +
-         std::string(26, ' ') + "NO POSTAL ADDRESS\n" + std::string(26, ' ') +
-         "CONTACT: THE MAINTAINERS\n" + "\n" + std::string(13, ' ') +
-         "STRESSES, STRAINS, & DISPLACEMENTS COMPUTED\n" + std::string(23, ' ') +
-         "BY THE PROGRAM \"ORB5\"\n" + std::string(22, ' ') + "FOR LAYERED PAVEMENT STUDIES\n" +
-         std::string(34, ' ') + "BY\n" + std::string(23, ' ') + "ITS ORIGINAL AUTHORS\n" +
-         std::string(8, ' ') + "WORKING IN LAYERED ELASTIC THEORY\n" + std::string(26, ' ') +
-         "PLACE NOT RECORDED\n" + std::string(26, ' ') + "AND MODIFIED BY\n" +
-         std::string(18, ' ') + "THE KORVAN MAINTAINERS\n" + "\n" + rule + "\n" + "\n" + "\n";
+  const Line lines[] = {
+      {0, rule.c_str()},
+      {0, ""},
+      {32, "KORVAN"},
+      {16, "FIVE LAYER, LINEAR, ELASTIC PROGRAM"},
+      {11, "DEVELOPED AND MAINTAINED BY THE KORVAN MAINTAINERS"},
+      {26, "PAVEMENT ANALYSIS SOFTWARE"},
+      {26, "OPEN SOURCE DISTRIBUTION"},
+      {26, "NO POSTAL ADDRESS"},
+      {26, "CONTACT: THE MAINTAINERS"},
+      {0, ""},
+      {13, "STRESSES, STRAINS, & DISPLACEMENTS COMPUTED"},
+      {23, "BY THE PROGRAM \"ORB5\""},
+      {22, "FOR LAYERED PAVEMENT STUDIES"},
+      {34, "BY"},
+      {23, "ITS ORIGINAL AUTHORS"},
+      {8, "WORKING IN LAYERED ELASTIC THEORY"},
+      {26, "PLACE NOT RECORDED"},
+      {26, "AND MODIFIED BY"},
+      {18, "THE KORVAN MAINTAINERS"},
+      {0, ""},
+      {0, rule.c_str()},
+      {0, ""},
+      {0, ""},
+  };
+  std::string screen;
+  for (const Line& line : lines) {
+    screen += std::string(line.blanks, ' ') + line.text + "\n";
+  }
+  return screen;
 }
 
 // A fresh directory that the test runs in; removed afterwards.
