@@ -66,9 +66,9 @@ bool flushReport(const Run& run) {
   return false;
 }
 
-// One problem: its progress line, reading, analysis and report section.
-// Checks that must run before the analysis belong between the reading and
-// analyseProblem.
+// One problem: its progress line, reading, warnings about positions that
+// the analysis computes but may not mean what was intended, analysis and
+// report section.
 ProblemOutcome handleProblem(const Run& run, int problemNumber) {
   showProgress(run.screen, problemNumber);
   const ProblemReading reading = readProblem(run.reader, run.problem);
@@ -78,6 +78,7 @@ ProblemOutcome handleProblem(const Run& run, int problemNumber) {
   }
   std::string_view unanalysable = reading.unanalysable;
   if (unanalysable.empty()) {
+    writePositionWarnings(run.problem, problemNumber, run.errors);
     if (const std::optional<std::string_view> reason = analyseProblem(run.problem)) {
       unanalysable = reason->empty() ? std::string_view("THE ANALYSIS GAVE NO RESULT") : *reason;
     }
