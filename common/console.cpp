@@ -47,14 +47,7 @@ void Console::write(const notation::Records& records) {
 std::optional<std::string> Console::nextLine() {
   out_.flush();
   recordOpen_ = false;  // the user's Enter ends the visible line
-  std::string line;
-  if (!std::getline(in_, line)) {
-    return std::nullopt;
-  }
-  if (!line.empty() && line.back() == '\r') {
-    line.pop_back();
-  }
-  return line;
+  return freeform::readLineFrom(in_);
 }
 
 }  // namespace korvan

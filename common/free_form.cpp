@@ -142,15 +142,19 @@ std::optional<Real> parseFloating(std::string_view token) {
 
 }  // namespace
 
-std::optional<std::string> StreamLineSource::nextLine() {
+std::optional<std::string> readLineFrom(std::istream& in) {
   std::string line;
-  if (!std::getline(in_, line)) {
+  if (!std::getline(in, line)) {
     return std::nullopt;
   }
   if (!line.empty() && line.back() == '\r') {
     line.pop_back();
   }
   return line;
+}
+
+std::optional<std::string> StreamLineSource::nextLine() {
+  return readLineFrom(in_);
 }
 
 std::optional<double> parseReal(std::string_view token) {

@@ -27,6 +27,10 @@ class LineSource {
   virtual std::optional<std::string> nextLine() = 0;
 };
 
+// One line of a stream without its line end ("\n" or "\r\n"); nullopt when
+// the stream has no more lines.
+std::optional<std::string> readLineFrom(std::istream& in);
+
 class StreamLineSource final : public LineSource {
  public:
   explicit StreamLineSource(std::istream& in) : in_(in) {}
