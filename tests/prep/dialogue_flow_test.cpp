@@ -54,6 +54,10 @@ struct ProblemCountCase {
   int status;               // 0 when no problem is owed, else 1 (the keyboard ends)
 };
 
+void PrintTo(const ProblemCountCase& row, std::ostream* out) {
+  *out << describe(row.typed);
+}
+
 class ProblemCount : public ::testing::TestWithParam<ProblemCountCase> {};
 
 // The count comes from columns 1 to 3 of the typed line, blanks ignored.
@@ -84,6 +88,10 @@ struct EndOfInputCase {
   std::size_t linesSaved;    // of the example file
   std::string awaited;       // words of the error message
 };
+
+void PrintTo(const EndOfInputCase& row, std::ostream* out) {
+  *out << row.answersTyped << " answers typed";
+}
 
 class EndOfInput : public ::testing::TestWithParam<EndOfInputCase> {};
 

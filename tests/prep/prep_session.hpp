@@ -27,6 +27,13 @@ inline Script joined(std::initializer_list<Script> pieces) {
   return script;
 }
 
+// The script on one line, for the names of table rows.
+inline std::string describe(const Script& script) {
+  std::string text = "[";
+  for (const std::string& line : script) text += (text.size() > 1 ? "," : "") + line;
+  return text + "]";
+}
+
 struct Session {
   int status = 0;
   std::string screen;
