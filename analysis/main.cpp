@@ -1,2 +1,21 @@
-// korvan: the analysis program (the shell is being built).
-int main() { return 0; }
+// korvan: linear elastic analysis of five-layer pavements.
+
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "analysis/local_time.hpp"
+#include "analysis/run_analysis.hpp"
+
+int main(int argc, char** argv) {
+  try {
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const korvan::SystemClock clock;
+    return korvan::runAnalysis(arguments, std::cin, std::cout, std::cerr, clock);
+  } catch (const std::exception& failure) {
+    std::cout.flush();
+    std::cerr << "korvan: " << failure.what() << '\n';
+    return 1;
+  }
+}

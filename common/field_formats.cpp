@@ -23,11 +23,11 @@ namespace {
 using ExpansionBuffer = std::array<char, 1200>;
 
 std::string asterisks(int width) {
-  return std::string(static_cast<std::size_t>(width), '*');
+  return std::string(static_cast<std::size_t>(std::max(width, 0)), '*');
 }
 
 std::string rightAligned(std::string text, int width) {
-  if (text.size() > static_cast<std::size_t>(width)) {
+  if (width < 0 || text.size() > static_cast<std::size_t>(width)) {
     return asterisks(width);
   }
   return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
@@ -95,7 +95,7 @@ std::string formatInteger(std::int64_t value, int width) {
 }
 
 std::string formatFixed(double value, int width, int decimals) {
-  if (!std::isfinite(value)) {
+  if (!std::isfinite(value) || decimals < 0) {
     return asterisks(width);
   }
   const ExactDigits exact = exactDigits(std::fabs(value));
@@ -126,7 +126,7 @@ std::string formatFixed(double value, int width, int decimals) {
 }
 
 std::string formatExponent(double value, int width, int decimals) {
-  if (!std::isfinite(value)) {
+  if (!std::isfinite(value) || decimals < 1) {  // no digit to show the value in
     return asterisks(width);
   }
   const std::size_t mantissaLength = static_cast<std::size_t>(decimals);

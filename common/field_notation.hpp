@@ -12,10 +12,20 @@
 // Descriptors are separated by blanks or commas. A value too wide for its
 // field is written as w asterisks.
 //
+// Descriptor letters are capitals; a count may stand before a data
+// descriptor (3I2 is I2 I2 I2).
+//
 // A Layout is parsed and checked once, when it is constructed; formatting
-// then takes typed values. When the values run out, formatting stops at the
-// first data descriptor that has no value left, and the blanks of an nX
-// directly before that point are not written.
+// then takes typed values. Every / ends a record and the end of the layout
+// ends the last one, so "/ / / 1X A79" gives three empty records and the
+// title. When the values run out, formatting stops at the first data
+// descriptor that has no value left, and the blanks of an nX directly
+// before that point are not written; a \ after that point is not reached,
+// so the record is then ended. Trailing blanks are never trimmed.
+//
+// F and E fields are rounded once, on the exact binary value, ties away
+// from zero; a value whose printed digits are all zero has no minus sign.
+// NaN and infinities are written as asterisks.
 
 #include <cstdint>
 #include <initializer_list>
@@ -29,12 +39,16 @@
 namespace korvan::notation {
 
 // One value for a data descriptor: an integer for I, a real for F and E,
-// a text for A.
+// a text for A. A text is held by reference: the string it comes from must
+// outlive the Value (a temporary lives to the end of the format call).
 class Value {
  public:
   Value(int value) : value_(static_cast<std::int64_t>(value)) {}
   Value(long value) : value_(static_cast<std::int64_t>(value)) {}
   Value(long long value) : value_(static_cast<std::int64_t>(value)) {}
+  Value(unsigned value) : value_(static_cast<std::int64_t>(value)) {}
+  Value(unsigned long value) : value_(static_cast<std::int64_t>(value)) {}
+  Value(unsigned long long value) : value_(static_cast<std::int64_t>(value)) {}
   Value(double value) : value_(value) {}
   Value(float value) : value_(static_cast<double>(value)) {}
   Value(std::string_view text) : value_(text) {}

@@ -189,12 +189,15 @@ std::optional<std::string> Reader::readLine() {
 namespace {
 
 // A text item: apostrophes around it, a doubled apostrophe standing for
-// one. Returns the end of the token, or nothing when it is not closed on
-// its line or runs on into other characters.
-std::optional<std::size_t> quotedText(std::string_view line, std::size_t position,
-                                      std::string& text) {
+// one, and a separator or the line end after it.
+struct QuotedText {
+  bool ok = false;
+  std::size_t end = 0;  // after the item; on a failure, after the text found
+};
+
+QuotedText quotedText(std::string_view line, std::size_t position, std::string& text) {
   if (line[position] != '\'') {
-    return std::nullopt;
+    return {false, tokenEnd(line, position)};
   }
   text.clear();
   for (std::size_t i = position + 1; i < line.size(); ++i) {
@@ -204,36 +207,36 @@ std::optional<std::size_t> quotedText(std::string_view line, std::size_t positio
       text += '\'';
       ++i;
     } else if (i + 1 == line.size() || isSeparator(line[i + 1])) {
-      return i + 1;
+      return {true, i + 1};
     } else {
-      return std::nullopt;
+      return {false, tokenEnd(line, i + 1)};
     }
   }
-  return std::nullopt;
-}
-
-// The text reported for a value that failed: the token, or for a text item
-// the rest of its line from the opening apostrophe.
-std::string failedText(std::string_view line, std::size_t position) {
-  if (line[position] == '\'') {
-    return std::string(line.substr(position));
-  }
-  return std::string(line.substr(position, tokenEnd(line, position) - position));
+  return {false, line.size()};  // not closed on its line
 }
 
 }  // namespace
 
 std::optional<ReadFailure> Reader::read(std::initializer_list<Target> targets) {
+  return readRange(targets.begin(), targets.end());
+}
+
+std::optional<ReadFailure> Reader::read(const std::vector<Target>& targets) {
+  return readRange(targets.data(), targets.data() + targets.size());
+}
+
+std::optional<ReadFailure> Reader::readRange(const Target* first, const Target* last) {
   std::string line;
   std::size_t position = 0;
   bool haveLine = false;
-  if (targets.size() == 0) {
+  if (first == last) {  // an empty statement passes over one line
     if (!readLine()) {
       return ReadFailure{ReadFailure::Kind::endOfInput, lineNumber_, "", ""};
     }
     return std::nullopt;
   }
-  for (const Target& target : targets) {
+  for (const Target* current = first; current != last; ++current) {
+    const Target& target = *current;
     for (;;) {
       if (haveLine) {
         position = skipSeparators(line, position);
@@ -250,18 +253,18 @@ std::optional<ReadFailure> Reader::read(std::initializer_list<Target> targets) {
       haveLine = true;
     }
 
-    const auto badValue = [&] {
+    const auto badValue = [&](std::size_t end) {
       return ReadFailure{ReadFailure::Kind::badValue, lineNumber_, target.what(),
-                         failedText(line, position)};
+                         line.substr(position, end - position)};
     };
     if (std::string* const* text = std::get_if<std::string*>(&target.get())) {
       std::string value;
-      const std::optional<std::size_t> end = quotedText(line, position, value);
-      if (!end) {
-        return badValue();
+      const QuotedText item = quotedText(line, position, value);
+      if (!item.ok) {
+        return badValue(item.end);
       }
       **text = std::move(value);
-      position = *end;
+      position = item.end;
       continue;
     }
     const std::size_t end = tokenEnd(line, position);
@@ -289,7 +292,7 @@ std::optional<ReadFailure> Reader::read(std::initializer_list<Target> targets) {
         },
         target.get());
     if (!stored) {
-      return badValue();
+      return badValue(end);
     }
     position = end;
   }

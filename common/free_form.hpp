@@ -13,7 +13,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace korvan::freeform {
 
@@ -64,6 +66,9 @@ struct ReadFailure {
   std::string found;  // the text found (empty at the end of input)
 };
 
+// Reads statements from a source. A statement begins on the next line; a
+// text target takes the text between the apostrophes; a float target is
+// rounded once, from the decimal text, to single precision.
 class Reader {
  public:
   explicit Reader(LineSource& source) : source_(source) {}
@@ -75,12 +80,17 @@ class Reader {
   // On a failure the targets before the failed one keep what was stored.
   std::optional<ReadFailure> read(std::initializer_list<Target> targets);
 
+  // The same, for a list of targets built at run time (pairs of a count
+  // given in the file).
+  std::optional<ReadFailure> read(const std::vector<Target>& targets);
+
   // Number of lines taken from the source so far.
   long lineNumber() const { return lineNumber_; }
 
  private:
   LineSource& source_;
   long lineNumber_ = 0;
+  std::optional<ReadFailure> readRange(const Target* first, const Target* last);
 };
 
 }  // namespace korvan::freeform

@@ -26,7 +26,9 @@ struct FormatCase {
   bool keepsOpen = false;
 };
 
-void PrintTo(const FormatCase& row, std::ostream* out) { *out << row.notation; }
+void PrintTo(const FormatCase& row, std::ostream* out) {
+  *out << row.notation;
+}
 
 class LayoutFormat : public ::testing::TestWithParam<FormatCase> {};
 
@@ -156,6 +158,7 @@ const FormatCase recordCases[] = {
       blanks(20) + "P R O B L E M   N U M B E R  =   1",
       blanks(10) + std::string(10, '*') + "EXECUTED:  5- 9-2026 @  7: 5" + std::string(13, '*')}},
     {"NoValuesStopsAtFirstField", "1X 'LOAD NUMBER: ' I2", {}, {" LOAD NUMBER: "}},
+    {"BackslashNotReachedEndsRecord", "1X I2 ' ==> ' \\", {}, {""}},
 };
 INSTANTIATE_TEST_SUITE_P(Records, LayoutFormat, ::testing::ValuesIn(recordCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -293,6 +296,13 @@ TEST(LayoutFormatErrors, ValueOfWrongTypeOrSurplusThrows) {
   EXPECT_THROW(Layout("A").format({1}), std::logic_error);
   EXPECT_THROW(Layout("I2 I2").format({1, 2, 3}), std::logic_error);
   EXPECT_THROW(Layout("'NO DATA'").format({1}), std::logic_error);
+}
+
+TEST(SingleFields, ImpossibleFieldsGiveAsterisksNotACrash) {
+  EXPECT_EQ(formatFixed(1.0, 3, -1), "***");
+  EXPECT_EQ(formatExponent(1.0, 4, 0), "****");
+  EXPECT_EQ(formatInteger(5, -2), "");
+  EXPECT_EQ(formatText("ABC", 0), "ABC");
 }
 
 TEST(LayoutFormat, RuntimeValueListMatchesInitializerList) {

@@ -1,0 +1,131 @@
+#include "analysis/problem_report.hpp"
+
+#include <algorithm>
+#include <string>
+
+namespace korvan {
+
+using notation::Layout;
+
+void ReportOutput::write(const notation::Records& records) {
+  notation::writeRecords(file_, records);
+  screen_.write(records);
+}
+
+void ReportOutput::writeToFileOnly(const notation::Records& records) {
+  notation::writeRecords(file_, records);
+}
+
+bool ReportOutput::flush() {
+  file_.flush();
+  return static_cast<bool>(file_);
+}
+
+namespace {
+
+void writeHeader(ReportOutput& output, int problemNumber, const LocalTime& executed) {
+  static const Layout header(
+      "/ 10X 16('*') 'KORVAN RZT-07.90.18' 16('*') / "
+      "20X 'P R O B L E M   N U M B E R  = ' I3 / "
+      "10X 10('*') 'EXECUTED: ' I2 '-' I2 '-' I4 ' @ ' I2 ':' I2 13('*')");
+  output.write(header.format({problemNumber, executed.month, executed.day, executed.year,
+                              executed.hour, executed.minute}));
+}
+
+void writeStructure(ReportOutput& output, const Problem& problem) {
+  static const Layout heading("/ 25X 'STRUCTURE INFORMATION' / 25X 21('*')");
+  static const Layout tableHeading(
+      "/ 46X 'INTERFACE' / "
+      "7X 'MODULUS' 5X 'POISSON' 4X 'THICKNESS' 7X '1=NO SLIP' / "
+      "9X 'PSI' 8X 'RATIO' 8X 'IN' 8X '>1=PARTIAL SLIP' / "
+      "6X 9('*') 4X 7('*') 4X 9('*') 4X 15('*') /");
+  static const Layout layer("6X F9.0 5X F4.2 7X F8.2 / 46X F10.0");
+  output.write(heading.format());
+  output.write(tableHeading.format());
+  for (int k = 0; k < 3; ++k) {
+    output.write(layer.format(
+        {problem.modulus[k], problem.poissonRatio[k], problem.thickness[k], problem.slip[k]}));
+  }
+  // Interface 4 is always fully bonded; layer 5 has neither thickness nor
+  // interface, so its statement ends after the ratio.
+  constexpr double bonded = 1.0;
+  output.write(
+      layer.format({problem.modulus[3], problem.poissonRatio[3], problem.thickness[3], bonded}));
+  output.write(layer.format({problem.modulus[4], problem.poissonRatio[4]}));
+}
+
+void writeLoads(ReportOutput& output, const Problem& problem) {
+  static const Layout step("/ ' ' 'INTEGRATION STEP : ' F5.3");
+  static const Layout heading("/ / 28X 'LOAD INFORMATION  ' / 28X 16('*')");
+  static const Layout tableHeading(
+      "/ 6X 'LOAD' 4X 'RADIUS' 6X 'LOAD' 7X 'CO-ORDINATES, IN' / "
+      "7X 'NO.' 6X 'IN' 9X 'LB' 11X 'X' 9X 'Y' / "
+      "6X 4('*') 4X 6('*') 4X 8('*') 4X 9('*') 1X 9('*') /");
+  static const Layout area("7X I2 5X F6.2 4X F8.0 4X F9.2 1X F9.2");
+  static const Layout closingRule("/ / / / 1X 72('*')");
+  // Every row carries the same step; the first row's stands for all, even
+  // when there are no positions.
+  output.write(step.format({problem.results[0].integrationStep}));
+  output.write(heading.format());
+  output.write(tableHeading.format());
+  for (int i = 0; i < std::min(problem.loadedAreaCount, maxLoadedAreas); ++i) {
+    output.write(
+        area.format({i + 1, problem.radius[i], problem.load[i], problem.x[i], problem.y[i]}));
+  }
+  output.write(closingRule.format());
+}
+
+void writePosition(ReportOutput& output, Problem& problem, int i) {
+  static const Layout heading(
+      "1X 72('*') / / "
+      "30X 'POSITION:' I3 / "
+      "17X 'CO-ORDINATES, IN' / "
+      "6X 'LAYER     X         Y         Z' / "
+      "6X '***** ********* ********* *********' / "
+      "8X I1 3X F9.2 1X F9.2 1X F9.2 / /");
+  static const Layout responses(
+      "27X 'X' 13X 'Y' 13X 'Z' / "
+      "23X 10('*') 4X 10('*') 4X 10('*') / "
+      "1X 'NORMAL STRESS, PSI     ' F8.1 6X F8.1 6X F8.1 / "
+      "1X 'SHEAR STRESS, PSI      ' F8.1 6X F8.1 6X F8.1 / "
+      "1X 'NORMAL STRAIN, IN/IN  ' E10.4 4X E10.4 4X E10.4 / "
+      "1X 'DISPLACEMENT, MILS     ' F9.3 5X F9.3 5X F9.3 / / "
+      "1X 72('*')");
+  ResponseRow& row = problem.results[i];
+  constexpr double milsPerInch = 1000.0;
+  for (double& component : row.displacement) {
+    component = component * milsPerInch;
+  }
+  output.write(heading.format({i + 1, problem.positionLayer[i], problem.positionX[i],
+                               problem.positionY[i], problem.positionZ[i]}));
+  const auto& stress = row.normalStress;
+  const auto& shear = row.shearStress;
+  const auto& strain = row.normalStrain;
+  const auto& moved = row.displacement;
+  output.write(responses.format({stress[0], stress[1], stress[2], shear[0], shear[1], shear[2],
+                                 strain[0], strain[1], strain[2], moved[0], moved[1], moved[2]}));
+}
+
+}  // namespace
+
+void writeProblemReport(ReportOutput& output, Problem& problem, int problemNumber,
+                        const LocalTime& executed) {
+  static const Layout pageBreakLine("A");
+  static const Layout title("/ / / 1X A79");
+  const char pageBreakText[] = {pageBreak, '\0'};
+  output.writeToFileOnly(pageBreakLine.format({pageBreakText}));
+  writeHeader(output, problemNumber, executed);
+  output.write(title.format({problem.title}));
+  writeStructure(output, problem);
+  writeLoads(output, problem);
+  for (int i = 0; i < std::min(problem.positionCount, maxPositions); ++i) {
+    writePosition(output, problem, i);
+  }
+}
+
+void writeUnanalysableProblem(ReportOutput& output, int problemNumber, std::string_view reason) {
+  static const Layout line("1X 'PROBLEM ' A ' CANNOT BE ANALYSED: ' A");
+  output.write(line.format({std::to_string(problemNumber), reason}));
+}
+
+}  // namespace korvan

@@ -1,0 +1,138 @@
+#include "analysis/run_analysis.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "analysis/driver/analyse_problem.hpp"
+#include "analysis/problem.hpp"
+#include "analysis/problem_reader.hpp"
+#include "analysis/problem_report.hpp"
+#include "analysis/progress.hpp"
+#include "analysis/select_files.hpp"
+#include "common/console.hpp"
+#include "common/free_form.hpp"
+
+namespace korvan {
+
+namespace {
+
+using freeform::ReadFailure;
+
+// What the run needs for every problem, borrowed for the run's length.
+struct Run {
+  const std::string& inputName;
+  const std::string& outputName;
+  freeform::Reader& reader;
+  Console& screen;
+  std::ostream& screenStream;
+  ReportOutput& report;
+  std::ostream& errors;
+  const Clock& clock;
+  Problem& problem;
+};
+
+enum class ProblemOutcome { reported, notAnalysed, runEnds };
+
+// Error messages go to standard error after everything shown so far.
+std::ostream& errorLine(const Run& run) {
+  run.screenStream.flush();
+  return run.errors << "korvan: ";
+}
+
+// problemNumber 0: the file header.
+void reportReadFailure(const Run& run, int problemNumber, const ReadFailure& failure) {
+  std::ostream& out = errorLine(run);
+  out << "problem data file \"" << run.inputName << "\", ";
+  if (problemNumber > 0) {
+    out << "problem " << problemNumber << ", ";
+  } else {
+    out << "file header, ";
+  }
+  if (failure.kind == ReadFailure::Kind::endOfInput) {
+    out << "after line " << failure.lineNumber << ": the file ends where the " << failure.item
+        << " was expected\n";
+  } else {
+    out << "line " << failure.lineNumber << ": cannot read the " << failure.item << " from \""
+        << failure.found << "\"\n";
+  }
+}
+
+bool flushReport(const Run& run) {
+  if (run.report.flush()) {
+    return true;
+  }
+  errorLine(run) << "cannot write the report file \"" << run.outputName << "\"\n";
+  return false;
+}
+
+// One problem: its progress line, reading, analysis and report section.
+// Checks that must run before the analysis belong between the reading and
+// analyseProblem.
+ProblemOutcome handleProblem(const Run& run, int problemNumber) {
+  showProgress(run.screen, problemNumber);
+  const ProblemReading reading = readProblem(run.reader, run.problem);
+  if (reading.failure) {
+    reportReadFailure(run, problemNumber, *reading.failure);
+    return ProblemOutcome::runEnds;
+  }
+  std::string_view unanalysable = reading.unanalysable;
+  if (unanalysable.empty()) {
+    if (const std::optional<std::string_view> reason = analyseProblem(run.problem)) {
+      unanalysable = reason->empty() ? std::string_view("THE ANALYSIS GAVE NO RESULT") : *reason;
+    }
+  }
+  if (unanalysable.empty()) {
+    writeProblemReport(run.report, run.problem, problemNumber, run.clock.now());
+  } else {
+    writeUnanalysableProblem(run.report, problemNumber, unanalysable);
+  }
+  if (!flushReport(run)) {
+    return ProblemOutcome::runEnds;
+  }
+  return unanalysable.empty() ? ProblemOutcome::reported : ProblemOutcome::notAnalysed;
+}
+
+}  // namespace
+
+int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboard,
+                std::ostream& screen, std::ostream& errors, const Clock& clock) {
+  Console console(keyboard, screen);
+  std::optional<SelectedFiles> files = selectFiles(arguments, console);
+  if (!files) {
+    screen.flush();
+    errors << "korvan: the keyboard input ended before both file names were given; "
+              "nothing was analysed\n";
+    return 1;
+  }
+  freeform::StreamLineSource lines(files->input);
+  freeform::Reader reader(lines);
+  ReportOutput report(files->report->stream(), console);
+  Problem problem;
+  const Run run{files->inputName, files->outputName, reader, console, screen, report, errors, clock,
+                problem};
+
+  std::int32_t problemCount = 0;
+  if (const std::optional<ReadFailure> failure = readFileHeader(reader, problemCount)) {
+    reportReadFailure(run, 0, *failure);
+    return 1;
+  }
+  bool everyProblemAnalysed = true;
+  for (std::int32_t problemNumber = 1; problemNumber <= problemCount; ++problemNumber) {
+    switch (handleProblem(run, problemNumber)) {
+      case ProblemOutcome::reported:
+        break;
+      case ProblemOutcome::notAnalysed:
+        everyProblemAnalysed = false;
+        break;
+      case ProblemOutcome::runEnds:
+        return 1;
+    }
+  }
+  static const notation::Layout closing("1X 'KORVAN '");
+  console.write(closing);
+  screen.flush();
+  return everyProblemAnalysed ? 0 : 1;
+}
+
+}  // namespace korvan
