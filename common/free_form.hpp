@@ -78,6 +78,7 @@ class Reader {
 
   // One statement: begins on the next line and stores the values in order.
   // On a failure the targets before the failed one keep what was stored.
+  // A statement without targets passes over one line.
   std::optional<ReadFailure> read(std::initializer_list<Target> targets);
 
   // The same, for a list of targets built at run time (pairs of a count
