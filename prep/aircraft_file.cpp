@@ -51,11 +51,12 @@ class AircraftLines {
 
   // Reads the values from the next line; the rest of the line is ignored.
   void read(std::initializer_list<freeform::Target> targets) {
-    read(std::vector<freeform::Target>(targets));
+    read(std::vector<freeform::Target>(targets), targets.begin()->what());
   }
 
-  void read(const std::vector<freeform::Target>& targets) {
-    SingleLineSource source(nextLine(targets.empty() ? "a line" : targets.front().what()));
+  // The line is named by what it holds, for the case that it is missing.
+  void read(const std::vector<freeform::Target>& targets, const std::string& line) {
+    SingleLineSource source(nextLine(line));
     freeform::Reader reader(source);
     if (const std::optional<freeform::ReadFailure> failure = reader.read(targets)) {
       fail(failure->kind == freeform::ReadFailure::Kind::endOfInput
@@ -76,7 +77,7 @@ class AircraftLines {
       targets.emplace_back(xs[pair], "the x of " + item);
       targets.emplace_back(ys[pair], "the y of " + item);
     }
-    read(targets);
+    read(targets, "the " + thing + "s" + ofAircraft);
   }
 
   // Passes over a line that must begin with a number.

@@ -123,6 +123,17 @@ TEST(AircraftFile, PlacesTheDepthsOnTheSavedInterfaces) {
   EXPECT_EQ(std::vector<std::string>(positions.begin(), positions.begin() + 8), under0);
 }
 
+// The wheel line is taken even when the gear has no wheels to read from it.
+TEST(AircraftFile, TakesEveryLineOfTheGearEvenWithoutWheels) {
+  PrepSession prep;
+  prep.writeFile("ACDATA",
+                 " 1\n'NO WHEELS' 10.0 0.0 1.0 1.0 0.0 5.0 0 1\n99.0 99.0\n5.0 6.0\n0\n0\n0\n");
+  const Session session = prep.run(aircraftScript(joined({{"1"}, confirmed})));
+  EXPECT_EQ(session.status, 0);
+  EXPECT_TRUE(savedLoads(prep).empty());
+  EXPECT_EQ(savedPositions(prep), depthsUnder("     5.00    6.00"));
+}
+
 struct ListCase {
   int aircraft;
   std::string rows;
