@@ -265,5 +265,28 @@ TEST(PositionReview, ListsTwentyFivePositionsInTwoColumns) {
   EXPECT_EQ(lines.back(), "    5    25.00     .00   50.00");
 }
 
+// Beyond 30 positions the left column runs on to positionCount - 15, so the
+// middle positions show in both columns (the example file's 6-wheel gear
+// has 4 offset points: 32 positions).
+TEST(PositionReview, ListsMoreThanThirtyPositionsWithTheMiddleOnesTwice) {
+  PrepSession prep;
+  std::filesystem::copy_file(std::filesystem::path(KORVAN_SOURCE_DIR) / "examples" / "ACDATA",
+                             prep.directory() / "ACDATA");
+  const Session session = prep.run(joined({exampleUpToLoads, {"2", "5", "", ""}, save, save}));
+  EXPECT_EQ(session.status, 0);
+  EXPECT_NE(session.screen.find(
+                " 1) NUMBER OF EVALUATION POSITIONS : 32\n"
+                "    POS LAYER X, IN. Y, IN. Z, IN.      POS LAYER X, IN. Y, IN. Z, IN.\n"
+                " 2)   1   1       .0     .0     .0  17)  16   4     27.5     .0   46.0 \n"),
+            std::string::npos)
+      << session.screen;
+  EXPECT_NE(session.screen.find(
+                "17)  16   4     27.5     .0   46.0  32)  31   4     27.5   57.0   26.0 \n"
+                "18)  17   1       .0   57.0     .0  33)  32   4     27.5   57.0   46.0 \n"
+                "ENTER NUMBER TO CHANGE - 0 TO SAVE ==> "),
+            std::string::npos)
+      << session.screen;
+}
+
 }  // namespace
 }  // namespace korvan::prep::testing
