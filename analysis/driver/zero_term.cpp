@@ -41,8 +41,12 @@ void addZeroTerm(const Problem& normalised, double step, ResponseTable& integral
         case 4:
           uz = uz - a * a * p * (1.0 + nu[3]) * (1.0 - nu[4]) * step * c45 * 3.0 / 10.0 / E[3];
           break;
+        case 5:
+          // The pattern of layers 2 to 4 with no interface below: their
+          // ratios c23 .. c45 all carry them to layer 5's compliance.
+          uz = uz - a * a * p * (1.0 + nu[4]) * (1.0 - nu[4]) * step * 3.0 / 10.0 / E[4];
+          break;
         default:
-          // Layer 5 has no integrand yet, so no end point either.
           break;
       }
     }
