@@ -20,6 +20,10 @@ void semiInfiniteLayerIntegrand(ResponseComponents& row, double m, const LoadTer
   const double L = load.pressure * load.radius * load.besselJ1Radius;
   const double t = m * z;
   const double Eb = exponentialFactor(-m * (z - layer.top));  // decays downward from the top
+  // Cut off: every bracket is a multiple of Eb and adds nothing. Leaving
+  // now also keeps t = m z, which may overflow at absurd depths, from
+  // meeting the zero factor.
+  if (Eb == 0.0) return;
   const double J0r = pair.besselJ0;
   const double J1r = pair.besselJ1;
   const double r = pair.distance;

@@ -291,13 +291,18 @@ TEST(SemiInfiniteLayerIntegrand, TopFaceFactorIsOneAndTheCutOffAddsNothing) {
   EXPECT_NEAR(atTop[verticalDisplacement], -L * (1.0 + nu) * 0.3 * B / (E * m), 1e-15);
   EXPECT_NEAR(atTop[normalStressZ], L * 0.3 * B, 1e-15);
 
-  // m = 0.5: an exponent of exactly -20 at 40 below the face.
-  for (const double depthBelowTop : {40.0, 70.0}) {
+  // m = 0.5 and 40 below the face: an exponent of exactly -20. In the last
+  // case m z overflows.
+  struct CutOffCase {
+    double m, depthBelowTop;
+  };
+  for (const CutOffCase c :
+       {CutOffCase{0.5, 40.0}, CutOffCase{0.5, 70.0}, CutOffCase{4.0, 1e308}}) {
     ResponseComponents row{};
     row.fill(0.25);
-    semiInfiniteLayerIntegrand(row, 0.5, exampleLoad, examplePair, 4.0 + depthBelowTop,
+    semiInfiniteLayerIntegrand(row, c.m, exampleLoad, examplePair, 4.0 + c.depthBelowTop,
                                SemiInfiniteLayerTerm{4.0, nu, E, B, -0.021});
-    for (const double v : row) EXPECT_EQ(v, 0.25) << depthBelowTop;
+    for (const double v : row) EXPECT_EQ(v, 0.25) << c.depthBelowTop;
   }
 }
 
