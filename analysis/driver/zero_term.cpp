@@ -42,8 +42,8 @@ void addZeroTerm(const Problem& normalised, double step, ResponseTable& integral
           uz = uz - a * a * p * (1.0 + nu[3]) * (1.0 - nu[4]) * step * c45 * 3.0 / 10.0 / E[3];
           break;
         case 5:
-          // The pattern of layers 2 to 4 with no interface below: their
-          // ratios c23 .. c45 all carry them to layer 5's compliance.
+          // Layers 2 to 4 reach layer 5's compliance (1 + nu5)/E5 through
+          // the ratios c23 .. c45; layer 5 has it directly.
           uz = uz - a * a * p * (1.0 + nu[4]) * (1.0 - nu[4]) * step * 3.0 / 10.0 / E[4];
           break;
         default:

@@ -308,11 +308,14 @@ TEST(AnalyseProblem, DepthZeroTakesTheSurfaceIntegrandInAnyLayer) {
   addLoad(problem, 9000.0, 5.35, 0.0, 0.0);
   addPosition(problem, 1, 3.0, 1.0, 0.0);
   addPosition(problem, 2, 3.0, 1.0, 0.0);
+  addPosition(problem, 5, 3.0, 1.0, 0.0);
   ASSERT_EQ(analyseProblem(problem), std::nullopt);
-  EXPECT_EQ(problem.results[1].normalStress, problem.results[0].normalStress);
-  EXPECT_EQ(problem.results[1].shearStress, problem.results[0].shearStress);
-  // Its strains use layer 2's constants.
-  EXPECT_NE(problem.results[1].normalStrain, problem.results[0].normalStrain);
+  for (const int i : {1, 2}) {
+    EXPECT_EQ(problem.results[i].normalStress, problem.results[0].normalStress);
+    EXPECT_EQ(problem.results[i].shearStress, problem.results[0].shearStress);
+    // Its strains use its own layer's constants.
+    EXPECT_NE(problem.results[i].normalStrain, problem.results[0].normalStrain);
+  }
 }
 
 // B5 and D5 are formed only for problems with layer-5 positions; the other

@@ -67,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(PerLayer, ZeroTermTest,
                              ZeroTermCase{"Layer2AtDepthZero", 2, 0.0, -0.09375},
                              // 4 * 10 * (1 + 0) * (1 - 0) * 0.25 * 3 / 10 / 32
                              ZeroTermCase{"Layer5", 5, 50.0, -0.09375},
+                             ZeroTermCase{"Layer5AtDepthZero", 5, 0.0, -0.09375},
                              ZeroTermCase{"NoSuchLayer", 6, 50.0, 0.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
