@@ -11,6 +11,7 @@
 #include "analysis/driver/position_integrands.hpp"
 #include "analysis/driver/problem_checks.hpp"
 #include "analysis/driver/zero_term.hpp"
+#include "analysis/layers/bottom_layer_coefficients.hpp"
 #include "analysis/layers/layer_coefficients.hpp"
 #include "analysis/transform/bessel.hpp"
 #include "analysis/transform/half_space.hpp"
@@ -39,6 +40,8 @@ struct DriverState {
   ResponseTable currentIntegrandTable;
   ResponseTable integralTable;
   CoefficientSolution solution;
+  bool needsBottomLayer = false;  // some position lies inside layer 5
+  BottomLayerCoefficients bottomLayer;
   std::array<double, maxLoadedAreas> besselJ1Radius{};
   PairTable pairs{};
 };
@@ -85,8 +88,9 @@ bool resultsAreFinite(const Problem& problem) {
   return true;
 }
 
-// One pass of the stepping at m: the coefficients, J1(m a) of every loaded
-// area, and every pair's integrand.
+// One pass of the stepping at m: the coefficients (with B5, D5 when a
+// position needs them), J1(m a) of every loaded area, and every pair's
+// integrand.
 PassOutcome evaluatePass(const Problem& normalised, DriverState& s, double m, double tolerance,
                          ResponseTable& currentIntegrandTable) {
   if (s.initial.scheme == IntegrationScheme::weddle) {
@@ -94,8 +98,11 @@ PassOutcome evaluatePass(const Problem& normalised, DriverState& s, double m, do
   } else {
     s.solution = solveFullSlipCoefficients(m, s.layers, tolerance);
   }
+  if (s.needsBottomLayer) {
+    s.bottomLayer = bottomLayerCoefficients(m, s.layers, s.solution.coefficients);
+  }
   besselJ1Array(loadedAreasOf(normalised), m, normalised.radius, s.besselJ1Radius);
-  const TransformPoint point{m, &s.solution.coefficients, &s.besselJ1Radius};
+  const TransformPoint point{m, &s.solution.coefficients, &s.besselJ1Radius, &s.bottomLayer};
   addPositionIntegrands(normalised, s.lambda, s.pairs, point, currentIntegrandTable);
   return {s.solution.statusFlag, s.solution.checkValue};
 }
@@ -137,6 +144,7 @@ std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSumm
                                    positionCount, s.currentIntegrandTable, s.integralTable);
   addZeroTerm(problem, s.integration.step, s.integralTable);
   fillPairTable(problem, s.pairs);
+  s.needsBottomLayer = hasSemiInfiniteLayerPositions(problem);
   const bool converged =
       stepUntilConverged(s.integration, positionCount, s.currentIntegrandTable, s.integralTable,
                          [&](double m, double tolerance, ResponseTable& table) {

@@ -28,8 +28,7 @@ std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSumm
 
 // Writes one line to errors for every position whose result deserves
 // caution although it is computed: a depth outside its layer by more than
-// 0.005 in, a depth of 0 in a layer other than 1, and a position below the
-// surface in layer 5 (whose responses are not computed and report zeros).
+// 0.005 in, and a depth of 0 in a layer other than 1.
 // problemNumber is the 1-based number of the problem in its file.
 void writePositionWarnings(const Problem& problem, std::int32_t problemNumber,
                            std::ostream& errors);

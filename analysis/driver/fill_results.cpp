@@ -16,8 +16,9 @@ void fillResults(Problem& problem, const ResponseTable& integralTable, double in
     row.normalStress = {integral[normalStressX], integral[normalStressY], integral[normalStressZ]};
     row.shearStress = {integral[shearStressYZ], integral[shearStressXZ], integral[shearStressXY]};
 
-    // Layer 5 uses its own constants; a layer number outside 1 to 5 never
-    // reaches the analysis, and would get layer 5's too.
+    // Every layer, the semi-infinite one included, uses its own constants;
+    // a layer number outside 1 to 5 never reaches the analysis, and would
+    // get layer 5's.
     const int layer = problem.positionLayer[i];
     const int k = (layer >= 1 && layer <= layerCount) ? layer - 1 : layerCount - 1;
     const double E = problem.modulus[k];

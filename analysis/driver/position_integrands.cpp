@@ -38,7 +38,29 @@ InteriorLayerTerm interiorLayer(const Problem& normalised, const InterfaceDepths
   return term;
 }
 
+SemiInfiniteLayerTerm semiInfiniteLayer(const Problem& normalised, const InterfaceDepths& lambda,
+                                        const BottomLayerCoefficients& bottom) {
+  SemiInfiniteLayerTerm term;
+  term.top = lambda[3];
+  term.poissonRatio = normalised.poissonRatio[4];
+  term.modulus = normalised.modulus[4];
+  term.B = bottom.B5;
+  term.D = bottom.D5;
+  return term;
+}
+
+bool insideSemiInfiniteLayer(const Problem& problem, int position) {
+  return problem.positionZ[position] != 0.0 && problem.positionLayer[position] == layerCount;
+}
+
 }  // namespace
+
+bool hasSemiInfiniteLayerPositions(const Problem& problem) {
+  for (int i = 0; i < positionsOf(problem); ++i) {
+    if (insideSemiInfiniteLayer(problem, i)) return true;
+  }
+  return false;
+}
 
 void fillPairTable(const Problem& normalised, PairTable& pairs) {
   for (int i = 0; i < positionsOf(normalised); ++i) {
@@ -62,10 +84,14 @@ void addPositionIntegrands(const Problem& normalised, const InterfaceDepths& lam
     const double z = normalised.positionZ[i];
     const int layer = normalised.positionLayer[i];
     const bool atSurface = z == 0.0;
-    if (!atSurface && (layer < 1 || layer > 4)) continue;  // no integrand for layer 5 yet
-    const InteriorLayerTerm interior = (!atSurface && layer >= 2)
+    if (!atSurface && (layer < 1 || layer > layerCount)) continue;
+    const bool semiInfinite = insideSemiInfiniteLayer(normalised, i);
+    const InteriorLayerTerm interior = (!atSurface && layer >= 2 && !semiInfinite)
                                            ? interiorLayer(normalised, lambda, c, layer)
                                            : InteriorLayerTerm{};
+    const SemiInfiniteLayerTerm bottom =
+        semiInfinite ? semiInfiniteLayer(normalised, lambda, *point.bottomLayer)
+                     : SemiInfiniteLayerTerm{};
 
     for (int j = 0; j < loadCount; ++j) {
       const LoadTerm load{normalised.pressure[j], normalised.radius[j], (*point.besselJ1Radius)[j]};
@@ -76,6 +102,8 @@ void addPositionIntegrands(const Problem& normalised, const InterfaceDepths& lam
         surfaceCorrectionIntegrand(row, m, load, pair, lambda1, nu1, c.A1, c.C1);
       } else if (layer == 1) {
         topLayerCorrectionIntegrand(row, m, load, pair, z, lambda1, nu1, c.A1, c.C1);
+      } else if (semiInfinite) {
+        semiInfiniteLayerIntegrand(row, m, load, pair, z, bottom);
       } else {
         interiorLayerIntegrand(row, m, load, pair, z, interior);
       }

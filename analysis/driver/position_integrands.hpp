@@ -6,6 +6,7 @@
 
 #include "analysis/driver/normalisation.hpp"
 #include "analysis/driver/response_table.hpp"
+#include "analysis/layers/bottom_layer_coefficients.hpp"
 #include "analysis/layers/layer_coefficients.hpp"
 #include "analysis/problem.hpp"
 
@@ -22,12 +23,20 @@ struct TransformPoint {
   double m = 0.0;
   const LayerCoefficients* coefficients = nullptr;
   const std::array<double, maxLoadedAreas>* besselJ1Radius = nullptr;  // J1(m * a_j)
+  // B5, D5; needed, and formed, only when some position lies inside layer 5.
+  const BottomLayerCoefficients* bottomLayer = nullptr;
 };
+
+// Whether some position lies inside layer 5 (below the surface), so that
+// every pass needs B5 and D5.
+bool hasSemiInfiniteLayerPositions(const Problem& problem);
 
 // Adds the integrand of every loaded area to the rows of positions 1 to
 // positionCount. A position at depth 0 takes the surface correction
 // whatever its layer; below the surface, layer 1 the top-layer correction,
-// layers 2 to 4 the whole interior response, and layer 5 nothing yet.
+// layers 2 to 4 the whole interior response, layer 5 the whole response of
+// the semi-infinite layer (point.bottomLayer must then be set). A layer
+// number outside 1 to 5 receives nothing.
 void addPositionIntegrands(const Problem& normalised, const InterfaceDepths& lambda,
                            const PairTable& pairs, const TransformPoint& point,
                            ResponseTable& currentIntegrandTable);

@@ -53,10 +53,6 @@ void writePositionWarnings(const Problem& problem, std::int32_t problemNumber,
                 "DEPTH 0 OUTSIDE LAYER 1: IT IS COMPUTED AS A SURFACE POSITION, WITH THE STRAINS "
                 "OF ITS OWN LAYER");
     }
-    if (layer == layerCount && z != 0.0) {
-      writeLine(errors, problemNumber, number,
-                "RESPONSES IN LAYER 5 ARE NOT COMPUTED; THEY ARE REPORTED AS ZEROS");
-    }
   }
 }
 

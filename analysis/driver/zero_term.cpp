@@ -41,8 +41,12 @@ void addZeroTerm(const Problem& normalised, double step, ResponseTable& integral
         case 4:
           uz = uz - a * a * p * (1.0 + nu[3]) * (1.0 - nu[4]) * step * c45 * 3.0 / 10.0 / E[3];
           break;
+        case 5:
+          // Layers 2 to 4 reach layer 5's compliance (1 + nu5)/E5 through
+          // the ratios c23 .. c45; layer 5 has it directly.
+          uz = uz - a * a * p * (1.0 + nu[4]) * (1.0 - nu[4]) * step * 3.0 / 10.0 / E[4];
+          break;
         default:
-          // Layer 5 has no integrand yet, so no end point either.
           break;
       }
     }

@@ -10,7 +10,7 @@
 namespace korvan {
 
 // Adds, with the end weight 3*step/10 of both schemes, the m = 0 value of
-// u_z of every position in layers 1 to 4 into the integral table. The
+// u_z of every position in layers 1 to 5 into the integral table. The
 // problem's lengths are normalised. Layer-1 values carry no 1/E1: the
 // half-space routines apply layer 1's factor after the stepping.
 void addZeroTerm(const Problem& normalised, double step, ResponseTable& integralTable);

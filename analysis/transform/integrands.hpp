@@ -31,6 +31,16 @@ struct InteriorLayerTerm {
   double A = 0.0, B = 0.0, C = 0.0, D = 0.0;
 };
 
+// A position in the semi-infinite layer 5: the depth of its top (lambda4),
+// its constants and its two coefficients B5, D5 at the current m. With no
+// bottom face the layer has no A5, C5 terms.
+struct SemiInfiniteLayerTerm {
+  double top = 0.0;  // lambda4
+  double poissonRatio = 0.0;
+  double modulus = 0.0;
+  double B = 0.0, D = 0.0;
+};
+
 // Depth 0: the correction that the layers below add to a half-space of
 // layer 1's material.
 void surfaceCorrectionIntegrand(ResponseComponents& row, double m, const LoadTerm& load,
@@ -45,5 +55,10 @@ void topLayerCorrectionIntegrand(ResponseComponents& row, double m, const LoadTe
 // Inside layer 2, 3 or 4 (z > 0): the whole response.
 void interiorLayerIntegrand(ResponseComponents& row, double m, const LoadTerm& load,
                             const PairTerm& pair, double z, const InteriorLayerTerm& layer);
+
+// Inside layer 5 (z > 0): the whole response, the interior form with only
+// the factor that decays downward from the layer's top.
+void semiInfiniteLayerIntegrand(ResponseComponents& row, double m, const LoadTerm& load,
+                                const PairTerm& pair, double z, const SemiInfiniteLayerTerm& layer);
 
 }  // namespace korvan

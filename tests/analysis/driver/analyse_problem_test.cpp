@@ -38,10 +38,14 @@ double verticalDeflection(const ResponseRow& row) {
 //   sigma_r = p/2 ((1 + 2 nu) - 2 (1 + nu) z / s + z^3 / s^3),
 //   w = p (1 + nu) a / E (a / s + (1 - 2 nu) (s - z) / a), s = sqrt(a^2 + z^2);
 // at the surface w = 2 p a (1 - nu^2) / E.
+// The step in m follows the top layer's thickness and the load radius, not
+// the depth; many top-layer thicknesses down the deflection integrand varies
+// faster than that step resolves, so the deep rows take a thick top layer.
 struct HalfSpaceCase {
   const char* name;
   int layer;
   double z;
+  std::array<double, 4> thickness{4.0, 12.0, 10.0, 20.0};
 };
 void PrintTo(const HalfSpaceCase& c, std::ostream* os) {
   *os << c.name;
@@ -53,6 +57,7 @@ TEST_P(HomogeneousHalfSpaceTest, OnTheLoadAxisMatchesTheClassicalSolution) {
   const HalfSpaceCase c = GetParam();
   const double E = 30000.0, nu = 0.35, a = 6.0;
   Problem problem = testing::layeredProblem({E, E, E, E, E}, {nu, nu, nu, nu, nu});
+  problem.thickness = c.thickness;
   addLoad(problem, 12000.0, a, 5.0, -2.0);
   addPosition(problem, c.layer, 5.0, -2.0, c.z);
   ASSERT_EQ(analyseProblem(problem), std::nullopt);
@@ -79,7 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
     Depths, HomogeneousHalfSpaceTest,
     ::testing::Values(HalfSpaceCase{"Surface", 1, 0.0}, HalfSpaceCase{"Layer1", 1, 2.0},
                       HalfSpaceCase{"Layer2Top", 2, 4.0}, HalfSpaceCase{"Layer2", 2, 8.0},
-                      HalfSpaceCase{"Layer3", 3, 20.0}, HalfSpaceCase{"Layer4", 4, 30.0}),
+                      HalfSpaceCase{"Layer3", 3, 20.0}, HalfSpaceCase{"Layer4", 4, 30.0},
+                      HalfSpaceCase{"Layer5Top", 5, 16.0, {4.0, 4.0, 4.0, 4.0}},
+                      HalfSpaceCase{"Layer5", 5, 24.0, {4.0, 4.0, 4.0, 4.0}},
+                      HalfSpaceCase{"Layer5UnderAThickTop", 5, 60.0, {30.0, 6.0, 5.0, 5.0}},
+                      HalfSpaceCase{"Layer5Deep", 5, 150.0, {30.0, 6.0, 5.0, 5.0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // At an interface the normal stress, the shear stresses and the vertical
@@ -147,6 +156,99 @@ INSTANTIATE_TEST_SUITE_P(
                       InterfaceCase{"FullSlip", {0, 0, 1}, 0.01, 10.0 * printedMil}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Interface 4 lies over the semi-infinite layer and is always bonded: the
+// vertical stress, both vertical shears and all three displacements are
+// continuous, and so are the horizontal strains. The vertical strain jumps:
+// with sigma_z and eps_x + eps_y shared, Hooke's law gives in each layer
+//   eps_z = sigma_z (1 + nu)(1 - 2 nu) / ((1 - nu) E) - nu / (1 - nu) (eps_x + eps_y),
+// which for nu = 0 on both sides is eps_z5 = eps_z4 E4 / E5.
+struct SubgradeCase {
+  const char* name;
+  std::array<double, 5> modulus;
+  std::array<double, 5> poissonRatio;
+  std::array<double, 3> slip;
+};
+void PrintTo(const SubgradeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SubgradeInterfaceTest : public ::testing::TestWithParam<SubgradeCase> {};
+
+double constrainedCompliance(double E, double nu) {
+  return (1.0 + nu) * (1.0 - 2.0 * nu) / ((1.0 - nu) * E);
+}
+
+TEST_P(SubgradeInterfaceTest, BothFacesOfInterfaceFourAgree) {
+  const SubgradeCase c = GetParam();
+  Problem problem = testing::layeredProblem(c.modulus, c.poissonRatio);
+  problem.slip = c.slip;
+  addLoad(problem, 9000.0, 5.35, 0.0, 0.0);
+  addLoad(problem, 9000.0, 5.35, 14.0, 0.0);
+  const double interface4 = 46.0;
+  for (const double x : {0.0, 7.0, 20.0}) {
+    addPosition(problem, 4, x, 3.0, interface4);
+    addPosition(problem, 5, x, 3.0, interface4);
+  }
+  ASSERT_EQ(analyseProblem(problem), std::nullopt);
+  const double E4 = c.modulus[3], E5 = c.modulus[4];
+  const double nu4 = c.poissonRatio[3], nu5 = c.poissonRatio[4];
+  for (int i = 0; i < problem.positionCount; i += 2) {
+    const ResponseRow& above = problem.results[i];
+    const ResponseRow& below = problem.results[i + 1];
+    SCOPED_TRACE("x " + std::to_string(problem.positionX[i]));
+    EXPECT_GT(below.normalStress[2], 0.5);
+    EXPECT_NEAR(above.normalStress[2], below.normalStress[2], 0.01);
+    EXPECT_NEAR(above.shearStress[0], below.shearStress[0], 0.01);
+    EXPECT_NEAR(above.shearStress[1], below.shearStress[1], 0.01);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(above.displacement[k], below.displacement[k], printedMil) << "component " << k;
+    }
+
+    // Four printed digits of the strains.
+    const double strainScale = std::abs(above.normalStrain[2]) + std::abs(below.normalStrain[2]);
+    const double strainTolerance = 5e-5 * strainScale;
+    EXPECT_NEAR(above.normalStrain[0], below.normalStrain[0], strainTolerance);
+    EXPECT_NEAR(above.normalStrain[1], below.normalStrain[1], strainTolerance);
+    const double sigmaZ = above.normalStress[2];
+    const double horizontal = above.normalStrain[0] + above.normalStrain[1];
+    EXPECT_NEAR(above.normalStrain[2],
+                sigmaZ * constrainedCompliance(E4, nu4) - nu4 / (1.0 - nu4) * horizontal,
+                1e-12 * strainScale);
+    EXPECT_NEAR(below.normalStrain[2],
+                sigmaZ * constrainedCompliance(E5, nu5) - nu5 / (1.0 - nu5) * horizontal,
+                strainTolerance);
+    if (nu4 == 0.0 && nu5 == 0.0) {
+      EXPECT_NEAR(below.normalStrain[2], above.normalStrain[2] * E4 / E5, strainTolerance);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Structures, SubgradeInterfaceTest,
+    ::testing::Values(SubgradeCase{"SoftestSubgrade",
+                                   {500000, 50000, 20000, 15000, 10000},
+                                   {.35, .40, .45, .45, .45},
+                                   {1, 1, 1}},
+                      // Layer 4 softer than the subgrade: the scan chooses the step.
+                      SubgradeCase{"StifferSubgrade",
+                                   {500000, 50000, 20000, 8000, 30000},
+                                   {.35, .40, .45, .30, .45},
+                                   {1, 1, 1}},
+                      SubgradeCase{"RigidBase",
+                                   {300000, 100000, 40000, 20000, 2000000},
+                                   {.35, .35, .4, .4, .2},
+                                   {5, 1, 20}},
+                      // The Simpson scheme with the full-slip solver.
+                      SubgradeCase{"FullSlip",
+                                   {500000, 50000, 20000, 15000, 10000},
+                                   {.35, .40, .45, .35, .45},
+                                   {0, 0, 1}},
+                      SubgradeCase{"PoissonRatioZero",
+                                   {500000, 50000, 20000, 25000, 5000},
+                                   {.35, .40, .45, 0, 0},
+                                   {1, 1, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(AnalyseProblem, FullSlipUsesSimpsonsStepInEveryRow) {
   Problem problem = fourLayerPavement({0.0, 5.0, 1.0});
   addLoad(problem, 9000.0, 5.35, 0.0, 0.0);
@@ -206,27 +308,49 @@ TEST(AnalyseProblem, DepthZeroTakesTheSurfaceIntegrandInAnyLayer) {
   addLoad(problem, 9000.0, 5.35, 0.0, 0.0);
   addPosition(problem, 1, 3.0, 1.0, 0.0);
   addPosition(problem, 2, 3.0, 1.0, 0.0);
+  addPosition(problem, 5, 3.0, 1.0, 0.0);
   ASSERT_EQ(analyseProblem(problem), std::nullopt);
-  EXPECT_EQ(problem.results[1].normalStress, problem.results[0].normalStress);
-  EXPECT_EQ(problem.results[1].shearStress, problem.results[0].shearStress);
-  // Its strains use layer 2's constants.
-  EXPECT_NE(problem.results[1].normalStrain, problem.results[0].normalStrain);
+  for (const int i : {1, 2}) {
+    EXPECT_EQ(problem.results[i].normalStress, problem.results[0].normalStress);
+    EXPECT_EQ(problem.results[i].shearStress, problem.results[0].shearStress);
+    // Its strains use its own layer's constants.
+    EXPECT_NE(problem.results[i].normalStrain, problem.results[0].normalStrain);
+  }
 }
 
-TEST(AnalyseProblem, PositionsInLayerFiveReportZeros) {
-  Problem problem = fourLayerPavement({1, 1, 1});
-  addLoad(problem, 9000.0, 5.35, 0.0, 0.0);
-  addPosition(problem, 5, 0.0, 0.0, 50.0);
-  addPosition(problem, 4, 0.0, 0.0, 40.0);
-  ASSERT_EQ(analyseProblem(problem), std::nullopt);
-  const ResponseRow& row = problem.results[0];
-  for (int k = 0; k < 3; ++k) {
-    EXPECT_EQ(row.normalStress[k], 0.0);
-    EXPECT_EQ(row.shearStress[k], 0.0);
-    EXPECT_EQ(row.displacement[k], 0.0);
-    EXPECT_EQ(row.normalStrain[k], 0.0);
+// B5 and D5 are formed only for problems with layer-5 positions; the other
+// positions must not notice: their rows are the same to the last bit with
+// and without them, in both schemes (the added positions lie within the
+// plan distances that set the step).
+TEST(AnalyseProblem, LayerFivePositionsLeaveEveryOtherRowAsItWas) {
+  for (const std::array<double, 3> slip :
+       {std::array<double, 3>{1, 1, 1}, std::array<double, 3>{0, 0, 1}}) {
+    Problem without = fourLayerPavement(slip);
+    addLoad(without, 9000.0, 5.35, 0.0, 0.0);
+    addLoad(without, 9000.0, 5.35, 14.0, 0.0);
+    addPosition(without, 1, 0.0, 0.0, 0.0);
+    addPosition(without, 1, 7.0, 3.0, 2.0);
+    addPosition(without, 2, 7.0, 3.0, 10.0);
+    addPosition(without, 3, 0.0, 3.0, 20.0);
+    addPosition(without, 4, 20.0, 3.0, 46.0);
+    Problem with = without;
+    addPosition(with, 5, 20.0, 3.0, 46.0);
+    addPosition(with, 5, 7.0, 0.0, 80.0);
+    ASSERT_EQ(analyseProblem(without), std::nullopt);
+    ASSERT_EQ(analyseProblem(with), std::nullopt);
+    for (int i = 0; i < without.positionCount; ++i) {
+      SCOPED_TRACE("position " + std::to_string(i + 1));
+      EXPECT_EQ(with.results[i].normalStress, without.results[i].normalStress);
+      EXPECT_EQ(with.results[i].shearStress, without.results[i].shearStress);
+      EXPECT_EQ(with.results[i].displacement, without.results[i].displacement);
+      EXPECT_EQ(with.results[i].normalStrain, without.results[i].normalStrain);
+      EXPECT_EQ(with.results[i].integrationStep, without.results[i].integrationStep);
+    }
+    for (int i = without.positionCount; i < with.positionCount; ++i) {
+      EXPECT_GT(with.results[i].normalStress[2], 0.0);
+      EXPECT_GT(verticalDeflection(with.results[i]), 0.0);
+    }
   }
-  EXPECT_GT(problem.results[1].normalStress[2], 0.0);
 }
 
 TEST(AnalyseProblem, WithoutPositionsRowOneHoldsThisProblemsStep) {

@@ -51,11 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
                         prefix +
                         "DEPTH 0 OUTSIDE LAYER 1: IT IS COMPUTED AS A SURFACE POSITION, WITH THE "
                         "STRAINS OF ITS OWN LAYER\n"},
-        WarningCase{"InLayer5", 5, 60.0,
-                    prefix + "RESPONSES IN LAYER 5 ARE NOT COMPUTED; THEY ARE REPORTED AS ZEROS\n"},
+        WarningCase{"InLayer5", 5, 60.0, ""}, WarningCase{"OnInterface4FromBelow", 5, 46.0, ""},
         WarningCase{"AboveLayer5", 5, 40.0,
-                    prefix + "DEPTH 40.000 IN. LIES OUTSIDE LAYER 5 (BELOW 46.000 IN.)\n" + prefix +
-                        "RESPONSES IN LAYER 5 ARE NOT COMPUTED; THEY ARE REPORTED AS ZEROS\n"}),
+                    prefix + "DEPTH 40.000 IN. LIES OUTSIDE LAYER 5 (BELOW 46.000 IN.)\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PositionWarnings, NoPositionsNoLinesAndNonFiniteDepthsAreLeftToTheAnalysis) {

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 
+#include "analysis/driver/normalisation.hpp"
+#include "analysis/driver/position_integrands.hpp"
+#include "analysis/layers/bottom_layer_coefficients.hpp"
+#include "analysis/transform/bessel.hpp"
 #include "tests/analysis/driver/problem_fixtures.hpp"
 
 namespace korvan {
@@ -60,7 +65,10 @@ INSTANTIATE_TEST_SUITE_P(PerLayer, ZeroTermTest,
                              ZeroTermCase{"Layer4", 4, 30.0, -0.09375},
                              // A layer-2 position at depth 0 still takes its layer's end point.
                              ZeroTermCase{"Layer2AtDepthZero", 2, 0.0, -0.09375},
-                             ZeroTermCase{"Layer5", 5, 50.0, 0.0}),
+                             // 4 * 10 * (1 + 0) * (1 - 0) * 0.25 * 3 / 10 / 32
+                             ZeroTermCase{"Layer5", 5, 50.0, -0.09375},
+                             ZeroTermCase{"Layer5AtDepthZero", 5, 0.0, -0.09375},
+                             ZeroTermCase{"NoSuchLayer", 6, 50.0, 0.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZeroTerm, UsesEachLayersOwnConstantsAndSumsTheLoads) {
@@ -71,6 +79,7 @@ TEST(ZeroTerm, UsesEachLayersOwnConstantsAndSumsTheLoads) {
   p.radius = {2.0, 2.0};
   p.pressure = {10.0, 10.0};
   addPosition(p, 3, 0.0, 0.0, 20.0);
+  addPosition(p, 5, 0.0, 0.0, 50.0);
   ResponseTable table;
   addZeroTerm(p, 0.25, table);
   const double c34 = 8.0 * (1.0 + 0.0) / ((1.0 + 0.25) * 16.0);
@@ -78,6 +87,9 @@ TEST(ZeroTerm, UsesEachLayersOwnConstantsAndSumsTheLoads) {
   const double one =
       2.0 * 2.0 * 10.0 * (1.0 + 0.25) * (1.0 - 0.5) * 0.25 * c34 * c45 * 3.0 / 10.0 / 8.0;
   EXPECT_EQ(table.rows[0][verticalDisplacement], (0.0 - one) - one);
+  const double oneInLayer5 =
+      2.0 * 2.0 * 10.0 * (1.0 + 0.5) * (1.0 - 0.5) * 0.25 * 3.0 / 10.0 / 32.0;
+  EXPECT_EQ(table.rows[1][verticalDisplacement], (0.0 - oneInLayer5) - oneInLayer5);
 }
 
 TEST(ZeroTerm, AHomogeneousStructureHasNoLayerOneEndPoint) {
@@ -93,6 +105,49 @@ TEST(ZeroTerm, AHomogeneousStructureHasNoLayerOneEndPoint) {
   addZeroTerm(p, 0.1, table);
   EXPECT_EQ(table.rows[0][verticalDisplacement], 0.0);
   EXPECT_EQ(table.rows[1][verticalDisplacement], 0.0);
+}
+
+// The end point is the limit at m = 0 of each layer's own u_z integrand,
+// weighted 3 step / 10. Layer 1 is left out: its integrand is the
+// correction to a half-space, its end point carries no 1/E1. At a small m
+// the two agree to about m times the depth, relatively.
+TEST(ZeroTerm, IsTheLimitOfTheIntegrandOfLayersTwoToFive) {
+  Problem p =
+      testing::layeredProblem({500000, 50000, 20000, 15000, 10000}, {.35, .40, .45, .30, .45});
+  testing::addLoad(p, 9000.0, 5.35, 0.0, 0.0);
+  addPosition(p, 2, 0.0, 0.0, 10.0);
+  addPosition(p, 3, 5.0, 0.0, 20.0);
+  addPosition(p, 4, 0.0, 8.0, 30.0);
+  addPosition(p, 5, 0.0, 0.0, 46.0);
+  addPosition(p, 5, 12.0, 0.0, 200.0);
+  const InterfaceDepths lambda = normaliseProblem(p);
+  LayerData layers;
+  layers.modulus = p.modulus;
+  layers.poissonRatio = p.poissonRatio;
+  layers.interfaceDepth = lambda;
+
+  const double m = 1.0e-5;
+  const CoefficientSolution solution = solveCoefficients(m, layers, 1.0, SlipValues{});
+  const BottomLayerCoefficients bottom = bottomLayerCoefficients(m, layers, solution.coefficients);
+  std::array<double, maxLoadedAreas> besselJ1Radius{};
+  besselJ1Array(1, m, p.radius, besselJ1Radius);
+  PairTable pairs{};
+  fillPairTable(p, pairs);
+  ResponseTable integrand;
+  addPositionIntegrands(p, lambda, pairs,
+                        TransformPoint{m, &solution.coefficients, &besselJ1Radius, &bottom},
+                        integrand);
+
+  const double step = 0.1;
+  ResponseTable endPoint;
+  addZeroTerm(p, step, endPoint);
+  for (int i = 0; i < p.positionCount; ++i) {
+    const double expected = endPoint.rows[i][verticalDisplacement];
+    EXPECT_LT(expected, 0.0);
+    EXPECT_NEAR(integrand.rows[i][verticalDisplacement] * 3.0 * step / 10.0, expected,
+                1e-3 * std::abs(expected))
+        << "position " << i + 1;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The three integrands: the worked examples to every quoted digit, and the
-// properties that tie the three forms together.
+// The integrands: the worked examples to every quoted digit, and the
+// properties that tie the forms together.
 
 #include "analysis/transform/integrands.hpp"
 
@@ -191,6 +191,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  interiorLayerIntegrand(row, 0.7, exampleLoad, pair, 1.7,
                                                         InteriorLayerTerm{1.0, 2.5, 0.3, 30000.0,
                                                                           0.11, -0.07, 0.05, 0.02});
+                               }},
+                      AxisCase{"semi_infinite",
+                               [](ResponseComponents& row, const PairTerm& pair) {
+                                 semiInfiniteLayerIntegrand(
+                                     row, 0.7, exampleLoad, pair, 4.6,
+                                     SemiInfiniteLayerTerm{4.0, 0.45, 9000.0, 0.013, 0.021});
                                }}),
     [](const auto& info) { return std::string(info.param.routine); });
 
@@ -228,6 +234,76 @@ TEST(InteriorLayerIntegrand, FaceFactorsAreOneAtTheirOwnFace) {
   interiorLayerIntegrand(atBottom, m, exampleLoad, examplePair, 2.5,
                          InteriorLayerTerm{1.0, 2.5, 0.3, 30000.0, 0.11, 0.0, 0.0, 0.0});
   EXPECT_NEAR(atBottom[verticalDisplacement], scale * 0.11, 1e-15);
+}
+
+// Layer 5 is the interior form with A = C = 0 and no bottom face: with those
+// coefficients zero the interior routine's Ea terms vanish whatever Ea is,
+// so both routines must add the same nine values bit for bit.
+struct SemiInfiniteCase {
+  const char* name;
+  double m, z, r, theta, j0r, j1r;
+};
+
+void PrintTo(const SemiInfiniteCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SemiInfiniteLayerIntegrandTest : public ::testing::TestWithParam<SemiInfiniteCase> {};
+
+TEST_P(SemiInfiniteLayerIntegrandTest, IsTheInteriorFormWithoutTheBottomTerms) {
+  const SemiInfiniteCase c = GetParam();
+  const double top = 4.0, nu = 0.45, E = 9000.0, B = 0.013, D = -0.021;
+  const PairTerm pair{c.r, c.theta, c.j0r, c.j1r};
+  ResponseComponents semiInfinite{};
+  semiInfinite.fill(0.5);  // earlier loads' shares
+  ResponseComponents interior = semiInfinite;
+  semiInfiniteLayerIntegrand(semiInfinite, c.m, exampleLoad, pair, c.z,
+                             SemiInfiniteLayerTerm{top, nu, E, B, D});
+  // Any bottom depth will do; one below z keeps the interior Ea below 1.
+  interiorLayerIntegrand(interior, c.m, exampleLoad, pair, c.z,
+                         InteriorLayerTerm{top, c.z + 1.0, nu, E, 0.0, B, 0.0, D});
+  for (int k = 0; k < responseComponentCount; ++k) {
+    EXPECT_EQ(semiInfinite[k], interior[k]) << "component " << k;
+  }
+  EXPECT_NE(semiInfinite[verticalDisplacement], 0.5);
+  EXPECT_NE(semiInfinite[normalStressZ], 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, SemiInfiniteLayerIntegrandTest,
+    ::testing::Values(SemiInfiniteCase{"AtTheTopFace", 0.7, 4.0, 1.3, 0.4, 0.3, 0.2},
+                      SemiInfiniteCase{"Deeper", 0.7, 6.5, 1.3, 0.4, 0.3, 0.2},
+                      SemiInfiniteCase{"SmallM", 0.01, 5.0, 2.0, -1.2, 0.99, 0.01},
+                      SemiInfiniteCase{"OnTheAxis", 1.5, 5.0, 0.0, 0.0, 1.0, 0.0},
+                      // m (z - lambda4) = 19.9: just inside the cut-off.
+                      SemiInfiniteCase{"NearTheCutOff", 9.95, 6.0, 0.6, 2.2, -0.1, 0.33}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// At the top face Eb = 1, and with D = 0 the brackets are B itself:
+// u_z = -L (1 + nu) J0r B / (E m), sigma_z = L J0r B. From a depth of
+// 20/m below the face on, the factor is cut off and nothing is added.
+TEST(SemiInfiniteLayerIntegrand, TopFaceFactorIsOneAndTheCutOffAddsNothing) {
+  const double m = 0.7, nu = 0.45, E = 9000.0, B = 0.013;
+  const double L = 80.0 * 0.9 * 0.44;
+  ResponseComponents atTop{};
+  semiInfiniteLayerIntegrand(atTop, m, exampleLoad, examplePair, 4.0,
+                             SemiInfiniteLayerTerm{4.0, nu, E, B, 0.0});
+  EXPECT_NEAR(atTop[verticalDisplacement], -L * (1.0 + nu) * 0.3 * B / (E * m), 1e-15);
+  EXPECT_NEAR(atTop[normalStressZ], L * 0.3 * B, 1e-15);
+
+  // m = 0.5 and 40 below the face: an exponent of exactly -20. In the last
+  // case m z overflows.
+  struct CutOffCase {
+    double m, depthBelowTop;
+  };
+  for (const CutOffCase c :
+       {CutOffCase{0.5, 40.0}, CutOffCase{0.5, 70.0}, CutOffCase{4.0, 1e308}}) {
+    ResponseComponents row{};
+    row.fill(0.25);
+    semiInfiniteLayerIntegrand(row, c.m, exampleLoad, examplePair, 4.0 + c.depthBelowTop,
+                               SemiInfiniteLayerTerm{4.0, nu, E, B, -0.021});
+    for (const double v : row) EXPECT_EQ(v, 0.25) << c.depthBelowTop;
+  }
 }
 
 }  // namespace

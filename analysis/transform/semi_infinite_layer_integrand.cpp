@@ -1,0 +1,53 @@
+// Integrand of a position inside the semi-infinite layer 5: the whole
+// response, the layer's elastic factor (1 + nu)/E included. It is the
+// interior form without the A, C terms, which would grow without bound with
+// depth, so only the factor exp(-m (z - lambda4)) remains. Each bracket
+// keeps the interior form's order of terms.
+
+#include "analysis/transform/exponential_factor.hpp"
+#include "analysis/transform/integrand_spread.hpp"
+#include "analysis/transform/integrands.hpp"
+
+namespace korvan {
+
+void semiInfiniteLayerIntegrand(ResponseComponents& row, double m, const LoadTerm& load,
+                                const PairTerm& pair, double z,
+                                const SemiInfiniteLayerTerm& layer) {
+  const double nu = layer.poissonRatio;
+  const double E = layer.modulus;
+  const double B = layer.B;
+  const double D = layer.D;
+  const double L = load.pressure * load.radius * load.besselJ1Radius;
+  const double t = m * z;
+  const double Eb = exponentialFactor(-m * (z - layer.top));  // decays downward from the top
+  // Cut off: every bracket is a multiple of Eb and adds nothing. Leaving
+  // now also keeps t = m z, which may overflow at absurd depths, from
+  // meeting the zero factor.
+  if (Eb == 0.0) return;
+  const double J0r = pair.besselJ0;
+  const double J1r = pair.besselJ1;
+  const double r = pair.distance;
+  const double theta = pair.angle;
+
+  const double Gw = -(2.0 - 4.0 * nu + t) * D * Eb - B * Eb;
+  const double Gs = -(1.0 + 4.0 * nu - t) * D * Eb + B * Eb;
+  const double Gz = (1.0 - 2.0 * nu + t) * D * Eb + B * Eb;
+
+  row[verticalDisplacement] += L * (1.0 + nu) * J0r * Gw / (E * m);
+  const double S = -L * J0r * Gs / 2.0;
+  if (r != 0.0) {
+    const double Gd = -(1.0 - t) * D * Eb + B * Eb;
+    const double Gt = (2.0 * nu - t) * D * Eb - B * Eb;
+    const double H = (J1r / (m * r) - J0r / 2.0) * L * Gd;
+    addStressesMeanFirst(row, S, H, theta);
+    const double U = -L * J1r * (1.0 + nu) * Gd / (E * m);
+    addRadialDisplacement(row, U, theta);
+    const double T = -L * J1r * Gt;
+    addVerticalShear(row, T, theta);
+  } else {
+    addAxialStresses(row, S);
+  }
+  row[normalStressZ] += L * J0r * Gz;
+}
+
+}  // namespace korvan
