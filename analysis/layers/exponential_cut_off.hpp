@@ -9,7 +9,7 @@
 
 namespace korvan {
 
-inline constexpr double exponentCutOff = 20.0f;
+inline constexpr double exponentCutOff = 20.0;
 
 inline double cutOffExp(double exponent) {
   return std::fabs(exponent) < exponentCutOff ? std::exp(exponent) : 0.0;
