@@ -139,10 +139,7 @@ std::string formatExponent(double value, int width, int decimals) {
     // value = 0.d(first) d(first+1) ... * 10^exponent
     exponent = static_cast<long>(exact.integerLength) - static_cast<long>(first);
     if (roundDigits(exact.digits, first, mantissaLength, mantissa)) {
-      mantissa.assign(mantissaLength, '0');
-      if (mantissaLength > 0) {
-        mantissa[0] = '1';
-      }
+      mantissa[0] = '1';  // the carry left only zeros: .999.. became .100..
       ++exponent;
     }
   }
