@@ -159,7 +159,8 @@ TEST_F(AnalysisRun, EverySampleFileIsAnalysedWithoutComplaint) {
     if (entry.path().extension() != ".dat") continue;
     ++files;
     const Outcome outcome = run(readFile(entry.path()));
-    EXPECT_EQ(outcome.status, 0) << entry.path() << "\n" << outcome.errors;
+    EXPECT_EQ(outcome.status, 0) << entry.path();
+    EXPECT_EQ(outcome.errors, "") << entry.path();
     EXPECT_EQ(outcome.screen.find("CANNOT BE ANALYSED"), std::string::npos) << entry.path();
     EXPECT_EQ(outcome.screen.substr(outcome.screen.size() - 8), "KORVAN \n") << entry.path();
     std::filesystem::remove("report.rpt");
