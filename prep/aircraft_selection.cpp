@@ -41,12 +41,10 @@ void showList(Dialogue& dialogue, const AircraftListing& listing) {
 }
 
 std::int32_t askAircraftNumber(Dialogue& dialogue, std::int32_t listed) {
-  static const Layout prompt("1X 'INPUT ID NO. FOR AIRCRAFT TO BE CONSIDERED ==> ' \\");
   for (;;) {
-    dialogue.write(prompt);
-    const std::optional<std::int32_t> number = dialogue.readInteger("the aircraft ID number");
-    if (!number) continue;
-    if (*number >= 1 && *number <= listed) return *number;
+    const std::int32_t number = dialogue.askInteger(
+        " INPUT ID NO. FOR AIRCRAFT TO BE CONSIDERED ==> ", "the aircraft ID number");
+    if (number >= 1 && number <= listed) return number;
     dialogue.message(" AIRCRAFT ID NO. MUST BE FROM 1 TO " + std::to_string(listed) + "!");
   }
 }
@@ -57,10 +55,7 @@ float askLoad(Dialogue& dialogue, const AircraftListing& listing, std::int32_t a
   const float designLoad = listing.designLoads[aircraft - 1];
   dialogue.write(question, {viewOf(listing.names[aircraft - 1]), designLoad});
   if (dialogue.readYes("the answer to the design-load question")) return designLoad;
-  for (;;) {
-    dialogue.prompt(" ENTER NEW LOAD IN LBS ==> ");
-    if (std::optional<float> load = dialogue.readReal("the new load")) return *load;
-  }
+  return dialogue.askReal(" ENTER NEW LOAD IN LBS ==> ", "the new load");
 }
 
 bool confirmChoice(Dialogue& dialogue, const AircraftListing& listing, std::int32_t aircraft,

@@ -1,15 +1,12 @@
 #include "prep/review_choice.hpp"
 
-#include <optional>
 
 namespace korvan::prep {
 
 std::int32_t askReviewChoice(Dialogue& dialogue, std::string_view prompt, std::int32_t highest) {
   for (;;) {
-    dialogue.prompt(prompt);
-    const std::optional<std::int32_t> choice =
-        dialogue.readInteger("a choice on the review screen");
-    if (choice && *choice >= 0 && *choice <= highest) return *choice;
+    const std::int32_t choice = dialogue.askInteger(prompt, "a choice on the review screen");
+    if (choice >= 0 && choice <= highest) return choice;
   }
 }
 

@@ -1,5 +1,4 @@
 #include <array>
-#include <optional>
 #include <string>
 
 #include "prep/entry_screens.hpp"
@@ -80,28 +79,25 @@ void reviewLayers(Dialogue& dialogue, WorkingProblem& problem, int problemNumber
       askTitle(dialogue, problem, problemNumber);
       continue;
     }
-    std::optional<std::int32_t> layer;
-    while (!layer) {
-      dialogue.prompt(" ENTER LAYER NUMBER TO CHANGE        ==> ");
-      layer = dialogue.readInteger("the number of the layer to change");
-    }
-    if (*layer < 1 || *layer > layerCount) continue;
+    const std::int32_t layer = dialogue.askInteger(" ENTER LAYER NUMBER TO CHANGE        ==> ",
+                                                   "the number of the layer to change");
+    if (layer < 1 || layer > layerCount) continue;
     switch (choice) {
       case 2:
-        askModulus(dialogue, problem, *layer);
+        askModulus(dialogue, problem, layer);
         break;
       case 3:
-        askThickness(dialogue, problem, *layer);
+        askThickness(dialogue, problem, layer);
         break;
       case 4:
-        askPoissonRatio(dialogue, problem, *layer);
+        askPoissonRatio(dialogue, problem, layer);
         break;
       default: {
         // Leaving full slip at interface 1 would leave interface 2 at 0, and
         // the file would then still select full slip: interface 2 is asked too.
         const bool wasFullSlip = problem.slip[0] == 0.0f;
-        askSlip(dialogue, problem, *layer);
-        if (*layer == 1 && wasFullSlip && problem.slip[0] != 0.0f && problem.slip[1] == 0.0f) {
+        askSlip(dialogue, problem, layer);
+        if (layer == 1 && wasFullSlip && problem.slip[0] != 0.0f && problem.slip[1] == 0.0f) {
           askSlip(dialogue, problem, 2);
         }
         break;
