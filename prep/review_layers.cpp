@@ -66,14 +66,11 @@ void showLayerScreen(Dialogue& dialogue, const WorkingProblem& problem) {
 void reviewLayers(Dialogue& dialogue, WorkingProblem& problem, int problemNumber, DataFile& file) {
   for (;;) {
     showLayerScreen(dialogue, problem);
-    std::int32_t choice = 0;
-    for (;;) {
-      choice = askReviewChoice(dialogue, " ENTER NUMBER TO CHANGE - 0 TO SAVE  ==> ", 5);
-      if (choice != 0) break;
-      if (acceptSave(dialogue, layerGroupRefusals(problem))) {
-        writeLayerGroup(file, problem);
-        return;
-      }
+    const std::int32_t choice = askChangeOrSave(
+        dialogue, " ENTER NUMBER TO CHANGE - 0 TO SAVE  ==> ", 5, problem, layerGroupRefusals);
+    if (choice == 0) {
+      writeLayerGroup(file, problem);
+      return;
     }
     if (choice == 1) {
       askTitle(dialogue, problem, problemNumber);

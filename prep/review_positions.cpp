@@ -67,15 +67,12 @@ void reviewPositions(Dialogue& dialogue, WorkingProblem& problem, DataFile& file
   for (;;) {
     showPositionScreen(dialogue, problem);
     problem.loadSource = LoadSource::typed;
-    std::int32_t choice = 0;
-    for (;;) {
-      choice = askReviewChoice(dialogue, " ENTER NUMBER TO CHANGE - 0 TO SAVE ==> ",
-                               problem.positionCount + 1);
-      if (choice != 0) break;
-      if (acceptSave(dialogue, positionGroupRefusals(problem))) {
-        writePositionGroup(file, problem);
-        return;
-      }
+    const std::int32_t choice =
+        askChangeOrSave(dialogue, " ENTER NUMBER TO CHANGE - 0 TO SAVE ==> ",
+                        problem.positionCount + 1, problem, positionGroupRefusals);
+    if (choice == 0) {
+      writePositionGroup(file, problem);
+      return;
     }
     if (choice == 1) {
       askPositionCount(dialogue, problem);
