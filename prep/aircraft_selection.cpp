@@ -4,6 +4,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "prep/aircraft_file.hpp"
 #include "prep/layer_depths.hpp"
@@ -106,8 +107,12 @@ void applyGear(WorkingProblem& problem, const AircraftGear& gear, float load) {
 
 bool loadFromAircraftFile(Dialogue& dialogue, WorkingProblem& problem,
                           const std::filesystem::path& aircraftFile) {
-  std::ifstream file(aircraftFile);
-  if (!file) {
+  // A directory or a pipe of that name is no aircraft file; opening a pipe
+  // would also leave the program waiting for a writer.
+  std::error_code notFound;
+  std::ifstream file;
+  if (std::filesystem::is_regular_file(aircraftFile, notFound)) file.open(aircraftFile);
+  if (!file.is_open()) {
     dialogue.message(" ACDATA COULD NOT BE OPENED!!!  MUST ENTER INFO!");
     return false;
   }
