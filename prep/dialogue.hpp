@@ -23,6 +23,9 @@ class KeyboardClosed : public std::runtime_error {
       : std::runtime_error("input ended while waiting for " + awaited) {}
 };
 
+// The run of empty lines that clears the screen before a new screen.
+inline constexpr int screenClearLines = 24;
+
 class Dialogue {
  public:
   explicit Dialogue(Console& console) : console_(console), reader_(console) {}

@@ -12,7 +12,7 @@ using notation::Layout;
 
 namespace {
 
-constexpr int screenClearLines = 24;
+// The entry of one loaded area or position clears only part of the screen.
 constexpr int entryClearLines = 10;
 
 // The layer screens: the layer's heading line, then one prompt; on an

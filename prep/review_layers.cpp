@@ -46,7 +46,7 @@ void showLayerScreen(Dialogue& dialogue, const WorkingProblem& problem) {
       " 5) LAY INT. COND.  "};
 
   const CellTable cells = buildCells(problem);
-  dialogue.emptyLines(24);
+  dialogue.emptyLines(screenClearLines);
   dialogue.write(titleLine, {viewOf(problem.title)});
   dialogue.write(rowStart30, {"    LAYER NUMBER              "});
   for (int layer = 1; layer <= layerCount; ++layer) {

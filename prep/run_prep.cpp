@@ -42,7 +42,7 @@ std::unique_ptr<DataFile> createDataFile(Dialogue& dialogue,
       "4X 'THIS PROGRAM CREATES A DATA FILE FOR THE ELASTIC' ' LAYER' / "
       "1X 'PROGRAM \"KORVAN\": ' '[VERSION RZT-07.90.18]' / 1X 61('*') / / "
       "1X 'ENTER A NAME FOR YOUR DATA FILE' / 1X '==> ' \\");
-  dialogue.emptyLines(24);
+  dialogue.emptyLines(screenClearLines);
   for (;;) {
     dialogue.write(opening);
     const std::string name = fileNameOf(dialogue.readLine("the name of the data file"));
