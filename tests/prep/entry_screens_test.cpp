@@ -1,6 +1,6 @@
 // The entry screens as the screen shows them, byte for byte: the empty lines
 // that clear the screen, each heading and prompt, and what is shown again
-// when an answer does not read as a number.
+// when an answer does not read as a number or a choice lies outside a list.
 
 #include <gtest/gtest.h>
 
@@ -33,6 +33,7 @@ const std::string loadSourceScreen =
     "    2) USE INFORMATION STORED IN ACDATA\n"
     "           ENTER 1 OR 2 ==> ";
 const std::string layerPrompt = "ENTER LAYER NUMBER TO CHANGE        ==> ";
+const std::string reviewPrompt = "ENTER NUMBER TO CHANGE - 0 TO SAVE ==> ";
 
 struct ScreenCase {
   std::string name;
@@ -114,7 +115,32 @@ INSTANTIATE_TEST_SUITE_P(
                        "LAYER NUMBER        ==> X-COORDINATE (IN)   ==> Y-COORDINATE (IN)   ==> "
                        "Z-COORDINATE (IN)   ==> Y-COORDINATE (IN)   ==> Z-COORDINATE (IN)   ==> "
                        "\n\n"
-                       " 1) NUMBER OF EVALUATION POSITIONS :  1\n"}));
+                       " 1) NUMBER OF EVALUATION POSITIONS :  1\n"},
+        // A choice outside a review list is asked again without the list.
+        ScreenCase{"loaded-area choices",
+                   joined({exampleFileName,
+                           oneProblem,
+                           exampleLayers,
+                           save,
+                           typedLoads,
+                           exampleLoads,
+                           {"3", "-1", "x"},
+                           save}),
+                   "- 0 TO SAVE ==> ",
+                   reviewPrompt + reviewPrompt + reviewPrompt + emptyLines(24) +
+                       "ENTER NUMBER OF EVALUATION POSITIONS ==> "},
+        ScreenCase{"position choices",
+                   joined({exampleFileName,
+                           oneProblem,
+                           exampleLayers,
+                           save,
+                           typedLoads,
+                           exampleLoads,
+                           save,
+                           {"1", "1", "0", "0", "0", "3", "2.5"},
+                           save}),
+                   " 2)      1       1        .00       .00       .00\n",
+                   reviewPrompt + reviewPrompt + reviewPrompt + "Stop - Program terminated.\n"}));
 
 }  // namespace
 }  // namespace korvan::prep::testing
