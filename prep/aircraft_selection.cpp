@@ -4,6 +4,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "prep/aircraft_file.hpp"
 #include "prep/layer_depths.hpp"
@@ -41,12 +42,10 @@ void showList(Dialogue& dialogue, const AircraftListing& listing) {
 }
 
 std::int32_t askAircraftNumber(Dialogue& dialogue, std::int32_t listed) {
-  static const Layout prompt("1X 'INPUT ID NO. FOR AIRCRAFT TO BE CONSIDERED ==> ' \\");
   for (;;) {
-    dialogue.write(prompt);
-    const std::optional<std::int32_t> number = dialogue.readInteger("the aircraft ID number");
-    if (!number) continue;
-    if (*number >= 1 && *number <= listed) return *number;
+    const std::int32_t number = dialogue.askInteger(
+        " INPUT ID NO. FOR AIRCRAFT TO BE CONSIDERED ==> ", "the aircraft ID number");
+    if (number >= 1 && number <= listed) return number;
     dialogue.message(" AIRCRAFT ID NO. MUST BE FROM 1 TO " + std::to_string(listed) + "!");
   }
 }
@@ -57,10 +56,7 @@ float askLoad(Dialogue& dialogue, const AircraftListing& listing, std::int32_t a
   const float designLoad = listing.designLoads[aircraft - 1];
   dialogue.write(question, {viewOf(listing.names[aircraft - 1]), designLoad});
   if (dialogue.readYes("the answer to the design-load question")) return designLoad;
-  for (;;) {
-    dialogue.prompt(" ENTER NEW LOAD IN LBS ==> ");
-    if (std::optional<float> load = dialogue.readReal("the new load")) return *load;
-  }
+  return dialogue.askReal(" ENTER NEW LOAD IN LBS ==> ", "the new load");
 }
 
 bool confirmChoice(Dialogue& dialogue, const AircraftListing& listing, std::int32_t aircraft,
@@ -111,8 +107,12 @@ void applyGear(WorkingProblem& problem, const AircraftGear& gear, float load) {
 
 bool loadFromAircraftFile(Dialogue& dialogue, WorkingProblem& problem,
                           const std::filesystem::path& aircraftFile) {
-  std::ifstream file(aircraftFile);
-  if (!file) {
+  // A directory or a pipe of that name is no aircraft file; opening a pipe
+  // would also leave the program waiting for a writer.
+  std::error_code notFound;
+  std::ifstream file;
+  if (std::filesystem::is_regular_file(aircraftFile, notFound)) file.open(aircraftFile);
+  if (!file.is_open()) {
     dialogue.message(" ACDATA COULD NOT BE OPENED!!!  MUST ENTER INFO!");
     return false;
   }

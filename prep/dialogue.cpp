@@ -53,6 +53,20 @@ std::optional<std::int32_t> Dialogue::readInteger(std::string_view awaited) {
   return readOne<std::int32_t>(reader_, awaited);
 }
 
+float Dialogue::askReal(std::string_view text, std::string_view awaited) {
+  for (;;) {
+    prompt(text);
+    if (const std::optional<float> value = readReal(awaited)) return *value;
+  }
+}
+
+std::int32_t Dialogue::askInteger(std::string_view text, std::string_view awaited) {
+  for (;;) {
+    prompt(text);
+    if (const std::optional<std::int32_t> value = readInteger(awaited)) return *value;
+  }
+}
+
 bool Dialogue::readYes(std::string_view awaited) {
   const std::string answer = readLine(awaited);
   return answer.empty() || (answer.front() != 'N' && answer.front() != 'n');

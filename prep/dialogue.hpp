@@ -23,6 +23,9 @@ class KeyboardClosed : public std::runtime_error {
       : std::runtime_error("input ended while waiting for " + awaited) {}
 };
 
+// The run of empty lines that clears the screen before a new screen.
+inline constexpr int screenClearLines = 24;
+
 class Dialogue {
  public:
   explicit Dialogue(Console& console) : console_(console), reader_(console) {}
@@ -45,6 +48,9 @@ class Dialogue {
   // not a number (a real must also be finite in single precision).
   std::optional<float> readReal(std::string_view awaited);
   std::optional<std::int32_t> readInteger(std::string_view awaited);
+  // The prompt, then its answer; asked again until the answer reads.
+  float askReal(std::string_view prompt, std::string_view awaited);
+  std::int32_t askInteger(std::string_view prompt, std::string_view awaited);
   // A Y/N answer: its first character, literally; "N" or "n" is no,
   // anything else (an empty line included) yes.
   bool readYes(std::string_view awaited);

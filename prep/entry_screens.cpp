@@ -12,24 +12,8 @@ using notation::Layout;
 
 namespace {
 
-constexpr int screenClearLines = 24;
+// The entry of one loaded area or position clears only part of the screen.
 constexpr int entryClearLines = 10;
-
-// Asks until the answer reads as a number.
-float askRealUntilRead(Dialogue& dialogue, std::string_view prompt, std::string_view awaited) {
-  for (;;) {
-    dialogue.prompt(prompt);
-    if (std::optional<float> value = dialogue.readReal(awaited)) return *value;
-  }
-}
-
-std::int32_t askIntegerUntilRead(Dialogue& dialogue, std::string_view prompt,
-                                 std::string_view awaited) {
-  for (;;) {
-    dialogue.prompt(prompt);
-    if (std::optional<std::int32_t> value = dialogue.readInteger(awaited)) return *value;
-  }
-}
 
 // The layer screens: the layer's heading line, then one prompt; on an
 // answer that is not a number the whole screen is shown again.
@@ -51,7 +35,7 @@ std::int32_t askCount(Dialogue& dialogue, std::string_view prompt, std::string_v
                       std::int32_t capacity, std::string_view refusal) {
   dialogue.emptyLines(screenClearLines);
   for (;;) {
-    const std::int32_t count = askIntegerUntilRead(dialogue, prompt, awaited);
+    const std::int32_t count = dialogue.askInteger(prompt, awaited);
     if (count >= 0 && count <= capacity) return count;
     dialogue.message(refusal);
   }
@@ -159,14 +143,11 @@ void askLoadedArea(Dialogue& dialogue, WorkingProblem& problem, int area) {
   const std::string ofArea = " of loaded area " + std::to_string(area);
   dialogue.emptyLines(entryClearLines);
   dialogue.write(heading, {area});
-  problem.load[index] =
-      askRealUntilRead(dialogue, " ENTER VERTICAL LOAD (LB) ==> ", "the load" + ofArea);
+  problem.load[index] = dialogue.askReal(" ENTER VERTICAL LOAD (LB) ==> ", "the load" + ofArea);
   problem.radius[index] =
-      askRealUntilRead(dialogue, " ENTER RADIUS OF LOADED AREA (IN) ==> ", "the radius" + ofArea);
-  problem.x[index] =
-      askRealUntilRead(dialogue, " X-COORDINATE (IN)   ==> ", "the x-coordinate" + ofArea);
-  problem.y[index] =
-      askRealUntilRead(dialogue, " Y-COORDINATE (IN)   ==> ", "the y-coordinate" + ofArea);
+      dialogue.askReal(" ENTER RADIUS OF LOADED AREA (IN) ==> ", "the radius" + ofArea);
+  problem.x[index] = dialogue.askReal(" X-COORDINATE (IN)   ==> ", "the x-coordinate" + ofArea);
+  problem.y[index] = dialogue.askReal(" Y-COORDINATE (IN)   ==> ", "the y-coordinate" + ofArea);
 }
 
 void askPositionCount(Dialogue& dialogue, WorkingProblem& problem) {
@@ -184,13 +165,13 @@ void askPosition(Dialogue& dialogue, WorkingProblem& problem, int position) {
   for (;;) {
     std::int32_t layer = 0;
     for (;;) {
-      layer = askIntegerUntilRead(dialogue, " LAYER NUMBER        ==> ", "the layer" + ofPosition);
+      layer = dialogue.askInteger(" LAYER NUMBER        ==> ", "the layer" + ofPosition);
       if (layer >= 1 && layer <= layerCount) break;
       dialogue.message(" LAYER NUMBER MUST BE FROM 1 TO 5!");
     }
     problem.positionLayer[index] = layer;
     problem.positionX[index] =
-        askRealUntilRead(dialogue, " X-COORDINATE (IN)   ==> ", "the x-coordinate" + ofPosition);
+        dialogue.askReal(" X-COORDINATE (IN)   ==> ", "the x-coordinate" + ofPosition);
     // Y and Z are asked as a pair: either failing to read asks both again.
     for (;;) {
       dialogue.prompt(" Y-COORDINATE (IN)   ==> ");

@@ -1,21 +1,17 @@
 #include "prep/review_choice.hpp"
 
-#include <optional>
-
 namespace korvan::prep {
 
-std::int32_t askReviewChoice(Dialogue& dialogue, std::string_view prompt, std::int32_t highest) {
+std::int32_t askChangeOrSave(Dialogue& dialogue, std::string_view prompt, std::int32_t highest,
+                             const WorkingProblem& problem, GroupRefusals groupRefusals) {
   for (;;) {
-    dialogue.prompt(prompt);
-    const std::optional<std::int32_t> choice =
-        dialogue.readInteger("a choice on the review screen");
-    if (choice && *choice >= 0 && *choice <= highest) return *choice;
+    const std::int32_t choice = dialogue.askInteger(prompt, "a choice on the review screen");
+    if (choice < 0 || choice > highest) continue;
+    if (choice != 0) return choice;
+    const std::vector<std::string> refusals = groupRefusals(problem);
+    if (refusals.empty()) return 0;
+    for (const std::string& refusal : refusals) dialogue.message(refusal);
   }
-}
-
-bool acceptSave(Dialogue& dialogue, const std::vector<std::string>& refusals) {
-  for (const std::string& refusal : refusals) dialogue.message(refusal);
-  return refusals.empty();
 }
 
 }  // namespace korvan::prep

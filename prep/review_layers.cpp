@@ -1,5 +1,4 @@
 #include <array>
-#include <optional>
 #include <string>
 
 #include "prep/entry_screens.hpp"
@@ -47,7 +46,7 @@ void showLayerScreen(Dialogue& dialogue, const WorkingProblem& problem) {
       " 5) LAY INT. COND.  "};
 
   const CellTable cells = buildCells(problem);
-  dialogue.emptyLines(24);
+  dialogue.emptyLines(screenClearLines);
   dialogue.write(titleLine, {viewOf(problem.title)});
   dialogue.write(rowStart30, {"    LAYER NUMBER              "});
   for (int layer = 1; layer <= layerCount; ++layer) {
@@ -67,41 +66,35 @@ void showLayerScreen(Dialogue& dialogue, const WorkingProblem& problem) {
 void reviewLayers(Dialogue& dialogue, WorkingProblem& problem, int problemNumber, DataFile& file) {
   for (;;) {
     showLayerScreen(dialogue, problem);
-    std::int32_t choice = 0;
-    for (;;) {
-      choice = askReviewChoice(dialogue, " ENTER NUMBER TO CHANGE - 0 TO SAVE  ==> ", 5);
-      if (choice != 0) break;
-      if (acceptSave(dialogue, layerGroupRefusals(problem))) {
-        writeLayerGroup(file, problem);
-        return;
-      }
+    const std::int32_t choice = askChangeOrSave(
+        dialogue, " ENTER NUMBER TO CHANGE - 0 TO SAVE  ==> ", 5, problem, layerGroupRefusals);
+    if (choice == 0) {
+      writeLayerGroup(file, problem);
+      return;
     }
     if (choice == 1) {
       askTitle(dialogue, problem, problemNumber);
       continue;
     }
-    std::optional<std::int32_t> layer;
-    while (!layer) {
-      dialogue.prompt(" ENTER LAYER NUMBER TO CHANGE        ==> ");
-      layer = dialogue.readInteger("the number of the layer to change");
-    }
-    if (*layer < 1 || *layer > layerCount) continue;
+    const std::int32_t layer = dialogue.askInteger(" ENTER LAYER NUMBER TO CHANGE        ==> ",
+                                                   "the number of the layer to change");
+    if (layer < 1 || layer > layerCount) continue;
     switch (choice) {
       case 2:
-        askModulus(dialogue, problem, *layer);
+        askModulus(dialogue, problem, layer);
         break;
       case 3:
-        askThickness(dialogue, problem, *layer);
+        askThickness(dialogue, problem, layer);
         break;
       case 4:
-        askPoissonRatio(dialogue, problem, *layer);
+        askPoissonRatio(dialogue, problem, layer);
         break;
       default: {
         // Leaving full slip at interface 1 would leave interface 2 at 0, and
         // the file would then still select full slip: interface 2 is asked too.
         const bool wasFullSlip = problem.slip[0] == 0.0f;
-        askSlip(dialogue, problem, *layer);
-        if (*layer == 1 && wasFullSlip && problem.slip[0] != 0.0f && problem.slip[1] == 0.0f) {
+        askSlip(dialogue, problem, layer);
+        if (layer == 1 && wasFullSlip && problem.slip[0] != 0.0f && problem.slip[1] == 0.0f) {
           askSlip(dialogue, problem, 2);
         }
         break;

@@ -32,15 +32,12 @@ void showLoadedAreaScreen(Dialogue& dialogue, const WorkingProblem& problem) {
 void reviewLoadedAreas(Dialogue& dialogue, WorkingProblem& problem, DataFile& file) {
   for (;;) {
     showLoadedAreaScreen(dialogue, problem);
-    std::int32_t choice = 0;
-    for (;;) {
-      choice = askReviewChoice(dialogue, " ENTER NUMBER TO CHANGE - 0 TO SAVE ==> ",
-                               problem.loadedAreaCount + 1);
-      if (choice != 0) break;
-      if (acceptSave(dialogue, loadedAreaGroupRefusals(problem))) {
-        writeLoadedAreaGroup(file, problem);
-        return;
-      }
+    const std::int32_t choice =
+        askChangeOrSave(dialogue, " ENTER NUMBER TO CHANGE - 0 TO SAVE ==> ",
+                        problem.loadedAreaCount + 1, problem, loadedAreaGroupRefusals);
+    if (choice == 0) {
+      writeLoadedAreaGroup(file, problem);
+      return;
     }
     // A larger count brings in entries with the values they hold.
     if (choice == 1) {

@@ -36,17 +36,17 @@ void showTwoColumns(Dialogue& dialogue, const WorkingProblem& problem) {
   static const Layout singleRow("1X I2 ')' 1X I3 2X I2 3X F6.1 1X F6.1 1X F6.1");
   const int count = problem.positionCount;
   dialogue.write(heading, {count});
-  for (int r = 1; r <= count - leftColumnRows; ++r) {
-    const int left = r - 1;
-    const int right = r + leftColumnRows - 1;
-    dialogue.write(pairRow, {r + 1, r, problem.positionLayer[left], problem.positionX[left],
-                             problem.positionY[left], problem.positionZ[left], r + 16, r + 15,
-                             problem.positionLayer[right], problem.positionX[right],
-                             problem.positionY[right], problem.positionZ[right]});
+  // Menu numbers are one more than position numbers: entry 1 is the count.
+  for (int left = 0; left < count - leftColumnRows; ++left) {
+    const int right = left + leftColumnRows;
+    dialogue.write(
+        pairRow, {left + 2, left + 1, problem.positionLayer[left], problem.positionX[left],
+                  problem.positionY[left], problem.positionZ[left], right + 2, right + 1,
+                  problem.positionLayer[right], problem.positionX[right], problem.positionY[right],
+                  problem.positionZ[right]});
   }
-  for (int r = count - leftColumnRows + 1; r <= leftColumnRows; ++r) {
-    const int i = r - 1;
-    dialogue.write(singleRow, {r + 1, r, problem.positionLayer[i], problem.positionX[i],
+  for (int i = count - leftColumnRows; i < leftColumnRows; ++i) {
+    dialogue.write(singleRow, {i + 2, i + 1, problem.positionLayer[i], problem.positionX[i],
                                problem.positionY[i], problem.positionZ[i]});
   }
 }
@@ -67,15 +67,12 @@ void reviewPositions(Dialogue& dialogue, WorkingProblem& problem, DataFile& file
   for (;;) {
     showPositionScreen(dialogue, problem);
     problem.loadSource = LoadSource::typed;
-    std::int32_t choice = 0;
-    for (;;) {
-      choice = askReviewChoice(dialogue, " ENTER NUMBER TO CHANGE - 0 TO SAVE ==> ",
-                               problem.positionCount + 1);
-      if (choice != 0) break;
-      if (acceptSave(dialogue, positionGroupRefusals(problem))) {
-        writePositionGroup(file, problem);
-        return;
-      }
+    const std::int32_t choice =
+        askChangeOrSave(dialogue, " ENTER NUMBER TO CHANGE - 0 TO SAVE ==> ",
+                        problem.positionCount + 1, problem, positionGroupRefusals);
+    if (choice == 0) {
+      writePositionGroup(file, problem);
+      return;
     }
     if (choice == 1) {
       askPositionCount(dialogue, problem);

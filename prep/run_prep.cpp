@@ -42,7 +42,7 @@ std::unique_ptr<DataFile> createDataFile(Dialogue& dialogue,
       "4X 'THIS PROGRAM CREATES A DATA FILE FOR THE ELASTIC' ' LAYER' / "
       "1X 'PROGRAM \"KORVAN\": ' '[VERSION RZT-07.90.18]' / 1X 61('*') / / "
       "1X 'ENTER A NAME FOR YOUR DATA FILE' / 1X '==> ' \\");
-  dialogue.emptyLines(24);
+  dialogue.emptyLines(screenClearLines);
   for (;;) {
     dialogue.write(opening);
     const std::string name = fileNameOf(dialogue.readLine("the name of the data file"));
@@ -113,8 +113,9 @@ int runPrep(std::istream& keyboard, std::ostream& screen, std::ostream& errors,
   static const Layout stopLine("1X 'Stop - Program terminated.'");
   Console console(keyboard, screen);
   Dialogue dialogue(console);
+  std::unique_ptr<DataFile> file;
   try {
-    const std::unique_ptr<DataFile> file = createDataFile(dialogue, directory);
+    file = createDataFile(dialogue, directory);
     const std::int32_t problemCount = askProblemCount(dialogue);
     writeFileHeader(*file, problemCount);
     WorkingProblem problem;
@@ -123,7 +124,10 @@ int runPrep(std::istream& keyboard, std::ostream& screen, std::ostream& errors,
     }
   } catch (const KeyboardClosed& closed) {
     screen.flush();
-    errors << "korvan-prep: " << closed.what() << "; the data file keeps the groups saved so far\n";
+    errors << "korvan-prep: " << closed.what();
+    // Before a name was accepted there is no data file to speak of.
+    if (file) errors << "; the data file keeps the groups saved so far";
+    errors << '\n';
     return 1;
   } catch (const DataFileError& failure) {
     screen.flush();

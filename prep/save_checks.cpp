@@ -1,6 +1,8 @@
 #include "prep/save_checks.hpp"
 
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "prep/layer_depths.hpp"
 #include "prep/written_value.hpp"
@@ -34,10 +36,17 @@ bool writtenWithin(float value, const FieldRule& rule) {
   return written && *written >= rule.lowest - slack && *written <= rule.highest + slack;
 }
 
+// The entry and its limits, when its field cannot carry the value back.
+std::optional<std::string> fieldRefusal(float value, const FieldRule& rule,
+                                        const std::string& entry) {
+  if (writtenWithin(value, rule)) return std::nullopt;
+  return entry + " MUST BE " + rule.range + "!";
+}
+
 void check(std::vector<std::string>& refusals, float value, const FieldRule& rule,
            const std::string& entry) {
-  if (!writtenWithin(value, rule)) {
-    refusals.push_back(" " + entry + " MUST BE " + rule.range + "!");
+  if (std::optional<std::string> refusal = fieldRefusal(value, rule, entry)) {
+    refusals.push_back(" " + *refusal);
   }
 }
 
@@ -95,16 +104,19 @@ std::vector<std::string> positionGroupRefusals(const WorkingProblem& problem) {
 }
 
 std::optional<std::string> positionRefusal(const WorkingProblem& problem, int position) {
-  std::string entry(" POSITION ");
-  entry.append(std::to_string(position + 1)).append(": ");
+  const std::string entry = " POSITION " + std::to_string(position + 1) + ": ";
   const int layer = problem.positionLayer[position];
   if (layer < 1 || layer > layerCount) return entry + "LAYER NUMBER MUST BE FROM 1 TO 5!";
 
-  std::vector<std::string> refusals;
-  check(refusals, problem.positionX[position], coordinateRule, "X-COORDINATE");
-  check(refusals, problem.positionY[position], coordinateRule, "Y-COORDINATE");
-  check(refusals, problem.positionZ[position], coordinateRule, "Z-COORDINATE");
-  if (!refusals.empty()) return entry + refusals.front().substr(1);
+  const std::array<std::pair<float, const char*>, 3> coordinates = {
+      {{problem.positionX[position], "X-COORDINATE"},
+       {problem.positionY[position], "Y-COORDINATE"},
+       {problem.positionZ[position], "Z-COORDINATE"}}};
+  for (const auto& [value, name] : coordinates) {
+    if (std::optional<std::string> refusal = fieldRefusal(value, coordinateRule, name)) {
+      return entry + *refusal;
+    }
+  }
 
   const long long depth = *writtenHundredths(problem.positionZ[position], 7, 2);
   if (depth < 0) return entry + "DEPTH MUST NOT BE NEGATIVE!";

@@ -240,6 +240,19 @@ TEST(AircraftFile, MissingFileLeadsToTypedLoads) {
   EXPECT_EQ(prep.fileText("check.dat"), exampleDataFile());
 }
 
+TEST(AircraftFile, ADirectoryOfThatNameLeadsToTypedLoads) {
+  PrepSession prep;
+  std::filesystem::create_directory(prep.directory() / "ACDATA");
+  const Session session =
+      prep.run(joined({exampleFileName, oneProblem, exampleLayers, save, aircraftSource,
+                       exampleLoads, save, examplePositions, save}));
+  EXPECT_EQ(session.status, 0);
+  EXPECT_NE(
+      session.screen.find("ENTER 1 OR 2 ==>  ACDATA COULD NOT BE OPENED!!!  MUST ENTER INFO!\n"),
+      std::string::npos);
+  EXPECT_EQ(prep.fileText("check.dat"), exampleDataFile());
+}
+
 struct RefusedGearCase {
   std::string firstGear;  // the six lines of aircraft 1
   std::string refusal;

@@ -125,7 +125,8 @@ TEST(PrepDialogue, EndsWhenTheKeyboardIsClosedBeforeAnyName) {
   PrepSession prep;
   const Session session = prep.run({});
   EXPECT_EQ(session.status, 1);
-  EXPECT_NE(session.errors.find("name of the data file"), std::string::npos);
+  EXPECT_EQ(session.errors,
+            "korvan-prep: input ended while waiting for the name of the data file\n");
   EXPECT_TRUE(std::filesystem::is_empty(prep.directory()));
 }
 
