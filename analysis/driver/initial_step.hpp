@@ -84,9 +84,12 @@ InitialStep chooseInitialStepWith(const LayerData& layers, const SlipValues& sli
     if (std::fabs(startCheckValue) > largestCheckValue)
       largestCheckValue = std::fabs(startCheckValue);
     if (largestCheckValue == 0.0) {
-      // Layers 1 and 5 equally compliant and no dip: 1/sqrt(0) is an
-      // unbounded step, which the cap turns into the step limit.
-      result.step = stepLimit;
+      // Layers 1 and 5 equally compliant and no dip: 1/sqrt(0) makes the
+      // step unbounded, which the cap turns into the step limit. A radius
+      // factor of 0 or less (a radius of 100 top-layer thicknesses or more)
+      // leaves no positive step to bound; the step then stays not positive
+      // and the problem is refused as for any other such radius.
+      result.step = radiusFactor > 0.0 ? stepLimit : radiusFactor;
       result.tolerance = 0.0;
       return result;
     }

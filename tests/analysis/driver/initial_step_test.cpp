@@ -161,6 +161,20 @@ TEST(ChooseInitialStep, EquallyCompliantTopAndBottomTakeTheCappedBranch) {
   EXPECT_FALSE(s.scanStopped);
 }
 
+TEST(ChooseInitialStep, EquallyCompliantTopAndBottomKeepAHugeRadiusStepNotPositive) {
+  // M = 0 makes 1/sqrt(M) unbounded, but the radius factor log10(1/a)/2 + 1
+  // is 0 or less from a = 100 on: no positive step for the cap to bound.
+  const LayerData data = layers({8, 6, 6, 6, 8}, {.3, .3, .3, .3, .3});
+  for (const double radius : {100.0, 250.0}) {
+    ScriptedCheckValues script{{0.3}};
+    EXPECT_LE(chooseInitialStepWith(data, {1.0, 1.0, 1.0}, radius, smallLimit, minOf(data),
+                                    std::ref(script))
+                  .step,
+              0.0)
+        << radius;
+  }
+}
+
 TEST(ChooseInitialStep, ScanIsStoppedByANaNOrByRunningPastOneThousand) {
   const auto nan = [](double, double) { return std::nan(""); };
   EXPECT_TRUE(
