@@ -21,6 +21,11 @@ struct PassOutcome {
 // stepping gives up well beyond that, or on a NaN.
 inline constexpr double largestTransformParameter = 1000.0;
 
+// A backstop against a step so small that m hardly advances: no valid
+// problem comes near this many passes (the widest allowed geometry needs
+// about a fortieth of it).
+inline constexpr std::int64_t largestPassCount = 4'000'000;
+
 // evaluateAt(m, tolerance, currentIntegrandTable) solves the layered
 // system at m and adds every pair's integrand into the (cleared) table.
 // Returns true when the stop test held, false when the guard stopped the
@@ -29,10 +34,11 @@ template <typename EvaluateAt>
 bool stepUntilConverged(IntegrationState& state, int positionCount,
                         ResponseTable& currentIntegrandTable, ResponseTable& integralTable,
                         EvaluateAt&& evaluateAt) {
-  for (;;) {
+  for (std::int64_t passCount = 1;; ++passCount) {
     state.transformParameter = state.transformParameter + state.step;
     const double m = state.transformParameter;
     if (!(m <= largestTransformParameter) || std::isnan(state.step)) return false;
+    if (passCount > largestPassCount) return false;
 
     clearIntegrandTable(positionCount, currentIntegrandTable);
     const PassOutcome pass = evaluateAt(m, state.tolerance, currentIntegrandTable);

@@ -445,6 +445,10 @@ INSTANTIATE_TEST_SUITE_P(
                       p.modulus = {1e300, 1, 1, 1, 1e-300};
                     },
                     "THE INITIAL INTEGRATION STEP IS NOT POSITIVE"},
+        // The Weddle step limit 0.5 / R would need about 40 R passes.
+        RefusalCase{"LoadFarFromThePositions", [](Problem& p) { p.x[0] = 2147483647.0; },
+                    "A LOADED AREA LIES MORE THAN 25000 TIMES THE THICKNESS OF LAYER 1 FROM A "
+                    "POSITION"},
         // The solver's check value is NaN at the first point.
         RefusalCase{"HugeSlip", [](Problem& p) { p.slip[0] = 1e300; }, noConvergence},
         RefusalCase{"ExtremeModuliInTheScan",

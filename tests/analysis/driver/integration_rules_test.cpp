@@ -251,6 +251,21 @@ TEST(Stepping, GuardStopsAtMAboveOneThousandAndOnNaN) {
   EXPECT_EQ(passes, 1);
 }
 
+TEST(Stepping, GivesUpWhenTheStepHardlyAdvancesM) {
+  ResponseTable current;
+  ResponseTable integral;
+  // A step so small that m stays far below any stop and the check value
+  // never falls: only the count of passes ends the stepping.
+  IntegrationState state =
+      startIntegration(IntegrationScheme::weddle, 1e-300, 0.0, 1e-300, 0, current, integral);
+  std::int64_t passes = 0;
+  EXPECT_FALSE(stepUntilConverged(state, 0, current, integral, [&](double, double, auto&) {
+    ++passes;
+    return PassOutcome{1, 1.0};
+  }));
+  EXPECT_EQ(passes, largestPassCount);
+}
+
 TEST(Stepping, SimpsonIgnoresTheCheckValue) {
   ResponseTable current;
   ResponseTable integral;
