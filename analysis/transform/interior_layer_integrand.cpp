@@ -1,7 +1,7 @@
 // Integrand of a position inside layer 2, 3 or 4: the whole response, the
 // layer's elastic factor (1 + nu)/E included.
 
-#include "analysis/transform/exponential_factor.hpp"
+#include "analysis/layers/exponential_cut_off.hpp"
 #include "analysis/transform/integrand_spread.hpp"
 #include "analysis/transform/integrands.hpp"
 
@@ -17,8 +17,8 @@ void interiorLayerIntegrand(ResponseComponents& row, double m, const LoadTerm& l
   const double D = layer.D;
   const double L = load.pressure * load.radius * load.besselJ1Radius;
   const double t = m * z;
-  const double Ea = exponentialFactor(-m * (layer.bottom - z));  // decays upward from the bottom
-  const double Eb = exponentialFactor(-m * (z - layer.top));     // decays downward from the top
+  const double Ea = cutOffExp(-m * (layer.bottom - z));  // decays upward from the bottom
+  const double Eb = cutOffExp(-m * (z - layer.top));     // decays downward from the top
   const double J0r = pair.besselJ0;
   const double J1r = pair.besselJ1;
   const double r = pair.distance;

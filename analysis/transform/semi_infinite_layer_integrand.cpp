@@ -4,7 +4,7 @@
 // depth, so only the factor exp(-m (z - lambda4)) remains. Each bracket
 // keeps the interior form's order of terms.
 
-#include "analysis/transform/exponential_factor.hpp"
+#include "analysis/layers/exponential_cut_off.hpp"
 #include "analysis/transform/integrand_spread.hpp"
 #include "analysis/transform/integrands.hpp"
 
@@ -19,7 +19,7 @@ void semiInfiniteLayerIntegrand(ResponseComponents& row, double m, const LoadTer
   const double D = layer.D;
   const double L = load.pressure * load.radius * load.besselJ1Radius;
   const double t = m * z;
-  const double Eb = exponentialFactor(-m * (z - layer.top));  // decays downward from the top
+  const double Eb = cutOffExp(-m * (z - layer.top));  // decays downward from the top
   // Cut off: every bracket is a multiple of Eb and adds nothing. Leaving
   // now also keeps t = m z, which may overflow at absurd depths, from
   // meeting the zero factor.

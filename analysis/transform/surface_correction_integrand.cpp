@@ -2,7 +2,7 @@
 // to a half-space of layer 1's material. The surface tractions are left to
 // the closed-form surface response.
 
-#include "analysis/transform/exponential_factor.hpp"
+#include "analysis/layers/exponential_cut_off.hpp"
 #include "analysis/transform/integrand_spread.hpp"
 #include "analysis/transform/integrands.hpp"
 
@@ -13,7 +13,7 @@ void surfaceCorrectionIntegrand(ResponseComponents& row, double m, const LoadTer
                                 double C1) {
   const double nu = nu1;
   const double L = load.pressure * load.radius * load.besselJ1Radius;
-  const double Es = exponentialFactor(-m * lambda1);
+  const double Es = cutOffExp(-m * lambda1);
   const double J0r = pair.besselJ0;
   const double J1r = pair.besselJ1;
   const double r = pair.distance;

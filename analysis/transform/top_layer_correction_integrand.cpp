@@ -1,7 +1,7 @@
 // Integrand of a position inside layer 1 below the surface: the correction
 // that the layers below add to a half-space of layer 1's material.
 
-#include "analysis/transform/exponential_factor.hpp"
+#include "analysis/layers/exponential_cut_off.hpp"
 #include "analysis/transform/integrand_spread.hpp"
 #include "analysis/transform/integrands.hpp"
 
@@ -13,8 +13,8 @@ void topLayerCorrectionIntegrand(ResponseComponents& row, double m, const LoadTe
   const double nu = nu1;
   const double L = load.pressure * load.radius * load.besselJ1Radius;
   const double t = m * z;
-  const double Ea = exponentialFactor(-m * (lambda1 - z));  // decays upward from interface 1
-  const double Eb = exponentialFactor(-m * (lambda1 + z));  // the image below interface 1
+  const double Ea = cutOffExp(-m * (lambda1 - z));  // decays upward from interface 1
+  const double Eb = cutOffExp(-m * (lambda1 + z));  // the image below interface 1
   const double J0r = pair.besselJ0;
   const double J1r = pair.besselJ1;
   const double r = pair.distance;

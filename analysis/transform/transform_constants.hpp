@@ -9,8 +9,4 @@ inline constexpr double literalPi = 3.141592f;  // 3.141592025756836
 // A series stops once the magnitude of the term just added is at most this.
 inline constexpr double seriesTolerance = 1.0e-5f;
 
-// exp(t) of the layered solution is taken only for |t| below this; beyond it
-// the factor is 0.
-inline constexpr double exponentLimit = 20.0f;
-
 }  // namespace korvan

@@ -9,7 +9,6 @@
 #include <ostream>
 #include <string>
 
-#include "analysis/transform/exponential_factor.hpp"
 #include "tests/analysis/transform/quoted_value.hpp"
 
 namespace korvan {
@@ -206,14 +205,6 @@ TEST(SurfaceCorrectionIntegrand, AddsNothingOnceTheExponentReachesTheCutOff) {
     surfaceCorrectionIntegrand(row, m, exampleLoad, examplePair, 1.0, 0.3, 0.11, -0.07);
     for (double v : row) EXPECT_EQ(v, 0.0) << m;
   }
-}
-
-TEST(ExponentialCutOff, ZeroFromAMagnitudeOfTwentyOn) {
-  EXPECT_EQ(exponentialFactor(-20.0), 0.0);
-  EXPECT_EQ(exponentialFactor(20.0), 0.0);
-  EXPECT_EQ(exponentialFactor(-40.0), 0.0);
-  EXPECT_EQ(exponentialFactor(std::nextafter(-20.0, 0.0)), std::exp(std::nextafter(-20.0, 0.0)));
-  EXPECT_EQ(exponentialFactor(0.0), 1.0);
 }
 
 // The interior factors decay away from the layer's faces: at the top face the
