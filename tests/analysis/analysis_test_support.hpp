@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +40,23 @@ inline std::vector<std::string> splitLines(const std::string& text) {
     lines.push_back(line);
   }
   return lines;
+}
+
+// Compares a report with its golden file line by line. With the
+// environment variable KORVAN_REGENERATE_GOLDEN set, rewrites the golden
+// file instead and skips the test; review the difference before committing.
+inline void expectReportMatchesGolden(const std::string& report, const std::string& golden) {
+  if (std::getenv("KORVAN_REGENERATE_GOLDEN") != nullptr) {
+    writeFile(golden, report);
+    GTEST_SKIP() << "golden file rewritten: " << golden;
+  }
+  const std::vector<std::string> expected = splitLines(readFile(golden));
+  const std::vector<std::string> actual = splitLines(report);
+  ASSERT_FALSE(expected.empty()) << "missing golden file " << golden;
+  for (std::size_t i = 0; i < std::min(expected.size(), actual.size()); ++i) {
+    EXPECT_EQ(actual[i], expected[i]) << "report line " << i + 1;
+  }
+  EXPECT_EQ(actual.size(), expected.size());
 }
 
 inline std::string exampleFile() {

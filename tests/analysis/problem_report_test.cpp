@@ -40,17 +40,7 @@ TEST_F(ReportGolden, ExampleFileReportMatchesLineByLine) {
       << errors.str();
   const std::string report = readFile("example.rpt");
 
-  if (std::getenv("KORVAN_REGENERATE_GOLDEN") != nullptr) {
-    testing::writeFile(golden, report);
-    GTEST_SKIP() << "golden file rewritten: " << golden;
-  }
-  const std::vector<std::string> expected = splitLines(readFile(golden));
-  const std::vector<std::string> actual = splitLines(report);
-  ASSERT_FALSE(expected.empty()) << "missing golden file " << golden;
-  for (std::size_t i = 0; i < std::min(expected.size(), actual.size()); ++i) {
-    EXPECT_EQ(actual[i], expected[i]) << "report line " << i + 1;
-  }
-  EXPECT_EQ(actual.size(), expected.size());
+  testing::expectReportMatchesGolden(report, golden);
   EXPECT_EQ(report.back(), '\n');
 }
 

@@ -20,7 +20,6 @@ namespace korvan {
 namespace {
 
 using korvan::testing::readFile;
-using korvan::testing::splitLines;
 
 class DriverGolden : public korvan::testing::ScratchDirectory,
                      public ::testing::WithParamInterface<const char*> {};
@@ -39,18 +38,7 @@ TEST_P(DriverGolden, ReportMatchesLineByLine) {
       << errors.str();
   const std::string report = readFile(name + ".rpt");
 
-  const std::string golden = data + ".rpt";
-  if (std::getenv("KORVAN_REGENERATE_GOLDEN") != nullptr) {
-    korvan::testing::writeFile(golden, report);
-    GTEST_SKIP() << "golden file rewritten: " << golden;
-  }
-  const std::vector<std::string> expected = splitLines(readFile(golden));
-  const std::vector<std::string> actual = splitLines(report);
-  ASSERT_FALSE(expected.empty()) << "missing golden file " << golden;
-  for (std::size_t i = 0; i < std::min(expected.size(), actual.size()); ++i) {
-    EXPECT_EQ(actual[i], expected[i]) << "report line " << i + 1;
-  }
-  EXPECT_EQ(actual.size(), expected.size());
+  korvan::testing::expectReportMatchesGolden(report, data + ".rpt");
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, DriverGolden, ::testing::Values("driver_examples"));
