@@ -1,0 +1,57 @@
+#pragma once
+// The console side of the generator: prompts and messages on the screen,
+// typed answers read from the keyboard. An answer that does not read as a
+// number comes back empty, so the caller can ask again; the end of keyboard
+// input is thrown as KeyboardClosed, which ends the program.
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "common/console.hpp"
+#include "common/field_notation.hpp"
+#include "common/free_form.hpp"
+
+namespace korvan::prep {
+
+class KeyboardClosed : public std::runtime_error {
+ public:
+  explicit KeyboardClosed(const std::string& awaited)
+      : std::runtime_error("input ended while waiting for " + awaited) {}
+};
+
+class Dialogue {
+ public:
+  explicit Dialogue(Console& console) : console_(console), reader_(console) {}
+
+  void write(const notation::Layout& layout, std::initializer_list<notation::Value> values = {}) {
+    console_.write(layout, values);
+  }
+  void write(const notation::Records& records) { console_.write(records); }
+
+  // A prompt that keeps the cursor on its line (layout A \).
+  void prompt(std::string_view text);
+  // A message as free-form output: the text's own first blank is shown.
+  void message(std::string_view text);
+  // Runs of empty lines clear the screen by scrolling.
+  void emptyLines(int count);
+
+  // One typed line, whole.
+  std::string readLine(std::string_view awaited);
+  // One free-form value from the next typed line; empty when the answer is
+  // not a number (a real must also be finite in single precision).
+  std::optional<float> readReal(std::string_view awaited);
+  std::optional<std::int32_t> readInteger(std::string_view awaited);
+  // A Y/N answer: its first character, literally; "N" or "n" is no,
+  // anything else (an empty line included) yes.
+  bool readYes(std::string_view awaited);
+
+ private:
+  Console& console_;
+  freeform::Reader reader_;
+};
+
+}  // namespace korvan::prep
