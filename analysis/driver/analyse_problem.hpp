@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string_view>
 
 #include "analysis/problem.hpp"
@@ -13,5 +15,23 @@ namespace korvan {
 // why it cannot be analysed (a fixed text; then no result is meaningful).
 // Allocates nothing.
 std::optional<std::string_view> analyseProblem(Problem& problem);
+
+// How the integration over m went, for measurements and checks.
+struct IntegrationSummary {
+  std::int32_t transformPoints = 0;  // values of m at which the layered system was solved
+  double lastTransformParameter = 0.0;
+  double lastStep = 0.0;
+};
+
+// The same, also telling how the integration went.
+std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSummary& summary);
+
+// Writes one line to errors for every position whose result deserves
+// caution although it is computed: a depth outside its layer by more than
+// 0.005 in, a depth of 0 in a layer other than 1, and a position below the
+// surface in layer 5 (whose responses are not computed and report zeros).
+// problemNumber is the 1-based number of the problem in its file.
+void writePositionWarnings(const Problem& problem, std::int32_t problemNumber,
+                           std::ostream& errors);
 
 }  // namespace korvan

@@ -1,0 +1,39 @@
+#include "analysis/driver/fill_results.hpp"
+
+#include "analysis/driver/normalisation.hpp"
+
+namespace korvan {
+
+void fillResults(Problem& problem, const ResponseTable& integralTable, double initialStep) {
+  const int positionCount = positionsOf(problem);
+  if (positionCount == 0) {
+    problem.results[0].integrationStep = initialStep;
+    return;
+  }
+  for (int i = 0; i < positionCount; ++i) {
+    const ResponseComponents& integral = integralTable.rows[i];
+    ResponseRow& row = problem.results[i];
+    row.normalStress = {integral[normalStressX], integral[normalStressY], integral[normalStressZ]};
+    row.shearStress = {integral[shearStressYZ], integral[shearStressXZ], integral[shearStressXY]};
+
+    // Layer 5 uses its own constants; a layer number outside 1 to 5 never
+    // reaches the analysis, and would get layer 5's too.
+    const int layer = problem.positionLayer[i];
+    const int k = (layer >= 1 && layer <= layerCount) ? layer - 1 : layerCount - 1;
+    const double E = problem.modulus[k];
+    const double nu = problem.poissonRatio[k];
+    const double sx = row.normalStress[0];
+    const double sy = row.normalStress[1];
+    const double sz = row.normalStress[2];
+    const double ez = (sz - (sx + sy) * nu) / E;
+    const double ex = (sx - (sy + sz) * nu) / E;
+    const double ey = (sy - (sx + sz) * nu) / E;
+    row.normalStrain = {ex, ey, ez};
+
+    row.displacement = {integral[displacementX], integral[displacementY],
+                        integral[verticalDisplacement]};
+    row.integrationStep = initialStep;
+  }
+}
+
+}  // namespace korvan

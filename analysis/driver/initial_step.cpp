@@ -1,0 +1,24 @@
+#include "analysis/driver/initial_step.hpp"
+
+namespace korvan {
+
+IntegrationScheme chooseScheme(const SlipValues& slip) {
+  if (slip.s1 == 0.0 || slip.s2 == 0.0) return IntegrationScheme::simpson;
+  return IntegrationScheme::weddle;
+}
+
+double complianceRatio(const LayerData& layers) {
+  const double nu1 = layers.poissonRatio[0];
+  const double nu5 = layers.poissonRatio[4];
+  return ((1.0 - nu5 * nu5) / (1.0 - nu1 * nu1)) * layers.modulus[0] / layers.modulus[4];
+}
+
+double largestRadius(int count, const std::array<double, maxLoadedAreas>& radii) {
+  double largest = radii[0];
+  for (int j = 0; j < count && j < maxLoadedAreas; ++j) {
+    if (radii[j] > largest) largest = radii[j];
+  }
+  return largest;
+}
+
+}  // namespace korvan

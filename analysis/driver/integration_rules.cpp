@@ -1,0 +1,133 @@
+#include "analysis/driver/integration_rules.hpp"
+
+#include <cmath>
+
+namespace korvan {
+
+namespace {
+
+constexpr double weddleStepLimitDistance = 2.5f;
+constexpr double weddleStepLimitFactor = 0.5f;
+constexpr double weddleSmallStepLimit = 0.2f;
+constexpr double simpsonStartTolerance = 0.01f;
+constexpr double simpsonToleranceFactor = 0.1f;
+constexpr double weddleStopCheckValue = 1.0e-4f;
+constexpr double simpsonStopTolerance = 1.0e-6f;
+
+struct WeightAndNextPhase {
+  double weight;
+  std::int32_t nextPhase;
+};
+
+// Weddle's (1 5 1 6 1 5 1) over six steps, the shared panel end counted
+// twice; Simpson's (1 4 1) over two.
+WeightAndNextPhase weightAt(IntegrationScheme scheme, std::int32_t phase) {
+  if (scheme == IntegrationScheme::simpson) {
+    return phase == 0 ? WeightAndNextPhase{4.0, 1} : WeightAndNextPhase{2.0, 0};
+  }
+  switch (phase) {
+    case 1:
+      return {5.0, 2};
+    case 2:
+      return {1.0, 3};
+    case 3:
+      return {6.0, 4};
+    case 4:
+      return {1.0, 5};
+    case 5:
+      return {5.0, 6};
+    default:
+      return {2.0, 0};
+  }
+}
+
+}  // namespace
+
+double stepLimitFor(double maxHorizontalDistance) {
+  if (maxHorizontalDistance >= weddleStepLimitDistance) {
+    return weddleStepLimitFactor / maxHorizontalDistance;
+  }
+  return weddleSmallStepLimit;
+}
+
+void clearIntegrandTable(int positionCount, ResponseTable& currentIntegrandTable) {
+  for (int i = 0; i < positionCount; ++i) currentIntegrandTable.rows[i].fill(0.0);
+}
+
+IntegrationState startIntegration(IntegrationScheme scheme, double initialStep,
+                                  double weddleTolerance, double stepLimit, int positionCount,
+                                  ResponseTable& currentIntegrandTable,
+                                  ResponseTable& integralTable) {
+  clearIntegrandTable(positionCount, currentIntegrandTable);
+  clearIntegrandTable(positionCount, integralTable);
+  IntegrationState state;
+  state.scheme = scheme;
+  state.transformParameter = 0.0;
+  state.step = initialStep;
+  state.stepLimit = stepLimit;
+  if (scheme == IntegrationScheme::weddle) {
+    state.phase = 1;
+    state.tolerance = weddleTolerance;
+  } else {
+    state.phase = 0;
+    state.tolerance = simpsonStartTolerance;
+  }
+  return state;
+}
+
+void addWeightedStep(IntegrationState& state, int positionCount,
+                     const ResponseTable& currentIntegrandTable, ResponseTable& integralTable) {
+  const WeightAndNextPhase w = weightAt(state.scheme, state.phase);
+  const double step = state.step;
+  for (int c = 0; c < responseComponentCount; ++c) {
+    for (int i = 0; i < positionCount; ++i) {
+      const double f = currentIntegrandTable.rows[i][c];
+      double& integral = integralTable.rows[i][c];
+      if (state.scheme == IntegrationScheme::weddle) {
+        integral = (((f * w.weight) * step) * 3.0) / 10.0 + integral;
+      } else {
+        integral = ((f * w.weight) * step) / 3.0 + integral;
+      }
+    }
+  }
+  state.phase = w.nextPhase;
+}
+
+void doubleStep(IntegrationState& state, int positionCount,
+                const ResponseTable& currentIntegrandTable, ResponseTable& integralTable) {
+  if (state.scheme == IntegrationScheme::weddle) {
+    double newStep = state.step * 2.0;
+    state.tolerance = state.tolerance / 2.0;
+    if (newStep >= state.stepLimit) {
+      // At the limit the step stays; a zero tolerance keeps it there.
+      newStep = state.stepLimit;
+      state.tolerance = 0.0;
+    }
+    const double d = newStep - state.step;
+    for (int c = 0; c < responseComponentCount; ++c) {
+      for (int i = 0; i < positionCount; ++i) {
+        double& integral = integralTable.rows[i][c];
+        integral = ((currentIntegrandTable.rows[i][c] * d) * 3.0) / 10.0 + integral;
+      }
+    }
+    state.step = newStep;
+    return;
+  }
+  for (int c = 0; c < responseComponentCount; ++c) {
+    for (int i = 0; i < positionCount; ++i) {
+      double& integral = integralTable.rows[i][c];
+      integral = (currentIntegrandTable.rows[i][c] * state.step) / 3.0 + integral;
+    }
+  }
+  state.tolerance = simpsonToleranceFactor * state.tolerance;
+  state.step = 2.0 * state.step;
+}
+
+bool integrationConverged(const IntegrationState& state, double checkValue) {
+  if (state.scheme == IntegrationScheme::weddle) {
+    return std::fabs(checkValue) <= weddleStopCheckValue;
+  }
+  return state.tolerance <= simpsonStopTolerance;
+}
+
+}  // namespace korvan

@@ -1,0 +1,58 @@
+#include "analysis/driver/problem_checks.hpp"
+
+#include <array>
+#include <cmath>
+
+#include "analysis/driver/normalisation.hpp"
+
+namespace korvan {
+
+namespace {
+
+constexpr std::array<std::string_view, layerCount - 1> thicknessNotPositive{
+    "THE THICKNESS OF LAYER 1 IS 0 OR LESS", "THE THICKNESS OF LAYER 2 IS 0 OR LESS",
+    "THE THICKNESS OF LAYER 3 IS 0 OR LESS", "THE THICKNESS OF LAYER 4 IS 0 OR LESS"};
+constexpr std::array<std::string_view, layerCount> modulusNotPositive{
+    "THE MODULUS OF LAYER 1 IS 0 OR LESS", "THE MODULUS OF LAYER 2 IS 0 OR LESS",
+    "THE MODULUS OF LAYER 3 IS 0 OR LESS", "THE MODULUS OF LAYER 4 IS 0 OR LESS",
+    "THE MODULUS OF LAYER 5 IS 0 OR LESS"};
+constexpr std::array<std::string_view, layerCount> poissonRatioOutside{
+    "THE POISSON'S RATIO OF LAYER 1 IS NOT BETWEEN -1 AND 1",
+    "THE POISSON'S RATIO OF LAYER 2 IS NOT BETWEEN -1 AND 1",
+    "THE POISSON'S RATIO OF LAYER 3 IS NOT BETWEEN -1 AND 1",
+    "THE POISSON'S RATIO OF LAYER 4 IS NOT BETWEEN -1 AND 1",
+    "THE POISSON'S RATIO OF LAYER 5 IS NOT BETWEEN -1 AND 1"};
+constexpr std::string_view notFinite = "A LAYER, LOAD OR POSITION VALUE IS NOT A FINITE NUMBER";
+
+}  // namespace
+
+std::optional<std::string_view> findInvalidProblemData(const Problem& problem) {
+  // The negated comparisons also refuse NaN.
+  for (int k = 0; k < layerCount - 1; ++k) {
+    if (!(problem.thickness[k] > 0.0)) return thicknessNotPositive[k];
+  }
+  for (int k = 0; k < layerCount; ++k) {
+    if (!(problem.modulus[k] > 0.0)) return modulusNotPositive[k];
+  }
+  for (int k = 0; k < layerCount; ++k) {
+    const double nu = problem.poissonRatio[k];
+    if (!(nu < 1.0 && nu > -1.0)) return poissonRatioOutside[k];
+  }
+
+  bool finite = true;
+  for (const double t : problem.thickness) finite = finite && std::isfinite(t);
+  for (const double E : problem.modulus) finite = finite && std::isfinite(E);
+  for (const double s : problem.slip) finite = finite && std::isfinite(s);
+  for (int j = 0; j < loadedAreasOf(problem); ++j) {
+    finite = finite && std::isfinite(problem.pressure[j]) && std::isfinite(problem.radius[j]) &&
+             std::isfinite(problem.x[j]) && std::isfinite(problem.y[j]);
+  }
+  for (int i = 0; i < positionsOf(problem); ++i) {
+    finite = finite && std::isfinite(problem.positionX[i]) && std::isfinite(problem.positionY[i]) &&
+             std::isfinite(problem.positionZ[i]);
+  }
+  if (!finite) return notFinite;
+  return std::nullopt;
+}
+
+}  // namespace korvan

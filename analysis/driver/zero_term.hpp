@@ -1,0 +1,18 @@
+#pragma once
+// The end point m = 0 of the vertical-displacement integral, added once
+// before the stepping. It is the only end point that is known in closed
+// form: at m = 0 the layered solution reduces to the ratios of the layers'
+// compliances.
+
+#include "analysis/driver/response_table.hpp"
+#include "analysis/problem.hpp"
+
+namespace korvan {
+
+// Adds, with the end weight 3*step/10 of both schemes, the m = 0 value of
+// u_z of every position in layers 1 to 4 into the integral table. The
+// problem's lengths are normalised. Layer-1 values carry no 1/E1: the
+// half-space routines apply layer 1's factor after the stepping.
+void addZeroTerm(const Problem& normalised, double step, ResponseTable& integralTable);
+
+}  // namespace korvan

@@ -1,0 +1,341 @@
+#include "analysis/driver/analyse_problem.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "tests/analysis/driver/problem_fixtures.hpp"
+
+namespace korvan {
+namespace {
+
+using testing::addLoad;
+using testing::addPosition;
+
+// The stresses print to 0.1 psi and the displacements to 0.001 mil.
+constexpr double halfPrintedStress = 0.05;
+constexpr double printedMil = 1.0e-6;  // in
+
+Problem fourLayerPavement(std::array<double, 3> slip) {
+  Problem p =
+      testing::layeredProblem({500000, 50000, 20000, 15000, 10000}, {.35, .40, .45, .45, .45});
+  p.slip = slip;
+  return p;
+}
+
+double verticalDeflection(const ResponseRow& row) {
+  return -row.displacement[2];
+}
+
+// A homogeneous half-space (all five layers alike) under one circular load
+// against the classical closed forms on the load's axis, at depth z:
+//   sigma_z = p (1 - z^3 / s^3),
+//   sigma_r = p/2 ((1 + 2 nu) - 2 (1 + nu) z / s + z^3 / s^3),
+//   w = p (1 + nu) a / E (a / s + (1 - 2 nu) (s - z) / a), s = sqrt(a^2 + z^2);
+// at the surface w = 2 p a (1 - nu^2) / E.
+struct HalfSpaceCase {
+  const char* name;
+  int layer;
+  double z;
+};
+void PrintTo(const HalfSpaceCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class HomogeneousHalfSpaceTest : public ::testing::TestWithParam<HalfSpaceCase> {};
+
+TEST_P(HomogeneousHalfSpaceTest, OnTheLoadAxisMatchesTheClassicalSolution) {
+  const HalfSpaceCase c = GetParam();
+  const double E = 30000.0, nu = 0.35, a = 6.0;
+  Problem problem = testing::layeredProblem({E, E, E, E, E}, {nu, nu, nu, nu, nu});
+  addLoad(problem, 12000.0, a, 5.0, -2.0);
+  addPosition(problem, c.layer, 5.0, -2.0, c.z);
+  ASSERT_EQ(analyseProblem(problem), std::nullopt);
+
+  const double p = problem.pressure[0];
+  const double z = c.z;
+  const double s = std::sqrt(a * a + z * z);
+  const double ratio = z * z * z / (s * s * s);
+  const ResponseRow& row = problem.results[0];
+  EXPECT_NEAR(row.normalStress[2], p * (1.0 - ratio), halfPrintedStress);
+  const double radial = p / 2.0 * ((1.0 + 2.0 * nu) - 2.0 * (1.0 + nu) * z / s + ratio);
+  EXPECT_NEAR(row.normalStress[0], radial, halfPrintedStress);
+  EXPECT_NEAR(row.normalStress[1], radial, halfPrintedStress);
+  const double w = p * (1.0 + nu) * a / E * (a / s + (1.0 - 2.0 * nu) * (s - z) / a);
+  EXPECT_NEAR(verticalDeflection(row), w, 2.0 * printedMil);
+  if (z == 0.0) {
+    EXPECT_NEAR(verticalDeflection(row), 2.0 * p * a * (1.0 - nu * nu) / E, 1e-12);
+  }
+  for (const double t : row.shearStress) EXPECT_NEAR(t, 0.0, 1e-9);
+  EXPECT_NEAR(row.displacement[0], 0.0, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Depths, HomogeneousHalfSpaceTest,
+    ::testing::Values(HalfSpaceCase{"Surface", 1, 0.0}, HalfSpaceCase{"Layer1", 1, 2.0},
+                      HalfSpaceCase{"Layer2Top", 2, 4.0}, HalfSpaceCase{"Layer2", 2, 8.0},
+                      HalfSpaceCase{"Layer3", 3, 20.0}, HalfSpaceCase{"Layer4", 4, 30.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// At an interface the normal stress, the shear stresses and the vertical
+// displacement are continuous whatever the slip (full slip: the shear is 0
+// on both faces). Each interface is computed once as the bottom of the
+// layer above and once as the top of the layer below, on and off the load
+// axes of a two-wheel load.
+struct InterfaceCase {
+  const char* name;
+  std::array<double, 3> slip;
+  double shearTolerance;          // psi; see the large-slip row
+  double deflectionAtInterface1;  // in; see the full-slip row
+};
+void PrintTo(const InterfaceCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class InterfaceContinuityTest : public ::testing::TestWithParam<InterfaceCase> {};
+
+TEST_P(InterfaceContinuityTest, StressesAndDeflectionAgreeOnBothFaces) {
+  const InterfaceCase c = GetParam();
+  Problem problem = fourLayerPavement(c.slip);
+  addLoad(problem, 9000.0, 5.35, 0.0, 0.0);
+  addLoad(problem, 9000.0, 5.35, 14.0, 0.0);
+  const std::array<double, 3> depth{4.0, 16.0, 26.0};
+  for (int k = 0; k < 3; ++k) {
+    for (const double x : {0.0, 7.0, 20.0}) {
+      addPosition(problem, k + 1, x, 3.0, depth[k]);
+      addPosition(problem, k + 2, x, 3.0, depth[k]);
+    }
+  }
+  ASSERT_EQ(analyseProblem(problem), std::nullopt);
+  const bool fullSlip = c.slip[0] == 0.0;
+  for (int i = 0; i < problem.positionCount; i += 2) {
+    const ResponseRow& above = problem.results[i];
+    const ResponseRow& below = problem.results[i + 1];
+    const int interface = problem.positionLayer[i];
+    SCOPED_TRACE("interface " + std::to_string(interface) + " at x " +
+                 std::to_string(problem.positionX[i]));
+    EXPECT_NEAR(above.normalStress[2], below.normalStress[2], 0.01);
+    for (int t = 0; t < 2; ++t) {
+      EXPECT_NEAR(above.shearStress[t], below.shearStress[t], c.shearTolerance);
+      if (fullSlip && interface < 3) {
+        EXPECT_NEAR(below.shearStress[t], 0.0, 0.005);
+      }
+    }
+    const double tolerance = interface == 1 ? c.deflectionAtInterface1 : printedMil;
+    EXPECT_NEAR(verticalDeflection(above), verticalDeflection(below), tolerance);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slip, InterfaceContinuityTest,
+    ::testing::Values(InterfaceCase{"Bonded", {1, 1, 1}, 0.01, printedMil},
+                      InterfaceCase{"PartialSlip", {5, 1, 20}, 0.01, printedMil},
+                      // Slip values this large make the layered system
+                      // ill-conditioned: the shear agrees to printed
+                      // precision only.
+                      InterfaceCase{"LargeSlip", {1000, 1000, 1000}, halfPrintedStress, printedMil},
+                      // The Simpson scheme weights its m = 0 end point with
+                      // 3h/10 rather than h/3, and that point differs
+                      // between the layer-1 correction and the layer-2
+                      // integrand: the two faces of interface 1 then agree
+                      // to about 0.01 mil only.
+                      InterfaceCase{"FullSlip", {0, 0, 1}, 0.01, 10.0 * printedMil}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AnalyseProblem, FullSlipUsesSimpsonsStepInEveryRow) {
+  Problem problem = fourLayerPavement({0.0, 5.0, 1.0});
+  addLoad(problem, 9000.0, 5.35, 0.0, 0.0);
+  addPosition(problem, 1, 0.0, 0.0, 0.0);
+  addPosition(problem, 3, 10.0, 0.0, 20.0);
+  ASSERT_EQ(analyseProblem(problem), std::nullopt);
+  EXPECT_EQ(problem.results[0].integrationStep, static_cast<double>(0.1f));
+  EXPECT_EQ(problem.results[1].integrationStep, static_cast<double>(0.1f));
+}
+
+TEST(AnalyseProblem, WeddleStepIsBoundedByTheWidestPairAndStopsByMTwenty) {
+  // Wheels 40 in apart over a 4 in top layer: R = 10, so the step limit is
+  // 0.5/10.
+  for (const std::array<double, 3> slip :
+       {std::array<double, 3>{1, 1, 1}, std::array<double, 3>{5, 1, 20}}) {
+    Problem problem = fourLayerPavement(slip);
+    addLoad(problem, 9000.0, 5.35, 0.0, 0.0);
+    addLoad(problem, 9000.0, 5.35, 40.0, 0.0);
+    addPosition(problem, 1, 0.0, 0.0, 0.0);
+    addPosition(problem, 2, 3.0, 0.0, 8.0);
+    IntegrationSummary summary;
+    ASSERT_EQ(analyseProblem(problem, summary), std::nullopt);
+    EXPECT_EQ(summary.lastStep, 0.05);
+    EXPECT_LE(summary.lastTransformParameter, 20.0 + 6 * 0.05);
+    EXPECT_LT(problem.results[0].integrationStep, 0.05);
+  }
+}
+
+TEST(AnalyseProblem, SimpsonEndsAfterFiveDoublingsWhateverTheGeometry) {
+  for (const double spacing : {0.0, 14.0, 40.0}) {
+    Problem problem = fourLayerPavement({0, 0, 1});
+    addLoad(problem, 9000.0, 5.35, 0.0, 0.0);
+    addLoad(problem, 9000.0, 5.35, spacing, 0.0);
+    addPosition(problem, 1, 0.0, 0.0, 0.0);
+    IntegrationSummary summary;
+    ASSERT_EQ(analyseProblem(problem, summary), std::nullopt);
+    EXPECT_EQ(summary.lastStep, static_cast<double>(3.2f));
+  }
+}
+
+TEST(AnalyseProblem, SurfaceStressIsThePressureAndTheGeometryIsRestored) {
+  Problem problem = fourLayerPavement({1, 1, 1});
+  problem.thickness[0] = 3.0;
+  addLoad(problem, 9000.0, 5.35, 0.1, 0.7);
+  addPosition(problem, 1, 0.1, 0.7, 0.0);
+  addPosition(problem, 2, 1.3, 0.2, 5.1);
+  ASSERT_EQ(analyseProblem(problem), std::nullopt);
+  EXPECT_NEAR(problem.results[0].normalStress[2], problem.pressure[0], 1e-9);
+  EXPECT_EQ(problem.radius[0], (5.35 / 3.0) * 3.0);
+  EXPECT_EQ(problem.x[0], (0.1 / 3.0) * 3.0);
+  EXPECT_EQ(problem.positionZ[1], (5.1 / 3.0) * 3.0);
+  EXPECT_EQ(problem.positionX[1], (1.3 / 3.0) * 3.0);
+}
+
+TEST(AnalyseProblem, DepthZeroTakesTheSurfaceIntegrandInAnyLayer) {
+  Problem problem = fourLayerPavement({1, 1, 1});
+  addLoad(problem, 9000.0, 5.35, 0.0, 0.0);
+  addPosition(problem, 1, 3.0, 1.0, 0.0);
+  addPosition(problem, 2, 3.0, 1.0, 0.0);
+  ASSERT_EQ(analyseProblem(problem), std::nullopt);
+  EXPECT_EQ(problem.results[1].normalStress, problem.results[0].normalStress);
+  EXPECT_EQ(problem.results[1].shearStress, problem.results[0].shearStress);
+  // Its strains use layer 2's constants.
+  EXPECT_NE(problem.results[1].normalStrain, problem.results[0].normalStrain);
+}
+
+TEST(AnalyseProblem, PositionsInLayerFiveReportZeros) {
+  Problem problem = fourLayerPavement({1, 1, 1});
+  addLoad(problem, 9000.0, 5.35, 0.0, 0.0);
+  addPosition(problem, 5, 0.0, 0.0, 50.0);
+  addPosition(problem, 4, 0.0, 0.0, 40.0);
+  ASSERT_EQ(analyseProblem(problem), std::nullopt);
+  const ResponseRow& row = problem.results[0];
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(row.normalStress[k], 0.0);
+    EXPECT_EQ(row.shearStress[k], 0.0);
+    EXPECT_EQ(row.displacement[k], 0.0);
+    EXPECT_EQ(row.normalStrain[k], 0.0);
+  }
+  EXPECT_GT(problem.results[1].normalStress[2], 0.0);
+}
+
+TEST(AnalyseProblem, WithoutPositionsRowOneHoldsThisProblemsStep) {
+  Problem problem = fourLayerPavement({0, 0, 1});
+  addLoad(problem, 9000.0, 5.35, 0.0, 0.0);
+  problem.results[0].integrationStep = 0.0132;  // an earlier problem's
+  ASSERT_EQ(analyseProblem(problem), std::nullopt);
+  EXPECT_EQ(problem.results[0].integrationStep, static_cast<double>(0.1f));
+}
+
+TEST(AnalyseProblem, WithoutLoadsEveryResponseIsZero) {
+  Problem problem = fourLayerPavement({1, 1, 1});
+  addPosition(problem, 1, 0.0, 0.0, 0.0);
+  addPosition(problem, 2, 0.0, 0.0, 8.0);
+  ASSERT_EQ(analyseProblem(problem), std::nullopt);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(problem.results[i].normalStress, (std::array<double, 3>{}));
+    EXPECT_EQ(problem.results[i].displacement[2], 0.0);
+  }
+}
+
+// Data that cannot be analysed give a reason and leave the problem's
+// geometry as it was.
+struct RefusalCase {
+  const char* name;
+  std::function<void(Problem&)> spoil;
+  std::string_view reason;
+};
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefusalTest, GivesAReasonAndKeepsTheGeometry) {
+  Problem problem = fourLayerPavement({1, 1, 1});
+  addLoad(problem, 9000.0, 5.35, 1.0, 2.0);
+  addPosition(problem, 2, 3.0, 4.0, 5.0);
+  GetParam().spoil(problem);
+  const Problem before = problem;
+  const auto reason = analyseProblem(problem);
+  ASSERT_TRUE(reason.has_value());
+  EXPECT_EQ(*reason, GetParam().reason);
+  // Bit for bit, so that a NaN compares as itself.
+  EXPECT_EQ(std::memcmp(&problem.radius, &before.radius, sizeof before.radius), 0);
+  EXPECT_EQ(std::memcmp(&problem.x, &before.x, sizeof before.x), 0);
+  EXPECT_EQ(std::memcmp(&problem.positionX, &before.positionX, sizeof before.positionX), 0);
+  EXPECT_EQ(std::memcmp(&problem.positionZ, &before.positionZ, sizeof before.positionZ), 0);
+}
+
+const std::string_view notFinite = "A LAYER, LOAD OR POSITION VALUE IS NOT A FINITE NUMBER";
+const std::string_view radiusTooLarge =
+    "THE INITIAL INTEGRATION STEP IS NOT POSITIVE: A LOADED-AREA RADIUS IS 100 OR MORE TIMES "
+    "THE THICKNESS OF LAYER 1";
+const std::string_view noConvergence = "THE INTEGRATION OVER M DOES NOT CONVERGE";
+
+INSTANTIATE_TEST_SUITE_P(
+    Data, RefusalTest,
+    ::testing::Values(
+        RefusalCase{"ZeroThickness", [](Problem& p) { p.thickness[2] = 0.0; },
+                    "THE THICKNESS OF LAYER 3 IS 0 OR LESS"},
+        RefusalCase{"NegativeTopThickness", [](Problem& p) { p.thickness[0] = -4.0; },
+                    "THE THICKNESS OF LAYER 1 IS 0 OR LESS"},
+        RefusalCase{"ZeroModulus", [](Problem& p) { p.modulus[4] = 0.0; },
+                    "THE MODULUS OF LAYER 5 IS 0 OR LESS"},
+        RefusalCase{"NegativeModulus", [](Problem& p) { p.modulus[1] = -50000.0; },
+                    "THE MODULUS OF LAYER 2 IS 0 OR LESS"},
+        RefusalCase{"NaNModulus", [](Problem& p) { p.modulus[2] = std::nan(""); },
+                    "THE MODULUS OF LAYER 3 IS 0 OR LESS"},
+        RefusalCase{"PoissonRatioOne", [](Problem& p) { p.poissonRatio[0] = 1.0; },
+                    "THE POISSON'S RATIO OF LAYER 1 IS NOT BETWEEN -1 AND 1"},
+        RefusalCase{"PoissonRatioMinusOne", [](Problem& p) { p.poissonRatio[3] = -1.0; },
+                    "THE POISSON'S RATIO OF LAYER 4 IS NOT BETWEEN -1 AND 1"},
+        RefusalCase{"InfiniteModulus", [](Problem& p) { p.modulus[0] = INFINITY; }, notFinite},
+        RefusalCase{"InfinitePressure", [](Problem& p) { p.pressure[0] = INFINITY; }, notFinite},
+        RefusalCase{"InfiniteSlip", [](Problem& p) { p.slip[1] = INFINITY; }, notFinite},
+        RefusalCase{"NaNDepth", [](Problem& p) { p.positionZ[0] = std::nan(""); }, notFinite},
+        // Normalised lengths that overflow.
+        RefusalCase{"TinyTopLayer", [](Problem& p) { p.thickness[0] = 1e-310; }, notFinite},
+        // A radius of 100 top-layer thicknesses: log10(1/100)/2 + 1 = 0.
+        RefusalCase{"RadiusOfAHundredThicknesses", [](Problem& p) { p.radius[0] = 400.0; },
+                    radiusTooLarge},
+        RefusalCase{"HugeRadiusWithScan",
+                    [](Problem& p) {
+                      p.radius[0] = 1000.0;
+                      p.modulus[3] = 5000.0;  // softer than layer 5
+                    },
+                    radiusTooLarge},
+        // sqrt(E5/E1) vanishes.
+        RefusalCase{"ExtremeModulusRatio",
+                    [](Problem& p) {
+                      p.modulus = {1e300, 1, 1, 1, 1e-300};
+                    },
+                    "THE INITIAL INTEGRATION STEP IS NOT POSITIVE"},
+        // The solver's check value is NaN at the first point.
+        RefusalCase{"HugeSlip", [](Problem& p) { p.slip[0] = 1e300; }, noConvergence},
+        RefusalCase{"ExtremeModuliInTheScan",
+                    [](Problem& p) {
+                      p.modulus = {1e-300, 1e300, 1, 1, 1};
+                    },
+                    noConvergence},
+        // The full-slip solver overflows; nothing non-finite is reported.
+        RefusalCase{"FullSlipOverflow",
+                    [](Problem& p) {
+                      p.slip = {0, 0, 1};
+                      p.modulus = {1e300, 1, 1, 1, 1e-300};
+                    },
+                    "THE COMPUTED RESPONSES ARE NOT FINITE NUMBERS"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace korvan

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include "analysis/driver/analyse_problem.hpp"
+#include "tests/analysis/driver/problem_fixtures.hpp"
+
+namespace korvan {
+namespace {
+
+// Layer boundaries at depths 0, 4, 16, 26 and 46 in.
+struct WarningCase {
+  const char* name;
+  int layer;
+  double z;
+  std::string expected;  // the lines written, after the common prefix
+};
+void PrintTo(const WarningCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PositionWarningTest : public ::testing::TestWithParam<WarningCase> {};
+
+TEST_P(PositionWarningTest, WritesOneLinePerConcern) {
+  const WarningCase c = GetParam();
+  Problem problem = testing::layeredProblem({1, 1, 1, 1, 1}, {0, 0, 0, 0, 0});
+  testing::addPosition(problem, 1, 0.0, 0.0, 2.0);  // a position that is fine
+  testing::addPosition(problem, c.layer, 0.0, 0.0, c.z);
+  std::ostringstream errors;
+  writePositionWarnings(problem, 7, errors);
+  EXPECT_EQ(errors.str(), c.expected);
+}
+
+const std::string prefix = "WARNING: PROBLEM 7, POSITION 2: ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Depths, PositionWarningTest,
+    ::testing::Values(
+        WarningCase{"InsideLayer1", 1, 3.0, ""}, WarningCase{"OnInterface1FromAbove", 1, 4.0, ""},
+        WarningCase{"OnInterface1FromBelow", 2, 4.0, ""},
+        WarningCase{"WithinTheSlack", 3, 26.004, ""},
+        WarningCase{"BelowLayer1", 1, 4.01,
+                    prefix + "DEPTH 4.010 IN. LIES OUTSIDE LAYER 1 (0.000 TO 4.000 IN.)\n"},
+        WarningCase{"AboveLayer2", 2, 3.99,
+                    prefix + "DEPTH 3.990 IN. LIES OUTSIDE LAYER 2 (4.000 TO 16.000 IN.)\n"},
+        WarningCase{"Layer2AtTheSurface", 2, 0.0,
+                    prefix + "DEPTH 0.000 IN. LIES OUTSIDE LAYER 2 (4.000 TO 16.000 IN.)\n" +
+                        prefix +
+                        "DEPTH 0 OUTSIDE LAYER 1: IT IS COMPUTED AS A SURFACE POSITION, WITH THE "
+                        "STRAINS OF ITS OWN LAYER\n"},
+        WarningCase{"InLayer5", 5, 60.0,
+                    prefix + "RESPONSES IN LAYER 5 ARE NOT COMPUTED; THEY ARE REPORTED AS ZEROS\n"},
+        WarningCase{"AboveLayer5", 5, 40.0,
+                    prefix + "DEPTH 40.000 IN. LIES OUTSIDE LAYER 5 (BELOW 46.000 IN.)\n" + prefix +
+                        "RESPONSES IN LAYER 5 ARE NOT COMPUTED; THEY ARE REPORTED AS ZEROS\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PositionWarnings, NoPositionsNoLinesAndNonFiniteDepthsAreLeftToTheAnalysis) {
+  Problem problem = testing::layeredProblem({1, 1, 1, 1, 1}, {0, 0, 0, 0, 0});
+  std::ostringstream errors;
+  writePositionWarnings(problem, 1, errors);
+  testing::addPosition(problem, 2, 0.0, 0.0, std::nan(""));
+  testing::addPosition(problem, 3, 0.0, 0.0, -INFINITY);
+  writePositionWarnings(problem, 1, errors);
+  EXPECT_EQ(errors.str(), "");
+}
+
+}  // namespace
+}  // namespace korvan
