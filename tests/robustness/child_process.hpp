@@ -59,6 +59,19 @@ inline void writeText(const std::filesystem::path& path, const std::string& text
   std::ofstream(path, std::ios::binary) << text;
 }
 
+// The last bytes of a file (all of it when it is shorter).
+inline std::string readTail(const std::filesystem::path& path, std::size_t bytes) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in.tellg();
+  if (size < 0) return {};
+  const auto length = static_cast<std::size_t>(size);
+  const std::size_t kept = bytes < length ? bytes : length;
+  in.seekg(static_cast<std::streamoff>(length - kept));
+  std::string text(kept, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(kept));
+  return text;
+}
+
 struct ChildRun {
   std::string program;
   std::vector<std::string> arguments;
@@ -66,9 +79,10 @@ struct ChildRun {
   // What the keyboard holds before it is closed; nullopt: standard input is
   // closed from the start.
   std::optional<std::string> keyboard = std::string();
-  bool keepScreen = true;                // false: standard output to /dev/null
-  std::optional<rlim_t> fileSizeLimit;   // bytes; SIGXFSZ ignored, so writes fail
-  std::vector<std::string> environment;  // NAME=value, added to the test's own
+  bool keepScreen = true;                      // false: standard output to /dev/null
+  std::size_t screenTail = std::string::npos;  // keep only the screen's last bytes
+  std::optional<rlim_t> fileSizeLimit;         // bytes; SIGXFSZ ignored, so writes fail
+  std::vector<std::string> environment;        // NAME=value, added to the test's own
   std::chrono::seconds timeLimit{20};
 };
 
@@ -158,7 +172,7 @@ inline ChildResult runChild(const ChildRun& run) {
   if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   result.peakResidentKb = usage.ru_maxrss;
-  if (run.keepScreen) result.screen = readText(screenFile);
+  if (run.keepScreen) result.screen = readTail(screenFile, run.screenTail);
   result.errors = readText(errorFile);
   std::filesystem::remove(screenFile);
   std::filesystem::remove(errorFile);
