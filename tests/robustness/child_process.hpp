@@ -1,9 +1,10 @@
 #pragma once
 // Runs one of the programs as a child process, the way a user or a script
 // would: in a directory of its own, with standard input fed from a pipe that
-// is closed after the given text (or closed from the start), the output
-// streams caught in files, an optional limit on the size of the files it
-// writes, and a time limit after which it is killed as hung.
+// is closed after the given text (or closed from the start), standard output
+// caught in a file and standard error through a pipe, an optional limit on
+// the size of the files it writes, and a time limit after which it is killed
+// as hung.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -97,9 +98,11 @@ struct ChildResult {
 
 inline ChildResult runChild(const ChildRun& run) {
   const std::filesystem::path screenFile = run.directory / ".screen";
-  const std::filesystem::path errorFile = run.directory / ".errors";
   int keyboard[2] = {-1, -1};
   if (run.keyboard && pipe(keyboard) != 0) throw std::runtime_error("no pipe");
+  // Standard error through a pipe, which no limit on file sizes touches.
+  int errors[2] = {-1, -1};
+  if (pipe(errors) != 0) throw std::runtime_error("no pipe");
 
   std::vector<std::string> words{run.program};
   words.insert(words.end(), run.arguments.begin(), run.arguments.end());
@@ -126,12 +129,12 @@ inline ChildResult runChild(const ChildRun& run) {
     }
     const int out = run.keepScreen ? open(screenFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
                                    : open("/dev/null", O_WRONLY);
-    const int err = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out < 0 || err < 0 || chdir(run.directory.c_str()) != 0) _exit(126);
+    if (out < 0 || chdir(run.directory.c_str()) != 0) _exit(126);
     dup2(out, STDOUT_FILENO);
-    dup2(err, STDERR_FILENO);
+    dup2(errors[1], STDERR_FILENO);
     close(out);
-    close(err);
+    close(errors[0]);
+    close(errors[1]);
     if (run.fileSizeLimit) {
       signal(SIGXFSZ, SIG_IGN);  // an ignored signal stays ignored across exec
       const rlimit limit{*run.fileSizeLimit, *run.fileSizeLimit};
@@ -142,6 +145,14 @@ inline ChildResult runChild(const ChildRun& run) {
   }
 
   ChildResult result;
+  close(errors[1]);
+  fcntl(errors[0], F_SETFL, O_NONBLOCK);
+  const auto drainErrors = [&] {
+    char buffer[4096];
+    for (ssize_t count; (count = read(errors[0], buffer, sizeof buffer)) > 0;) {
+      result.errors.append(buffer, static_cast<std::size_t>(count));
+    }
+  };
   if (run.keyboard) {
     close(keyboard[0]);
     // The answers are short; the pipe holds them all before the child reads.
@@ -159,6 +170,7 @@ inline ChildResult runChild(const ChildRun& run) {
   rusage usage{};
   for (;;) {
     const pid_t ended = wait4(child, &status, WNOHANG, &usage);
+    drainErrors();
     if (ended == child) break;
     if (ended < 0 && errno != EINTR) throw std::runtime_error("wait4 failed");
     if (std::chrono::steady_clock::now() > deadline) {
@@ -169,13 +181,13 @@ inline ChildResult runChild(const ChildRun& run) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  drainErrors();
+  close(errors[0]);
   if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   result.peakResidentKb = usage.ru_maxrss;
   if (run.keepScreen) result.screen = readTail(screenFile, run.screenTail);
-  result.errors = readText(errorFile);
   std::filesystem::remove(screenFile);
-  std::filesystem::remove(errorFile);
   return result;
 }
 
