@@ -51,7 +51,12 @@ class AircraftLines {
 
   // Reads the values from the next line; the rest of the line is ignored.
   void read(std::initializer_list<freeform::Target> targets) {
-    SingleLineSource source(nextLine(targets.begin()->what()));
+    read(std::vector<freeform::Target>(targets), targets.begin()->what());
+  }
+
+  // The line is named by what it holds, for the case that it is missing.
+  void read(const std::vector<freeform::Target>& targets, const std::string& line) {
+    SingleLineSource source(nextLine(line));
     freeform::Reader reader(source);
     if (const std::optional<freeform::ReadFailure> failure = reader.read(targets)) {
       fail(failure->kind == freeform::ReadFailure::Kind::endOfInput
@@ -66,31 +71,13 @@ class AircraftLines {
   void readPoints(std::array<float, capacity>& xs, std::array<float, capacity>& ys,
                   std::int32_t pairs, const std::string& thing, std::int32_t aircraft) {
     const std::string ofAircraft = " of aircraft " + std::to_string(aircraft);
-    const std::string line = nextLine("the " + thing + "s" + ofAircraft);
-    std::size_t at = 0;
-    const auto nextToken = [&]() -> std::optional<std::string_view> {
-      constexpr std::string_view separators = " \t,";
-      at = line.find_first_not_of(separators, at);
-      if (at == std::string::npos) return std::nullopt;
-      const std::size_t end = std::min(line.find_first_of(separators, at), line.size());
-      const std::string_view token(line.data() + at, end - at);
-      at = end;
-      return token;
-    };
-    const auto number = [&](const std::string& item) {
-      const std::optional<std::string_view> token = nextToken();
-      if (!token) fail(upper(item) + " IS MISSING");
-      const std::optional<float> value = freeform::parseSingle(*token);
-      if (!value || !std::isfinite(*value)) {
-        fail(upper(item) + " CANNOT BE READ FROM '" + shown(*token) + "'");
-      }
-      return *value;
-    };
+    std::vector<freeform::Target> targets;
     for (std::int32_t pair = 0; pair < pairs; ++pair) {
       const std::string item = thing + " " + std::to_string(pair + 1) + ofAircraft;
-      xs[pair] = number("the x of " + item);
-      ys[pair] = number("the y of " + item);
+      targets.emplace_back(xs[pair], "the x of " + item);
+      targets.emplace_back(ys[pair], "the y of " + item);
     }
+    read(targets, "the " + thing + "s" + ofAircraft);
   }
 
   // Passes over a line that must begin with a number.

@@ -32,7 +32,7 @@ void DataFile::flush() {
 }
 
 void DataFile::fail(const std::string& what) const {
-  std::string message = what + " \"" + path_.string() + "\"";
+  std::string message = what + " \"" + path_.lexically_normal().string() + "\"";
   if (errno != 0) message += ": " + std::string(std::strerror(errno));
   throw DataFileError(message);
 }

@@ -49,9 +49,9 @@ std::string hundredthsText(long long hundredths) {
   const std::string sign = hundredths < 0 ? "-" : "";
   const long long magnitude = hundredths < 0 ? -hundredths : hundredths;
   const long long whole = magnitude / 100;
-  const long long part = magnitude % 100;
+  const long long fraction = magnitude % 100;
   return sign + (whole == 0 ? std::string() : std::to_string(whole)) + "." +
-         (part < 10 ? "0" : "") + std::to_string(part);
+         (fraction < 10 ? "0" : "") + std::to_string(fraction);
 }
 
 }  // namespace
