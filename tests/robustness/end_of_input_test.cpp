@@ -25,7 +25,8 @@ struct DialogueCase {
   std::vector<std::string> answers;  // the whole dialogue, one line each
   const char* closingLine;           // the last line, shown only at a normal end
   const char* errorPrefix;
-  const char* writtenFile;  // created only once its name was accepted
+  const char* writtenFile;   // exists after a normal end
+  bool writtenByLastAnswer;  // then it exists only once the dialogue is complete
 };
 
 void PrintTo(const DialogueCase& row, std::ostream* out) {
@@ -58,28 +59,32 @@ const DialogueCase dialogueCases[] = {
      {"input.dat", "report.rpt"},
      "KORVAN ",
      "korvan: ",
-     "report.rpt"},
+     "report.rpt",
+     true},
     {"korvan_names_refused_and_asked_again",
      KORVAN_BINARY,
      {},
      {"missing.dat", "", "input.dat", "input.dat", "existing.rpt", "report.rpt"},
      "KORVAN ",
      "korvan: ",
-     "report.rpt"},
+     "report.rpt",
+     true},
     {"korvan_report_named_on_the_command_line_exists",
      KORVAN_BINARY,
      {"input.dat", "existing.rpt"},
      {"existing.rpt", "report.rpt"},
      "KORVAN ",
      "korvan: ",
-     "report.rpt"},
+     "report.rpt",
+     true},
     {"korvan_input_named_on_the_command_line_missing",
      KORVAN_BINARY,
      {"missing.dat", "report.rpt"},
      {"input.dat", "report.rpt"},
      "KORVAN ",
      "korvan: ",
-     "report.rpt"},
+     "report.rpt",
+     true},
     // Typed loads, with refused answers, a change on each review screen and
     // every kind of question asked again.
     {"prep_typed_loads_with_changes",
@@ -98,7 +103,8 @@ const DialogueCase dialogueCases[] = {
                  "4", "1", "2", "0"}),
      "Stop - Program terminated.",
      "korvan-prep: ",
-     "typed.dat"},
+     "typed.dat",
+     false},
     // Loads and positions from the aircraft data file, the design load
     // replaced, the choice refused once and made again.
     {"prep_loads_from_the_aircraft_file",
@@ -108,7 +114,8 @@ const DialogueCase dialogueCases[] = {
                 {"0", "2", "7", "x", "2", "n", "x", "90000", "n", "2", "", "y", "0", "0"}),
      "Stop - Program terminated.",
      "korvan-prep: ",
-     "aircraft.dat"},
+     "aircraft.dat",
+     false},
 };
 
 class EndOfInputAtEveryPrompt : public ::testing::TestWithParam<DialogueCase> {};
@@ -138,6 +145,9 @@ TEST_P(EndOfInputAtEveryPrompt, EndsWithStatusOneAndAMessage) {
       EXPECT_EQ(result.errors.rfind(row.errorPrefix, 0), 0u) << result.errors;
       EXPECT_EQ(result.errors.back(), '\n');
       EXPECT_FALSE(result.screen.ends_with(std::string(row.closingLine) + "\n"));
+      if (row.writtenByLastAnswer) {
+        EXPECT_FALSE(fs::exists(directory / row.writtenFile));
+      }
     }
     EXPECT_EQ(readText(directory / "existing.rpt"), "an earlier report\n");
   }
