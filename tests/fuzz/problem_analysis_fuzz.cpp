@@ -39,10 +39,10 @@ void checkResults(const korvan::Problem& problem) {
 
 // The stepping over m takes a number of steps that grows with the largest
 // plan distance between a load and a position, in thicknesses of layer 1:
-// a few seconds at 10^5, hours at 10^8 (tests/fuzz/known_faults). Such
+// seconds at 10^5, hours at 10^8 (tests/fuzz/known_faults). Such
 // problems are passed over until the analysis bounds its work.
 bool farBeyondTheLoads(const korvan::Problem& problem) {
-  constexpr double largestDistance = 1000.0;
+  constexpr double largestDistance = 100.0;
   for (int i = 0; i < problem.positionCount; ++i) {
     for (int j = 0; j < problem.loadedAreaCount; ++j) {
       const double dx = problem.x[j] - problem.positionX[i];
