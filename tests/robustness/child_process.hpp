@@ -83,7 +83,7 @@ struct ChildRun {
   bool keepScreen = true;                      // false: standard output to /dev/null
   std::size_t screenTail = std::string::npos;  // keep only the screen's last bytes
   std::optional<rlim_t> fileSizeLimit;         // bytes; SIGXFSZ ignored, so writes fail
-  std::vector<std::string> environment;        // NAME=value, added to the test's own
+  std::vector<std::string> environment;        // NAME=value, over the test's own
   std::chrono::seconds timeLimit{20};
 };
 
@@ -110,7 +110,15 @@ inline ChildResult runChild(const ChildRun& run) {
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+  const auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string inherited(*entry);
+    bool replaced = false;
+    for (const std::string& given : run.environment) {
+      replaced = replaced || nameOf(given) == nameOf(inherited);
+    }
+    if (!replaced) environment.push_back(inherited);
+  }
   environment.insert(environment.end(), run.environment.begin(), run.environment.end());
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -78,7 +79,9 @@ long analyse(int problemCount) {
   run.timeLimit = std::chrono::seconds(600);
   // The address sanitizer holds freed memory back for a while; that is the
   // checker's memory, not the program's.
-  run.environment = {"ASAN_OPTIONS=quarantine_size_mb=0"};
+  const char* given = std::getenv("ASAN_OPTIONS");
+  run.environment = {std::string("ASAN_OPTIONS=") + (given != nullptr ? given : "") +
+                     ":quarantine_size_mb=0"};
   const ChildResult result = runChild(run);
   EXPECT_FALSE(result.hung);
   EXPECT_EQ(result.status, 0) << result.errors;
