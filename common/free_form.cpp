@@ -119,7 +119,8 @@ bool isUnderflow(const std::string& text) {
     }
   }
   const long magnitude = beforePoint > 0 ? beforePoint : -leadingFractionZeros;
-  return magnitude + exponent < 0;
+  // Compared, not added: an exponent at the limit of a long must not overflow.
+  return exponent < -magnitude;
 }
 
 template <typename Real>

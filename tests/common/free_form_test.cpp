@@ -59,6 +59,8 @@ const RealCase realCases[] = {
     {"1e999", std::nullopt},
     {"-1e309", std::nullopt},
     {"1e99999999999999999999", std::nullopt},
+    {"10e9223372036854775807", std::nullopt},  // exponents at the limits of a long
+    {"-.01e-9223372036854775808", -0.0},
     {"", std::nullopt},
     {"+", std::nullopt},
     {"-.", std::nullopt},

@@ -1,0 +1,95 @@
+// Fuzzes the analysis of whatever a problem data file can hold: every
+// problem that reads as analysable is solved and reported. The analysis must
+// end (libFuzzer's time limit catches a loop that does not), and a problem
+// it solves must have finite results and a report without an infinity or
+// a NaN; a problem it cannot solve is refused with a reason.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "analysis/driver/analyse_problem.hpp"
+#include "analysis/problem.hpp"
+#include "analysis/problem_reader.hpp"
+#include "analysis/problem_report.hpp"
+#include "common/console.hpp"
+#include "common/free_form.hpp"
+#include "tests/fuzz/fuzz_check.hpp"
+
+namespace {
+
+using korvan::fuzz::require;
+
+bool finite(const std::array<double, 3>& values) {
+  return std::isfinite(values[0]) && std::isfinite(values[1]) && std::isfinite(values[2]);
+}
+
+void checkResults(const korvan::Problem& problem) {
+  for (int i = 0; i < problem.positionCount; ++i) {
+    const korvan::ResponseRow& row = problem.results[i];
+    require(finite(row.normalStress) && finite(row.shearStress) && finite(row.displacement) &&
+                finite(row.normalStrain) && std::isfinite(row.integrationStep),
+            "a solved problem has finite results");
+  }
+}
+
+// The stepping over m takes a number of steps that grows with the largest
+// plan distance between a load and a position, in thicknesses of layer 1:
+// seconds at 10^5, hours at 10^8 (tests/fuzz/known_faults). Such
+// problems are passed over until the analysis bounds its work.
+bool farBeyondTheLoads(const korvan::Problem& problem) {
+  constexpr double largestDistance = 100.0;
+  for (int i = 0; i < problem.positionCount; ++i) {
+    for (int j = 0; j < problem.loadedAreaCount; ++j) {
+      const double dx = problem.x[j] - problem.positionX[i];
+      const double dy = problem.y[j] - problem.positionY[i];
+      if (!(std::sqrt(dx * dx + dy * dy) <= largestDistance * problem.thickness[0])) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::istringstream file(std::string(reinterpret_cast<const char*>(data), size));
+  korvan::freeform::StreamLineSource lines(file);
+  korvan::freeform::Reader reader(lines);
+
+  std::istringstream keyboard;
+  std::ostringstream screen;
+  std::ostringstream report;
+  korvan::Console console(keyboard, screen);
+  korvan::ReportOutput output(report, console);
+  const korvan::LocalTime executed{2026, 5, 9, 7, 5};
+
+  std::int32_t problemCount = 0;
+  if (korvan::readFileHeader(reader, problemCount)) {
+    return 0;
+  }
+  korvan::Problem problem;
+  for (std::int32_t problemNumber = 1; problemNumber <= problemCount; ++problemNumber) {
+    const korvan::ProblemReading reading = korvan::readProblem(reader, problem);
+    if (reading.failure) {
+      break;
+    }
+    if (!reading.unanalysable.empty() || farBeyondTheLoads(problem)) {
+      continue;
+    }
+    if (const std::optional<std::string_view> refused = korvan::analyseProblem(problem)) {
+      require(!refused->empty(), "a refusal gives its reason");
+      continue;
+    }
+    checkResults(problem);
+    problem.title.assign(korvan::titleLength, ' ');
+    korvan::writeProblemReport(output, problem, problemNumber, executed);
+    korvan::fuzz::requireNoNonFinite(report.str(), "the report shows only finite numbers");
+    report.str("");
+    screen.str("");
+  }
+  return 0;
+}

@@ -1,0 +1,183 @@
+// A file that cannot be written in full. The programs run under a limit on
+// the size of the files they write (with SIGXFSZ ignored, a write beyond it
+// fails with EFBIG, as on a full disk): a report or data file cut short
+// must end the run with status 1 and a message, never a silent success.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/robustness/child_process.hpp"
+
+namespace korvan::robustness {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path examples = fs::path(KORVAN_SOURCE_DIR) / "examples";
+
+// Three problems: the example file's record three times over.
+std::string threeProblems() {
+  const std::string example = readText(examples / "two_layer_check.dat");
+  std::size_t header = 0;
+  for (int line = 0; line < 3; ++line) header = example.find('\n', header) + 1;
+  const std::string record = example.substr(header);
+  return "     NO. OF PROBLEMS\n     ***************\n           3\n" + record + record + record;
+}
+
+ChildResult analyse(const ScratchDirectory& directory, std::optional<rlim_t> limit) {
+  writeText(directory / "three.dat", threeProblems());
+  ChildRun run;
+  run.program = KORVAN_BINARY;
+  run.arguments = {"three.dat", "three.rpt"};
+  run.directory = directory.path();
+  run.keepScreen = false;  // the screen echo is not a file and has no limit
+  run.fileSizeLimit = limit;
+  return runChild(run);
+}
+
+std::string withoutDates(const std::string& report) {
+  std::string kept;
+  for (std::size_t at = 0; at < report.size();) {
+    const std::size_t end = std::min(report.find('\n', at), report.size() - 1) + 1;
+    const std::string line = report.substr(at, end - at);
+    if (line.find("EXECUTED: ") == std::string::npos) kept += line;
+    at = end;
+  }
+  return kept;
+}
+
+// Where a limit falls: an absolute size, or a size relative to the end of
+// the first section or of the whole report.
+enum class Mark { start, firstSection, wholeReport };  // korvan-prep: the whole data file
+
+struct LimitCase {
+  const char* name;
+  Mark mark;
+  long offset;
+  int status;
+};
+
+void PrintTo(const LimitCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class ReportCutShort : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(ReportCutShort, EndsTheRunWithStatusOneAndAMessage) {
+  const LimitCase& row = GetParam();
+  std::string whole;
+  {
+    const ScratchDirectory directory;
+    ASSERT_EQ(analyse(directory, std::nullopt).status, 0);
+    whole = readText(directory / "three.rpt");
+  }
+  const std::size_t firstSection = whole.find('\f', 1);
+  ASSERT_NE(firstSection, std::string::npos);
+  const long mark = row.mark == Mark::start          ? 0
+                    : row.mark == Mark::firstSection ? static_cast<long>(firstSection)
+                                                     : static_cast<long>(whole.size());
+  const auto limit = static_cast<rlim_t>(mark + row.offset);
+
+  const ScratchDirectory directory;
+  const ChildResult result = analyse(directory, limit);
+  ASSERT_FALSE(result.hung);
+  ASSERT_EQ(result.signal, 0);
+  EXPECT_EQ(result.status, row.status) << result.errors;
+  const std::string report = readText(directory / "three.rpt");
+  if (row.status == 0) {
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(report.size(), whole.size());
+    return;
+  }
+  EXPECT_NE(result.errors.find("korvan: cannot write the report file \"three.rpt\""),
+            std::string::npos)
+      << result.errors;
+  EXPECT_LE(report.size(), limit);
+  // What was written is what an unlimited run writes, up to where the limit
+  // cut it (the date lines aside, which hold the minute of the run).
+  const std::string written = withoutDates(report);
+  EXPECT_EQ(written, withoutDates(whole).substr(0, written.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, ReportCutShort,
+    ::testing::Values(LimitCase{"within_the_first_section", Mark::start, 1000, 1},
+                      LimitCase{"just_short_of_the_first_section", Mark::firstSection, -1, 1},
+                      LimitCase{"within_the_second_section", Mark::firstSection, 500, 1},
+                      LimitCase{"one_byte_short", Mark::wholeReport, -1, 1},
+                      LimitCase{"exactly_enough", Mark::wholeReport, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The device that is always full exists, so it is refused as a report name
+// like any existing file and never written to; with no keyboard behind the
+// question the run ends.
+TEST(ReportOnTheFullDevice, IsRefusedAndTheRunEnds) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const ScratchDirectory directory;
+  fs::copy_file(examples / "two_layer_check.dat", directory / "input.dat");
+  ChildRun run;
+  run.program = KORVAN_BINARY;
+  run.arguments = {"input.dat", "/dev/full"};
+  run.directory = directory.path();
+  const ChildResult result = runChild(run);
+  ASSERT_FALSE(result.hung);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.screen.find("OUTPUT FILE ALREADY EXISTS!!!  TRY AGAIN!"), std::string::npos);
+  EXPECT_NE(result.errors.find("korvan: "), std::string::npos);
+}
+
+// korvan-prep saves each group as it is reviewed; a group that cannot be
+// written ends the dialogue at once.
+class DataFileCutShort : public ::testing::TestWithParam<LimitCase> {};
+
+const std::vector<std::string> exampleScript = {"check.dat", "1",     "TWO-LAYER CHECK",
+                                                "500000",    "4",     "0.35",
+                                                "1",         "50000", "12",
+                                                ".40",       "1",     "20000",
+                                                "10",        ".45",   "1",
+                                                "15000",     "20",    ".45",
+                                                "10000",     ".45",   "0",
+                                                "1",         "1",     "9000",
+                                                "5.35",      "0",     "0",
+                                                "0",         "2",     "1",
+                                                "0",         "0",     "0",
+                                                "2",         "0",     "0",
+                                                "4",         "0"};
+
+TEST_P(DataFileCutShort, EndsTheDialogueWithStatusOneAndAMessage) {
+  const LimitCase& row = GetParam();
+  const std::string example = readText(examples / "two_layer_check.dat");
+  const long mark = row.mark == Mark::start ? 0 : static_cast<long>(example.size());
+  const ScratchDirectory directory;
+  ChildRun run;
+  run.program = KORVAN_PREP_BINARY;
+  run.directory = directory.path();
+  run.keyboard = typed(exampleScript, exampleScript.size());
+  run.keepScreen = false;
+  run.fileSizeLimit = static_cast<rlim_t>(mark + row.offset);
+  const ChildResult result = runChild(run);
+  ASSERT_FALSE(result.hung);
+  ASSERT_EQ(result.signal, 0);
+  EXPECT_EQ(result.status, row.status) << result.errors;
+  const std::string written = readText(directory / "check.dat");
+  if (row.status == 0) {
+    EXPECT_EQ(written, example);
+  } else {
+    EXPECT_NE(result.errors.find("korvan-prep: cannot write to the data file"), std::string::npos)
+        << result.errors;
+    EXPECT_EQ(written, example.substr(0, written.size()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, DataFileCutShort,
+                         ::testing::Values(LimitCase{"within_the_header", Mark::start, 30, 1},
+                                           LimitCase{"within_the_layer_group", Mark::start, 300, 1},
+                                           LimitCase{"one_byte_short", Mark::wholeReport, -1, 1},
+                                           LimitCase{"exactly_enough", Mark::wholeReport, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace korvan::robustness
