@@ -37,10 +37,12 @@ void checkResults(const korvan::Problem& problem) {
   }
 }
 
-// The stepping over m takes a number of steps that grows with the largest
-// plan distance between a load and a position, in thicknesses of layer 1:
-// seconds at 10^5, hours at 10^8 (tests/fuzz/known_faults). Such
-// problems are passed over until the analysis bounds its work.
+// The stepping over m takes about 40 R steps, R being the largest plan
+// distance between a load and a position in thicknesses of layer 1. The
+// analysis refuses R above 25000, but a large problem just inside that takes
+// minutes in this instrumented build, beyond the fuzzer's time limit; such
+// problems are passed over here (the refusal itself is exercised by the
+// inputs of regressions/, which lie farther out).
 bool farBeyondTheLoads(const korvan::Problem& problem) {
   constexpr double largestDistance = 100.0;
   for (int i = 0; i < problem.positionCount; ++i) {
