@@ -40,8 +40,9 @@ std::ostream& errorLine(const Run& run) {
   return run.errors << "korvan: ";
 }
 
-// problemNumber 0: the file header.
-void reportReadFailure(const Run& run, int problemNumber, const ReadFailure& failure) {
+// The start of a message about the problem data file; problemNumber 0
+// stands for the file header.
+std::ostream& dataFileError(const Run& run, int problemNumber) {
   std::ostream& out = errorLine(run);
   out << "problem data file \"" << run.inputName << "\", ";
   if (problemNumber > 0) {
@@ -49,6 +50,11 @@ void reportReadFailure(const Run& run, int problemNumber, const ReadFailure& fai
   } else {
     out << "file header, ";
   }
+  return out;
+}
+
+void reportReadFailure(const Run& run, int problemNumber, const ReadFailure& failure) {
+  std::ostream& out = dataFileError(run, problemNumber);
   if (failure.kind == ReadFailure::Kind::endOfInput) {
     out << "after line " << failure.lineNumber << ": the file ends where the " << failure.item
         << " was expected\n";
@@ -66,12 +72,23 @@ bool flushReport(const Run& run) {
   return false;
 }
 
+void reportLineTooLong(const Run& run, int problemNumber, const freeform::LineTooLong& tooLong) {
+  dataFileError(run, problemNumber)
+      << "line " << tooLong.lineNumber() << ": " << tooLong.what() << '\n';
+}
+
 // One problem: its progress line, reading, warnings about positions that
 // the analysis computes but may not mean what was intended, analysis and
 // report section.
 ProblemOutcome handleProblem(const Run& run, int problemNumber) {
   showProgress(run.screen, problemNumber);
-  const ProblemReading reading = readProblem(run.reader, run.problem);
+  ProblemReading reading;
+  try {
+    reading = readProblem(run.reader, run.problem);
+  } catch (const freeform::LineTooLong& tooLong) {
+    reportLineTooLong(run, problemNumber, tooLong);
+    return ProblemOutcome::runEnds;
+  }
   if (reading.failure) {
     reportReadFailure(run, problemNumber, *reading.failure);
     return ProblemOutcome::runEnds;
@@ -114,8 +131,13 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
                 problem};
 
   std::int32_t problemCount = 0;
-  if (const std::optional<ReadFailure> failure = readFileHeader(reader, problemCount)) {
-    reportReadFailure(run, 0, *failure);
+  try {
+    if (const std::optional<ReadFailure> failure = readFileHeader(reader, problemCount)) {
+      reportReadFailure(run, 0, *failure);
+      return 1;
+    }
+  } catch (const freeform::LineTooLong& tooLong) {
+    reportLineTooLong(run, 0, tooLong);
     return 1;
   }
   bool everyProblemAnalysed = true;

@@ -4,6 +4,7 @@
 
 #include "common/free_form.hpp"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -144,13 +145,33 @@ std::optional<Real> parseFloating(std::string_view token) {
 }  // namespace
 
 std::optional<std::string> readLineFrom(std::istream& in) {
+  // In pieces, so that a line without end is refused at longestLine
+  // characters instead of filling the memory.
   std::string line;
-  if (!std::getline(in, line)) {
-    return std::nullopt;
+  std::array<char, 4096> piece;
+  for (bool first = true;; first = false) {
+    in.getline(piece.data(), piece.size());
+    const auto extracted = static_cast<std::size_t>(in.gcount());
+    if (in.eof()) {
+      // The last line, without a line end; nothing at all is the end.
+      if (first && extracted == 0) return std::nullopt;
+      line.append(piece.data(), extracted);
+      break;
+    }
+    if (!in.fail()) {
+      line.append(piece.data(), extracted - 1);  // the line end was extracted too
+      break;
+    }
+    if (extracted + 1 != piece.size()) return std::nullopt;  // a read error
+    // The piece was full: the line goes on (with room for a "\r" to come off).
+    line.append(piece.data(), extracted);
+    if (line.size() > longestLine + 1) throw LineTooLong();
+    in.clear();
   }
   if (!line.empty() && line.back() == '\r') {
     line.pop_back();
   }
+  if (line.size() > longestLine) throw LineTooLong();
   return line;
 }
 
@@ -184,7 +205,12 @@ std::optional<std::int32_t> parseInteger(std::string_view token) {
 }
 
 std::optional<std::string> Reader::readLine() {
-  std::optional<std::string> line = source_.nextLine();
+  std::optional<std::string> line;
+  try {
+    line = source_.nextLine();
+  } catch (const LineTooLong&) {
+    throw LineTooLong(lineNumber_ + 1);
+  }
   if (line) {
     ++lineNumber_;
   }

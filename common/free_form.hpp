@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <istream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,8 +28,26 @@ class LineSource {
   virtual std::optional<std::string> nextLine() = 0;
 };
 
+// No line of a data file or of the keyboard is anywhere near this long; a
+// longer one (a stream without line ends, such as a device of zeros) is
+// refused instead of being held in memory whole.
+inline constexpr std::size_t longestLine = 1'000'000;
+
+// Thrown when a line runs beyond longestLine characters. lineNumber is the
+// line's number in its source when the reader that met it knows it, else 0.
+class LineTooLong : public std::length_error {
+ public:
+  explicit LineTooLong(long lineNumber = 0)
+      : std::length_error("a line is longer than " + std::to_string(longestLine) + " characters"),
+        lineNumber_(lineNumber) {}
+  long lineNumber() const { return lineNumber_; }
+
+ private:
+  long lineNumber_;
+};
+
 // One line of a stream without its line end ("\n" or "\r\n"); nullopt when
-// the stream has no more lines.
+// the stream has no more lines. Throws LineTooLong.
 std::optional<std::string> readLineFrom(std::istream& in);
 
 class StreamLineSource final : public LineSource {
@@ -77,7 +96,8 @@ class Reader {
  public:
   explicit Reader(LineSource& source) : source_(source) {}
 
-  // One whole line as text (a title, a heading line to skip).
+  // One whole line as text (a title, a heading line to skip). A line too
+  // long to hold throws LineTooLong with its line number.
   std::optional<std::string> readLine();
 
   // One statement: begins on the next line and stores the values in order.

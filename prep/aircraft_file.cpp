@@ -95,14 +95,15 @@ class AircraftLines {
   long lineNumber_ = 0;
 
   std::string nextLine(const std::string& what) {
-    std::string line;
-    if (!std::getline(file_, line)) {
-      ++lineNumber_;
-      fail("THE FILE ENDS BEFORE " + upper(what));
-    }
+    std::optional<std::string> line;
     ++lineNumber_;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
+    try {
+      line = freeform::readLineFrom(file_);
+    } catch (const freeform::LineTooLong&) {
+      fail("THE LINE IS LONGER THAN " + std::to_string(freeform::longestLine) + " CHARACTERS");
+    }
+    if (!line) fail("THE FILE ENDS BEFORE " + upper(what));
+    return *line;
   }
 };
 

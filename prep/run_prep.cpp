@@ -129,6 +129,12 @@ int runPrep(std::istream& keyboard, std::ostream& screen, std::ostream& errors,
     if (file) errors << "; the data file keeps the groups saved so far";
     errors << '\n';
     return 1;
+  } catch (const freeform::LineTooLong& tooLong) {
+    screen.flush();
+    errors << "korvan-prep: typed line " << tooLong.lineNumber() << ": " << tooLong.what();
+    if (file) errors << "; the data file keeps the groups saved so far";
+    errors << '\n';
+    return 1;
   } catch (const DataFileError& failure) {
     screen.flush();
     errors << "korvan-prep: " << failure.what() << '\n';

@@ -122,6 +122,16 @@ TEST_F(AnalysisRun, BadValueNamesFileLineProblemItemAndText) {
   EXPECT_EQ(std::count(outcome.report.begin(), outcome.report.end(), '\f'), 1);
 }
 
+TEST_F(AnalysisRun, EndlessLineEndsTheRunWithItsNumber) {
+  const Outcome outcome =
+      run(std::string(header) + "1\n" + std::string(freeform::longestLine + 1, ' '));
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.errors,
+            "korvan: problem data file \"problems.dat\", problem 1, line 4: a line is longer than "
+            "1000000 characters\n");
+  EXPECT_EQ(outcome.report, "");
+}
+
 TEST_F(AnalysisRun, HeaderFailureIsNamed) {
   const Outcome outcome = run(std::string(header) + "many\n");
   EXPECT_EQ(outcome.status, 1);

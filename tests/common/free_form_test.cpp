@@ -141,6 +141,34 @@ TEST(StreamLineSource, StripsLineEndsAndKeepsAnUnendedLastLine) {
   EXPECT_EQ(lines.nextLine(), std::nullopt);
 }
 
+// Lines are read in pieces; the lengths around a piece's end must come out
+// whole, and a line beyond the longest allowed is refused, not held.
+TEST(StreamLineSource, LongLinesComeOutWholeUpToTheLimit) {
+  for (const std::size_t length : {4094u, 4095u, 4096u, 4097u, 8191u, 8192u}) {
+    const std::string line(length, 'x');
+    TextLines lines(line + "\n" + line);
+    EXPECT_EQ(lines.nextLine(), line) << length;
+    EXPECT_EQ(lines.nextLine(), line) << length << " without a line end";
+    EXPECT_EQ(lines.nextLine(), std::nullopt) << length;
+  }
+  TextLines longest(std::string(longestLine, '7') + "\r\nnext\n");
+  EXPECT_EQ(longest.nextLine()->size(), longestLine);
+  EXPECT_EQ(longest.nextLine(), "next");
+}
+
+TEST(StreamLineSource, ALineBeyondTheLimitIsRefusedWithItsNumber) {
+  TextLines lines("1 2\n" + std::string(longestLine + 1, '0'));
+  Reader reader(lines);
+  double first = 0.0;
+  EXPECT_EQ(reader.read({Target(first, "first")}), std::nullopt);
+  try {
+    reader.readLine();
+    FAIL() << "no refusal";
+  } catch (const LineTooLong& tooLong) {
+    EXPECT_EQ(tooLong.lineNumber(), 2);
+  }
+}
+
 // Reader statements. A statement is a string of item kinds: d double,
 // f float, i integer, t text, L a whole line; '|' starts the next
 // statement. The values read are shown as text, reals in their shortest

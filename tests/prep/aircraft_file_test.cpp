@@ -326,6 +326,9 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{
             "many\n", {}, "ACDATA, LINE 1: THE NUMBER OF AIRCRAFT CANNOT BE READ FROM 'many'"},
         MalformedCase{" 0\n", {}, "ACDATA, LINE 1: THE NUMBER OF AIRCRAFT MUST BE 1 OR MORE"},
+        MalformedCase{" 1\n" + std::string(1'000'001, ' '),
+                      {},
+                      "ACDATA, LINE 2: THE LINE IS LONGER THAN 1000000 CHARACTERS"},
         MalformedCase{" 1\nTWIN WHEEL TEST 100.0 0.0 0.95 2.0 0.0 6.0 2 2\n" + aircraftTail,
                       {},
                       "ACDATA, LINE 2: THE NAME OF AIRCRAFT 1 CANNOT BE READ"},
