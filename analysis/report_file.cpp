@@ -12,8 +12,16 @@ std::unique_ptr<ReportFile> ReportFile::create(const std::string& name) {
 }
 
 ReportFile::~ReportFile() {
+  close();
+}
+
+bool ReportFile::close() {
+  if (file_ == nullptr) return true;
   stream_.flush();
-  std::fclose(file_);
+  const bool written = static_cast<bool>(stream_);
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  return written && closed;
 }
 
 ReportFile::Buffer::int_type ReportFile::Buffer::overflow(int_type character) {

@@ -23,6 +23,10 @@ class ReportFile {
 
   std::ostream& stream() { return stream_; }
 
+  // Flushes and closes the file; false when either failed (a full disk, a
+  // network file system that reports its errors only then).
+  bool close();
+
  private:
   // Hands every character straight to the C stream, which buffers it.
   class Buffer final : public std::streambuf {
@@ -40,7 +44,7 @@ class ReportFile {
 
   explicit ReportFile(std::FILE* file) : file_(file), buffer_(file), stream_(&buffer_) {}
 
-  std::FILE* file_;
+  std::FILE* file_;  // nullptr once closed
   Buffer buffer_;
   std::ostream stream_;
 };

@@ -64,11 +64,15 @@ void reportReadFailure(const Run& run, int problemNumber, const ReadFailure& fai
   }
 }
 
+void reportWriteFailure(const Run& run) {
+  errorLine(run) << "cannot write the report file \"" << run.outputName << "\"\n";
+}
+
 bool flushReport(const Run& run) {
   if (run.report.flush()) {
     return true;
   }
-  errorLine(run) << "cannot write the report file \"" << run.outputName << "\"\n";
+  reportWriteFailure(run);
   return false;
 }
 
@@ -151,6 +155,10 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
       case ProblemOutcome::runEnds:
         return 1;
     }
+  }
+  if (!files->report->close()) {
+    reportWriteFailure(run);
+    return 1;
   }
   static const notation::Layout closing("1X 'KORVAN '");
   console.write(closing);
