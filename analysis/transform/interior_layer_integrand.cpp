@@ -2,8 +2,8 @@
 // layer's elastic factor (1 + nu)/E included.
 
 #include "analysis/layers/exponential_cut_off.hpp"
-#include "analysis/transform/integrand_spread.hpp"
 #include "analysis/transform/integrands.hpp"
+#include "analysis/transform/interior_form.hpp"
 
 namespace korvan {
 
@@ -19,30 +19,15 @@ void interiorLayerIntegrand(ResponseComponents& row, double m, const LoadTerm& l
   const double t = m * z;
   const double Ea = cutOffExp(-m * (layer.bottom - z));  // decays upward from the bottom
   const double Eb = cutOffExp(-m * (z - layer.top));     // decays downward from the top
-  const double J0r = pair.besselJ0;
-  const double J1r = pair.besselJ1;
-  const double r = pair.distance;
-  const double theta = pair.angle;
-
-  const double Gw = A * Ea - (2.0 - 4.0 * nu - t) * C * Ea - (2.0 - 4.0 * nu + t) * D * Eb - B * Eb;
-  const double Gs = (1.0 + 4.0 * nu + t) * C * Ea - (1.0 + 4.0 * nu - t) * D * Eb + A * Ea + B * Eb;
-  const double Gz = (A - (1.0 - 2.0 * nu - t) * C) * Ea + (1.0 - 2.0 * nu + t) * D * Eb + B * Eb;
-
-  row[verticalDisplacement] += L * (1.0 + nu) * J0r * Gw / (E * m);
-  const double S = -L * J0r * Gs / 2.0;
-  if (r != 0.0) {
-    const double Gd = (1.0 + t) * C * Ea - (1.0 - t) * D * Eb + A * Ea + B * Eb;
-    const double Gt = (2.0 * nu + t) * C * Ea + (2.0 * nu - t) * D * Eb + A * Ea - B * Eb;
-    const double H = (J1r / (m * r) - J0r / 2.0) * L * Gd;
-    addStressesMeanFirst(row, S, H, theta);
-    const double U = -L * J1r * (1.0 + nu) * Gd / (E * m);
-    addRadialDisplacement(row, U, theta);
-    const double T = -L * J1r * Gt;
-    addVerticalShear(row, T, theta);
-  } else {
-    addAxialStresses(row, S);
-  }
-  row[normalStressZ] += L * J0r * Gz;
+  const AxialBrackets g{
+      .Gw = A * Ea - (2.0 - 4.0 * nu - t) * C * Ea - (2.0 - 4.0 * nu + t) * D * Eb - B * Eb,
+      .Gs = (1.0 + 4.0 * nu + t) * C * Ea - (1.0 + 4.0 * nu - t) * D * Eb + A * Ea + B * Eb,
+      .Gz = (A - (1.0 - 2.0 * nu - t) * C) * Ea + (1.0 - 2.0 * nu + t) * D * Eb + B * Eb};
+  addInteriorFormResponse(row, m, L, pair, nu, E, g, [&] {
+    return OffAxisBrackets{
+        .Gd = (1.0 + t) * C * Ea - (1.0 - t) * D * Eb + A * Ea + B * Eb,
+        .Gt = (2.0 * nu + t) * C * Ea + (2.0 * nu - t) * D * Eb + A * Ea - B * Eb};
+  });
 }
 
 }  // namespace korvan

@@ -5,8 +5,8 @@
 // keeps the interior form's order of terms.
 
 #include "analysis/layers/exponential_cut_off.hpp"
-#include "analysis/transform/integrand_spread.hpp"
 #include "analysis/transform/integrands.hpp"
+#include "analysis/transform/interior_form.hpp"
 
 namespace korvan {
 
@@ -24,30 +24,13 @@ void semiInfiniteLayerIntegrand(ResponseComponents& row, double m, const LoadTer
   // now also keeps t = m z, which may overflow at absurd depths, from
   // meeting the zero factor.
   if (Eb == 0.0) return;
-  const double J0r = pair.besselJ0;
-  const double J1r = pair.besselJ1;
-  const double r = pair.distance;
-  const double theta = pair.angle;
-
-  const double Gw = -(2.0 - 4.0 * nu + t) * D * Eb - B * Eb;
-  const double Gs = -(1.0 + 4.0 * nu - t) * D * Eb + B * Eb;
-  const double Gz = (1.0 - 2.0 * nu + t) * D * Eb + B * Eb;
-
-  row[verticalDisplacement] += L * (1.0 + nu) * J0r * Gw / (E * m);
-  const double S = -L * J0r * Gs / 2.0;
-  if (r != 0.0) {
-    const double Gd = -(1.0 - t) * D * Eb + B * Eb;
-    const double Gt = (2.0 * nu - t) * D * Eb - B * Eb;
-    const double H = (J1r / (m * r) - J0r / 2.0) * L * Gd;
-    addStressesMeanFirst(row, S, H, theta);
-    const double U = -L * J1r * (1.0 + nu) * Gd / (E * m);
-    addRadialDisplacement(row, U, theta);
-    const double T = -L * J1r * Gt;
-    addVerticalShear(row, T, theta);
-  } else {
-    addAxialStresses(row, S);
-  }
-  row[normalStressZ] += L * J0r * Gz;
+  const AxialBrackets g{.Gw = -(2.0 - 4.0 * nu + t) * D * Eb - B * Eb,
+                        .Gs = -(1.0 + 4.0 * nu - t) * D * Eb + B * Eb,
+                        .Gz = (1.0 - 2.0 * nu + t) * D * Eb + B * Eb};
+  addInteriorFormResponse(row, m, L, pair, nu, E, g, [&] {
+    return OffAxisBrackets{.Gd = -(1.0 - t) * D * Eb + B * Eb,
+                           .Gt = (2.0 * nu - t) * D * Eb - B * Eb};
+  });
 }
 
 }  // namespace korvan
