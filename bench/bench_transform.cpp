@@ -40,7 +40,7 @@ BENCHMARK(BM_besselJ1Array20);
 // One interior-layer integrand call, the inner loop of a deeper position.
 void BM_interiorLayerIntegrand(benchmark::State& state) {
   const LoadTerm load{80.0, 0.9, 0.44};
-  const PairTerm pair{1.3, 0.4, 0.3, 0.2};
+  const PairTerm pair = pairTerm(1.3, 0.4, 0.3, 0.2);
   const InteriorLayerTerm layer{1.0, 2.5, 0.3, 30000.0, 0.11, -0.07, 0.05, 0.02};
   ResponseComponents row{};
   double m = 0.7;

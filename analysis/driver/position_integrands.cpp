@@ -65,7 +65,8 @@ bool hasSemiInfiniteLayerPositions(const Problem& problem) {
 void fillPairTable(const Problem& normalised, PairTable& pairs) {
   for (int i = 0; i < positionsOf(normalised); ++i) {
     for (int j = 0; j < loadedAreasOf(normalised); ++j) {
-      pairs[i][j] = pairGeometry(normalised, i, j);
+      const PairGeometry geometry = pairGeometry(normalised, i, j);
+      pairs[i][j] = PairPlacement{geometry.distance, angleFactorsOf(geometry.angle)};
     }
   }
 }
@@ -95,9 +96,9 @@ void addPositionIntegrands(const Problem& normalised, const InterfaceDepths& lam
 
     for (int j = 0; j < loadCount; ++j) {
       const LoadTerm load{normalised.pressure[j], normalised.radius[j], (*point.besselJ1Radius)[j]};
-      const PairGeometry& geometry = pairs[i][j];
-      const BesselPair bessel = besselJ0J1(m, geometry.distance);
-      const PairTerm pair{geometry.distance, geometry.angle, bessel.j0, bessel.j1};
+      const PairPlacement& placement = pairs[i][j];
+      const BesselPair bessel = besselJ0J1(m, placement.distance);
+      const PairTerm pair{placement.distance, placement.direction, bessel.j0, bessel.j1};
       if (atSurface) {
         surfaceCorrectionIntegrand(row, m, load, pair, lambda1, nu1, c.A1, c.C1);
       } else if (layer == 1) {

@@ -9,12 +9,21 @@
 #include "analysis/layers/bottom_layer_coefficients.hpp"
 #include "analysis/layers/layer_coefficients.hpp"
 #include "analysis/problem.hpp"
+#include "analysis/transform/angle_factors.hpp"
 
 namespace korvan {
 
-// The pair geometry does not change with m, so it is formed once per
-// problem; row i, column j is position i relative to load centre j.
-using PairTable = std::array<std::array<PairGeometry, maxLoadedAreas>, maxPositions>;
+// A position relative to one load centre: the plan distance r and the
+// factors of the direction theta.
+struct PairPlacement {
+  double distance = 0.0;
+  AngleFactors direction;
+};
+
+// Neither the pair geometry nor its angle factors change with m, so they are
+// formed once per problem; row i, column j is position i relative to load
+// centre j.
+using PairTable = std::array<std::array<PairPlacement, maxLoadedAreas>, maxPositions>;
 
 void fillPairTable(const Problem& normalised, PairTable& pairs);
 

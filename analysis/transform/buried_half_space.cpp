@@ -87,10 +87,11 @@ void addLoadResponse(ResponseComponents& row, const LoadResponse& Q, const PlanO
   const double Sm = (1.0 + 2.0 * nu) * Q[0] / 2.0 - Q[1] / 2.0;
   if (offset.distance != 0.0) {
     const double H = (Q[0] / 2.0 - Q[2]) * (1.0 - 2.0 * nu) + Q[3] - Q[1] / 2.0;
-    addStressesDifferenceFirst(row, Sm, H, offset.angle);
+    const AngleFactors direction = angleFactorsOf(offset.angle);
+    addStressesDifferenceFirst(row, Sm, H, direction);
     const double U = (1.0 - 2.0 * nu) * (1.0 + nu) * Q[7] / E - (1.0 + nu) * Q[8] / E;
-    addRadialDisplacement(row, U, offset.angle);
-    addVerticalShear(row, Q[4], offset.angle);
+    addRadialDisplacement(row, U, direction);
+    addVerticalShear(row, Q[4], direction);
   } else {
     addAxialStresses(row, Sm);
   }

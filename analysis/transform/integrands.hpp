@@ -3,6 +3,7 @@
 // added into that position's row of the current integrand table.
 
 #include "analysis/driver/response_table.hpp"
+#include "analysis/transform/angle_factors.hpp"
 
 namespace korvan {
 
@@ -13,13 +14,20 @@ struct LoadTerm {
   double besselJ1Radius = 0.0;
 };
 
-// The position relative to the load centre: r, theta, J0(m*r), J1(m*r).
+// The position relative to the load centre: r, the factors of the direction
+// theta, J0(m*r), J1(m*r).
 struct PairTerm {
   double distance = 0.0;
-  double angle = 0.0;
+  AngleFactors direction;
   double besselJ0 = 1.0;
   double besselJ1 = 0.0;
 };
+
+// A pair at distance r in direction theta, its angle factors formed here.
+inline PairTerm pairTerm(double r, double theta, double j0, double j1) {
+  return PairTerm{
+      .distance = r, .direction = angleFactorsOf(theta), .besselJ0 = j0, .besselJ1 = j1};
+}
 
 // A position in layer k = 2, 3 or 4: its top and bottom depths and the
 // layer's constants and coefficients Ak, Bk, Ck, Dk at the current m.

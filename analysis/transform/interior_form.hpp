@@ -33,18 +33,17 @@ inline void addInteriorFormResponse(ResponseComponents& row, double m, double L,
   const double J0r = pair.besselJ0;
   const double J1r = pair.besselJ1;
   const double r = pair.distance;
-  const double theta = pair.angle;
 
   row[verticalDisplacement] += L * (1.0 + nu) * J0r * g.Gw / (E * m);
   const double S = -L * J0r * g.Gs / 2.0;
   if (r != 0.0) {
     const OffAxisBrackets h = offAxis();
     const double H = (J1r / (m * r) - J0r / 2.0) * L * h.Gd;
-    addStressesMeanFirst(row, S, H, theta);
+    addStressesMeanFirst(row, S, H, pair.direction);
     const double U = -L * J1r * (1.0 + nu) * h.Gd / (E * m);
-    addRadialDisplacement(row, U, theta);
+    addRadialDisplacement(row, U, pair.direction);
     const double T = -L * J1r * h.Gt;
-    addVerticalShear(row, T, theta);
+    addVerticalShear(row, T, pair.direction);
   } else {
     addAxialStresses(row, S);
   }

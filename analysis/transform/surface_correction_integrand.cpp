@@ -17,16 +17,15 @@ void surfaceCorrectionIntegrand(ResponseComponents& row, double m, const LoadTer
   const double J0r = pair.besselJ0;
   const double J1r = pair.besselJ1;
   const double r = pair.distance;
-  const double theta = pair.angle;
   const double Q = A1 + 2.0 * nu * C1;
 
   row[verticalDisplacement] += (A1 - (1.0 - 2.0 * nu) * C1) * L * Es * J0r / m;
   const double S = -2.0 * (1.0 + nu) * L * Q * Es * J0r;
   if (r != 0.0) {
     const double H = -2.0 * (1.0 - nu) * (J0r - 2.0 * J1r / (m * r)) * L * Q * Es;
-    addStressesMeanFirst(row, S, H, theta);
+    addStressesMeanFirst(row, S, H, pair.direction);
     const double U = Q * L * J1r * Es / m;
-    addRadialDisplacement(row, U, theta);
+    addRadialDisplacement(row, U, pair.direction);
   } else {
     addAxialStresses(row, S);
   }

@@ -40,7 +40,7 @@ void addInsideLoad(ResponseComponents& row, const HalfSpaceMaterial& material, d
   row[verticalDisplacement] = row[verticalDisplacement] - 2.0 * p * a * Fh * material.f / E;
   if (R != 0.0) {
     const double S = p * (1.0 - 2.0 * nu) * (1.0 + nu) * R / (2.0 * E);
-    addRadialDisplacement(row, S, offset.angle);
+    addRadialDisplacement(row, S, angleFactorsOf(offset.angle));
   }
   row[normalStressX] += (1.0 + 2.0 * nu) * p / 2.0;
   row[normalStressY] += (1.0 + 2.0 * nu) * p / 2.0;
@@ -55,10 +55,11 @@ void addOnRim(ResponseComponents& row, const HalfSpaceMaterial& material, double
   row[verticalDisplacement] =
       row[verticalDisplacement] - 4.0 * p * a * material.f / (E * literalPi);
   const double S = p * a * (1.0 + nu) * (1.0 - 2.0 * nu) / (2.0 * E);
-  addRadialDisplacement(row, S, offset.angle);
+  const AngleFactors direction = angleFactorsOf(offset.angle);
+  addRadialDisplacement(row, S, direction);
   const double Sm = p * (1.0 + 2.0 * nu) / 4.0;
   const double H = -p * (1.0 - 2.0 * nu) / 4.0;
-  addStressesMeanFirst(row, Sm, H, offset.angle);
+  addStressesMeanFirst(row, Sm, H, direction);
   row[normalStressZ] += p / 2.0;
 }
 
@@ -70,7 +71,7 @@ void addOutsideLoad(ResponseComponents& row, const HalfSpaceMaterial& material, 
   const double Fh = hypergeometricHalf(0.5, 2.0, (a / R) * (a / R));
   row[verticalDisplacement] = row[verticalDisplacement] - p * (a * a) * Fh * material.f / (E * R);
   const double S = p * (a * a) * (1.0 - 2.0 * nu) * (1.0 + nu) / (2.0 * E * R);
-  addRadialDisplacement(row, S, offset.angle);
+  addRadialDisplacement(row, S, angleFactorsOf(offset.angle));
   const double H = -p * (a * a) * (1.0 - 2.0 * nu) / (2.0 * (R * R));
   const double hCos = H * std::cos(2.0 * offset.angle);
   row[normalStressX] += hCos;

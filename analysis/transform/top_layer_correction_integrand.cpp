@@ -18,7 +18,6 @@ void topLayerCorrectionIntegrand(ResponseComponents& row, double m, const LoadTe
   const double J0r = pair.besselJ0;
   const double J1r = pair.besselJ1;
   const double r = pair.distance;
-  const double theta = pair.angle;
 
   const double Gw = ((3.0 - 4.0 * nu + 2.0 * t) * A1 -
                      (2.0 - 8.0 * nu * (1.0 - nu) + (1.0 - 4.0 * nu) * t) * C1) *
@@ -41,11 +40,11 @@ void topLayerCorrectionIntegrand(ResponseComponents& row, double m, const LoadTe
     const double Gt = ((2.0 * nu + t) * Ea - (t - 4.0 * nu * t + 2.0 * nu) * Eb) * C1 -
                       (1.0 - 2.0 * t) * A1 * Eb + A1 * Ea;
     const double H = (J1r / (m * r) - J0r / 2.0) * L * Gd;
-    addStressesDifferenceFirst(row, S, H, theta);
+    addStressesDifferenceFirst(row, S, H, pair.direction);
     const double U = L * J1r * Gd / m;
-    addRadialDisplacement(row, U, theta);
+    addRadialDisplacement(row, U, pair.direction);
     const double T = -L * J1r * Gt;
-    addVerticalShear(row, T, theta);
+    addVerticalShear(row, T, pair.direction);
   } else {
     addAxialStresses(row, S);
   }

@@ -206,7 +206,7 @@ Transcribed transcribedAnalysis(Problem P) {
         }
         const BesselPair J = besselJ0J1(m, r);
         const LoadTerm load{P.pressure[j], P.radius[j], J1a[j]};
-        const PairTerm pair{r, theta, J.j0, J.j1};
+        const PairTerm pair = pairTerm(r, theta, J.j0, J.j1);
         ResponseComponents& row = current.rows[i];
         if (z == 0.0) {
           surfaceCorrectionIntegrand(row, m, load, pair, lambda[0], nu[0], c.A1, c.C1);

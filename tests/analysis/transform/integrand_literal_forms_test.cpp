@@ -187,7 +187,7 @@ TEST(IntegrandTranscription, SurfaceAndTopLayerAgreeBitForBit) {
     const double A1 = spread.next(-2.0, 2.0);
     const double C1 = spread.next(-2.0, 2.0);
     in.z = spread.next(0.001, 1.0);
-    const PairTerm pair{in.r, in.theta, in.J0r, in.J1r};
+    const PairTerm pair = pairTerm(in.r, in.theta, in.J0r, in.J1r);
     const LoadTerm load{in.p, in.a, in.J1a};
     // From an empty row every addition is compared on its own; from a
     // filled one, the way it is accumulated.
@@ -218,7 +218,7 @@ TEST(IntegrandTranscription, InteriorAndSemiInfiniteLayersAgreeBitForBit) {
     const double E = spread.next(5000.0, 500000.0);
     const double A = spread.next(-1.0, 1.0), B = spread.next(-1.0, 1.0);
     const double C = spread.next(-1.0, 1.0), D = spread.next(-1.0, 1.0);
-    const PairTerm pair{in.r, in.theta, in.J0r, in.J1r};
+    const PairTerm pair = pairTerm(in.r, in.theta, in.J0r, in.J1r);
     const LoadTerm load{in.p, in.a, in.J1a};
     const double zInLayer5 = zt + spread.next(0.0, 15.0) / in.m;  // factor not cut off
     for (const ResponseComponents& start : {ResponseComponents{}, startRow(spread)}) {

@@ -21,7 +21,7 @@ using testing::matchesQuoted;
 // J1(m r)), m = 0.7, r = 1.3, theta = 0.4.
 constexpr double exampleM = 0.7;
 const LoadTerm exampleLoad{80.0, 0.9, 0.44};
-const PairTerm examplePair{1.3, 0.4, 0.3, 0.2};
+const PairTerm examplePair = pairTerm(1.3, 0.4, 0.3, 0.2);
 
 // Interior: z = 1.7 in a layer from 1.0 to 2.5, nu = 0.3, E = 30000,
 // A = 0.11, B = -0.07, C = 0.05, D = 0.02.
@@ -109,7 +109,7 @@ class TopLayerAtTheSurface : public ::testing::TestWithParam<SurfaceLimitCase> {
 TEST_P(TopLayerAtTheSurface, ReducesToTheSurfaceForm) {
   const SurfaceLimitCase c = GetParam();
   const LoadTerm load{95.0, 0.8, 0.31};
-  const PairTerm pair{c.r, c.theta, c.j0r, c.j1r};
+  const PairTerm pair = pairTerm(c.r, c.theta, c.j0r, c.j1r);
   ResponseComponents top{};
   ResponseComponents surface{};
   topLayerCorrectionIntegrand(top, c.m, load, pair, 0.0, 1.0, c.nu, c.A1, c.C1);
@@ -156,7 +156,7 @@ TEST_P(IntegrandOnTheAxis, AddsOnlyTheMeanHorizontalStress) {
   const AxisCase c = GetParam();
   ResponseComponents axis{};
   axis[displacementX] = 0.25;  // a previous load's share stays as it was
-  c.evaluate(axis, PairTerm{0.0, 0.0, 1.0, 0.0});
+  c.evaluate(axis, pairTerm(0.0, 0.0, 1.0, 0.0));
   EXPECT_EQ(axis[displacementX], 0.25);
   EXPECT_EQ(axis[displacementY], 0.0);
   EXPECT_EQ(axis[shearStressXZ], 0.0);
@@ -166,7 +166,7 @@ TEST_P(IntegrandOnTheAxis, AddsOnlyTheMeanHorizontalStress) {
   EXPECT_EQ(axis[normalStressX], axis[normalStressY]);
 
   ResponseComponents offAxis{};
-  c.evaluate(offAxis, PairTerm{0.8, 0.3, 1.0, 0.35});
+  c.evaluate(offAxis, pairTerm(0.8, 0.3, 1.0, 0.35));
   const double mean = (offAxis[normalStressX] + offAxis[normalStressY]) / 2.0;
   EXPECT_NEAR(axis[normalStressX], mean, 1e-12 * std::abs(mean));
   EXPECT_EQ(axis[verticalDisplacement], offAxis[verticalDisplacement]);
@@ -244,7 +244,7 @@ class SemiInfiniteLayerIntegrandTest : public ::testing::TestWithParam<SemiInfin
 TEST_P(SemiInfiniteLayerIntegrandTest, IsTheInteriorFormWithoutTheBottomTerms) {
   const SemiInfiniteCase c = GetParam();
   const double top = 4.0, nu = 0.45, E = 9000.0, B = 0.013, D = -0.021;
-  const PairTerm pair{c.r, c.theta, c.j0r, c.j1r};
+  const PairTerm pair = pairTerm(c.r, c.theta, c.j0r, c.j1r);
   ResponseComponents semiInfinite{};
   semiInfinite.fill(0.5);  // earlier loads' shares
   ResponseComponents interior = semiInfinite;
