@@ -81,9 +81,8 @@ void reportLineTooLong(const Run& run, int problemNumber, const freeform::LineTo
       << "line " << tooLong.lineNumber() << ": " << tooLong.what() << '\n';
 }
 
-// One problem: its progress line, reading, warnings about positions that
-// the analysis computes but may not mean what was intended, analysis and
-// report section.
+// One problem: its progress line, reading, warnings about loads and
+// positions whose results deserve caution, analysis and report section.
 ProblemOutcome handleProblem(const Run& run, int problemNumber) {
   showProgress(run.screen, problemNumber);
   ProblemReading reading;
@@ -99,7 +98,7 @@ ProblemOutcome handleProblem(const Run& run, int problemNumber) {
   }
   std::string_view unanalysable = reading.unanalysable;
   if (unanalysable.empty()) {
-    writePositionWarnings(run.problem, problemNumber, run.errors);
+    writeAnalysisWarnings(run.problem, problemNumber, run.errors);
     if (const std::optional<std::string_view> reason = analyseProblem(run.problem)) {
       unanalysable = reason->empty() ? std::string_view("THE ANALYSIS GAVE NO RESULT") : *reason;
     }

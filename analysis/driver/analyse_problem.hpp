@@ -26,11 +26,12 @@ struct IntegrationSummary {
 // The same, also telling how the integration went.
 std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSummary& summary);
 
-// Writes one line to errors for every position whose result deserves
-// caution although it is computed: a depth outside its layer by more than
+// Writes one line to errors for every loaded area or position whose
+// results deserve caution although they are computed: a radius of more than
+// 8 times the thickness of layer 1, a depth outside its layer by more than
 // 0.005 in, and a depth of 0 in a layer other than 1.
 // problemNumber is the 1-based number of the problem in its file.
-void writePositionWarnings(const Problem& problem, std::int32_t problemNumber,
+void writeAnalysisWarnings(const Problem& problem, std::int32_t problemNumber,
                            std::ostream& errors);
 
 }  // namespace korvan

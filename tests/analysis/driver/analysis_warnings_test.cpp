@@ -30,7 +30,7 @@ TEST_P(PositionWarningTest, WritesOneLinePerConcern) {
   testing::addPosition(problem, 1, 0.0, 0.0, 2.0);  // a position that is fine
   testing::addPosition(problem, c.layer, 0.0, 0.0, c.z);
   std::ostringstream errors;
-  writePositionWarnings(problem, 7, errors);
+  writeAnalysisWarnings(problem, 7, errors);
   EXPECT_EQ(errors.str(), c.expected);
 }
 
@@ -56,14 +56,27 @@ INSTANTIATE_TEST_SUITE_P(
                     prefix + "DEPTH 40.000 IN. LIES OUTSIDE LAYER 5 (BELOW 46.000 IN.)\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PositionWarnings, NoPositionsNoLinesAndNonFiniteDepthsAreLeftToTheAnalysis) {
+TEST(AnalysisWarnings, NoPositionsNoLinesAndNonFiniteDepthsAreLeftToTheAnalysis) {
   Problem problem = testing::layeredProblem({1, 1, 1, 1, 1}, {0, 0, 0, 0, 0});
   std::ostringstream errors;
-  writePositionWarnings(problem, 1, errors);
+  writeAnalysisWarnings(problem, 1, errors);
   testing::addPosition(problem, 2, 0.0, 0.0, std::nan(""));
   testing::addPosition(problem, 3, 0.0, 0.0, -INFINITY);
-  writePositionWarnings(problem, 1, errors);
+  writeAnalysisWarnings(problem, 1, errors);
   EXPECT_EQ(errors.str(), "");
+}
+
+// A wide load over a thin top layer: the radius is compared with 8 times
+// the thickness of layer 1 (4 in here), strictly.
+TEST(AnalysisWarnings, LoadedAreaWiderThanEightTopLayerThicknesses) {
+  Problem problem = testing::layeredProblem({1, 1, 1, 1, 1}, {0, 0, 0, 0, 0});
+  testing::addLoad(problem, 9000.0, 32.0, 0.0, 0.0);
+  testing::addLoad(problem, 9000.0, 32.5, 50.0, 0.0);
+  std::ostringstream errors;
+  writeAnalysisWarnings(problem, 3, errors);
+  EXPECT_EQ(errors.str(),
+            "WARNING: PROBLEM 3, LOADED AREA 2: RADIUS 32.500 IN. IS MORE THAN 8 TIMES THE "
+            "THICKNESS OF LAYER 1; STRESSES IN AND NEAR LAYER 1 LOSE ACCURACY\n");
 }
 
 }  // namespace

@@ -1,0 +1,94 @@
+#include <array>
+#include <cmath>
+#include <ios>
+#include <ostream>
+
+#include "analysis/driver/analyse_problem.hpp"
+#include "analysis/driver/normalisation.hpp"
+
+namespace korvan {
+
+namespace {
+
+// A depth this far outside its layer is more than the rounding of typed
+// data; the layer's exponential factors then exceed 1.
+constexpr double depthSlack = 0.005;
+
+// Beyond this ratio of a loaded area's radius to the top layer's thickness
+// the initial step and the one-term Bessel form above 16 no longer follow
+// the integrand near the surface: the stresses at the bottom of layer 1 and
+// at the top of layer 2 drift apart (by about 1% at 9 thicknesses, 5% at 10
+// and 10% at 13).
+constexpr double widestAccurateRadius = 8.0;
+
+// Depths in inches to three decimals, whatever the stream's own settings.
+struct Inches {
+  double value;
+};
+std::ostream& operator<<(std::ostream& out, Inches depth) {
+  const std::ios::fmtflags flags = out.flags();
+  const std::streamsize precision = out.precision(3);
+  out << std::fixed << depth.value;
+  out.flags(flags);
+  out.precision(precision);
+  return out;
+}
+
+std::ostream& warning(std::ostream& errors, std::int32_t problemNumber, const char* what,
+                      int number) {
+  return errors << "WARNING: PROBLEM " << problemNumber << ", " << what << ' ' << number << ": ";
+}
+
+void writeLoadWarnings(const Problem& problem, std::int32_t problemNumber, std::ostream& errors) {
+  const double thickness = problem.thickness[0];
+  for (int j = 0; j < loadedAreasOf(problem); ++j) {
+    if (problem.radius[j] > widestAccurateRadius * thickness) {
+      warning(errors, problemNumber, "LOADED AREA", j + 1)
+          << "RADIUS " << Inches{problem.radius[j]} << " IN. IS MORE THAN " << widestAccurateRadius
+          << " TIMES THE THICKNESS OF LAYER 1; STRESSES IN AND NEAR "
+          << "LAYER 1 LOSE ACCURACY\n";
+    }
+  }
+}
+
+void writeDepthWarnings(const Problem& problem, std::int32_t problemNumber, std::ostream& errors) {
+  // Depths of the layer boundaries in inches: the surface and interfaces 1 to 4.
+  std::array<double, layerCount> boundary{};
+  for (int k = 1; k < layerCount; ++k) boundary[k] = boundary[k - 1] + problem.thickness[k - 1];
+
+  for (int i = 0; i < positionsOf(problem); ++i) {
+    const int layer = problem.positionLayer[i];
+    const double z = problem.positionZ[i];
+    const int number = i + 1;
+    if (layer < 1 || layer > layerCount || !std::isfinite(z)) continue;
+
+    const double top = boundary[layer - 1];
+    const bool outside = layer < layerCount
+                             ? (z < top - depthSlack || z > boundary[layer] + depthSlack)
+                             : z < top - depthSlack;
+    if (std::isfinite(top) && outside) {
+      std::ostream& line = warning(errors, problemNumber, "POSITION", number)
+                           << "DEPTH " << Inches{z} << " IN. LIES OUTSIDE LAYER " << layer;
+      if (layer < layerCount && std::isfinite(boundary[layer])) {
+        line << " (" << Inches{top} << " TO " << Inches{boundary[layer]} << " IN.)\n";
+      } else {
+        line << " (BELOW " << Inches{top} << " IN.)\n";
+      }
+    }
+    if (z == 0.0 && layer != 1) {
+      warning(errors, problemNumber, "POSITION", number)
+          << "DEPTH 0 OUTSIDE LAYER 1: IT IS COMPUTED AS A SURFACE POSITION, WITH THE STRAINS "
+             "OF ITS OWN LAYER\n";
+    }
+  }
+}
+
+}  // namespace
+
+void writeAnalysisWarnings(const Problem& problem, std::int32_t problemNumber,
+                           std::ostream& errors) {
+  writeLoadWarnings(problem, problemNumber, errors);
+  writeDepthWarnings(problem, problemNumber, errors);
+}
+
+}  // namespace korvan
