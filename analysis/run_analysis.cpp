@@ -119,7 +119,7 @@ ProblemOutcome handleProblem(const Run& run, int problemNumber) {
 int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboard,
                 std::ostream& screen, std::ostream& errors, const Clock& clock) {
   Console console(keyboard, screen);
-  std::optional<SelectedFiles> files = selectFiles(arguments, console);
+  std::optional<SelectedFiles> files = selectFiles(arguments, console, errors);
   if (!files) {
     screen.flush();
     errors << "korvan: the keyboard input ended before both file names were given; "

@@ -55,16 +55,29 @@ bool createReport(const std::string& name, SelectedFiles& files) {
   return true;
 }
 
+// The name to open; a cut that drops more than blanks is told, since the
+// file then opened or refused is not the one written.
+std::string usedName(std::string_view given, std::ostream& errors) {
+  const std::string name = fileNameFrom(given);
+  const std::size_t last = given.find_last_not_of(' ');
+  if (last != std::string_view::npos && last >= fileNameLength) {
+    errors << "korvan: a file name is cut to its first " << fileNameLength << " characters: \""
+           << name << "\"\n";
+  }
+  return name;
+}
+
 // Asks until the open succeeds; false when the keyboard input ends first.
 template <typename Open>
-bool askUntilOpen(Console& screen, std::string_view prompt, std::string_view failure, Open open) {
+bool askUntilOpen(Console& screen, std::ostream& errors, std::string_view prompt,
+                  std::string_view failure, Open open) {
   for (;;) {
     writePrompt(screen, prompt);
     const std::optional<std::string> typed = screen.nextLine();
     if (!typed) {
       return false;
     }
-    if (open(fileNameFrom(*typed))) {
+    if (open(usedName(*typed, errors))) {
       return true;
     }
     writePrompt(screen, failure);
@@ -80,18 +93,18 @@ std::string fileNameFrom(std::string_view given) {
                                                     : name.substr(0, last + 1));
 }
 
-std::optional<SelectedFiles> selectFiles(const std::vector<std::string>& arguments,
-                                         Console& screen) {
+std::optional<SelectedFiles> selectFiles(const std::vector<std::string>& arguments, Console& screen,
+                                         std::ostream& errors) {
   showBanner(screen);
   SelectedFiles files;
   bool inputOpen = false;
   bool reportOpen = false;
   if (arguments.size() == 2) {
-    inputOpen = openInput(fileNameFrom(arguments[0]), files);
+    inputOpen = openInput(usedName(arguments[0], errors), files);
     if (!inputOpen) {
       writePrompt(screen, inputFailure);
     } else {
-      reportOpen = createReport(fileNameFrom(arguments[1]), files);
+      reportOpen = createReport(usedName(arguments[1], errors), files);
       if (!reportOpen) {
         writePrompt(screen, outputFailure);
       }
@@ -99,10 +112,10 @@ std::optional<SelectedFiles> selectFiles(const std::vector<std::string>& argumen
   }
   const auto input = [&files](const std::string& name) { return openInput(name, files); };
   const auto report = [&files](const std::string& name) { return createReport(name, files); };
-  if (!inputOpen && !askUntilOpen(screen, inputPrompt, inputFailure, input)) {
+  if (!inputOpen && !askUntilOpen(screen, errors, inputPrompt, inputFailure, input)) {
     return std::nullopt;
   }
-  if (!reportOpen && !askUntilOpen(screen, outputPrompt, outputFailure, report)) {
+  if (!reportOpen && !askUntilOpen(screen, errors, outputPrompt, outputFailure, report)) {
     return std::nullopt;
   }
   return files;

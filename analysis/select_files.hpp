@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,9 +31,11 @@ struct SelectedFiles {
 std::string fileNameFrom(std::string_view given);
 
 // Shows the banner, then obtains and opens both files. arguments are the
-// command-line arguments after the program name. nullopt when the keyboard
-// input ends before both files are open.
-std::optional<SelectedFiles> selectFiles(const std::vector<std::string>& arguments,
-                                         Console& screen);
+// command-line arguments after the program name. A name whose text runs
+// beyond 72 characters is cut, and a note saying so goes to errors (the
+// screen shows only the dialogue). nullopt when the keyboard input ends
+// before both files are open.
+std::optional<SelectedFiles> selectFiles(const std::vector<std::string>& arguments, Console& screen,
+                                         std::ostream& errors);
 
 }  // namespace korvan

@@ -37,6 +37,7 @@ struct DialogueCase {
   std::string screenAfterBanner;
   int exitStatus;
   std::string createdReport;  // "" when no report may be created
+  std::string notes = "";     // standard error of a run that succeeds
 };
 
 // Test output names the row, not its bytes.
@@ -73,11 +74,15 @@ TEST_P(FileSelection, ShowsExactlyTheDialogue) {
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) ++files;
   EXPECT_EQ(files, 5u + (row.createdReport.empty() ? 0u : 1u));
   if (row.exitStatus == 0) {
-    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(errors.str(), row.notes);
   }
 }
 
 const std::string both = std::string(inputPrompt) + outputPrompt;
+
+std::string cutNote(const std::string& name) {
+  return "korvan: a file name is cut to its first 72 characters: \"" + name + "\"\n";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, FileSelection,
@@ -113,13 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
                      name72 + "IGNORED\n" + std::string(68, 'r') + ".rptIGNORED\n",
                      both + closing,
                      0,
-                     std::string(68, 'r') + ".rpt"},
+                     std::string(68, 'r') + ".rpt",
+                     cutNote(name72) + cutNote(std::string(68, 'r') + ".rpt")},
         DialogueCase{"ArgumentsAreCutAtSeventyTwo",
                      {name72 + "IGNORED", std::string(68, 'r') + ".rpt.IGNORED"},
                      "",
                      closing,
                      0,
-                     std::string(68, 'r') + ".rpt"},
+                     std::string(68, 'r') + ".rpt",
+                     cutNote(name72) + cutNote(std::string(68, 'r') + ".rpt")},
         DialogueCase{"InputsOwnNameAsOutputAsksAgain",
                      {},
                      "problems.dat\nproblems.dat\nnew.rpt\n",
