@@ -8,16 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "analysis/driver/analyse_problem.hpp"
 #include "analysis/problem.hpp"
 #include "analysis/problem_reader.hpp"
-#include "analysis/problem_report.hpp"
-#include "common/console.hpp"
-#include "common/free_form.hpp"
+#include "tests/fuzz/data_file_session.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
 
 namespace {
@@ -58,16 +55,8 @@ bool farBeyondTheLoads(const korvan::Problem& problem) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::istringstream file(std::string(reinterpret_cast<const char*>(data), size));
-  korvan::freeform::StreamLineSource lines(file);
-  korvan::freeform::Reader reader(lines);
-
-  std::istringstream keyboard;
-  std::ostringstream screen;
-  std::ostringstream report;
-  korvan::Console console(keyboard, screen);
-  korvan::ReportOutput output(report, console);
-  const korvan::LocalTime executed{2026, 5, 9, 7, 5};
+  korvan::fuzz::DataFileSession session(data, size);
+  korvan::freeform::Reader& reader = session.reader();
 
   std::int32_t problemCount = 0;
   if (korvan::readFileHeader(reader, problemCount)) {
@@ -87,11 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       continue;
     }
     checkResults(problem);
-    problem.title.assign(korvan::titleLength, ' ');
-    korvan::writeProblemReport(output, problem, problemNumber, executed);
-    korvan::fuzz::requireNoNonFinite(report.str(), "the report shows only finite numbers");
-    report.str("");
-    screen.str("");
+    session.writeSection(problem, problemNumber);
   }
   return 0;
 }
