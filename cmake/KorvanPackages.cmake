@@ -13,8 +13,8 @@ function(korvan_missing_packages_hint purpose result)
              "\"setup/ensure-packages ${purpose}\" installs them (make run, make test and "
              "make fuzz run it first), or: apt-get install ${missing}")
   else()
-    set(hint "The Debian packages for ${purpose} in setup/packages look installed: "
-             "a package installed elsewhere can be shown with CMAKE_PREFIX_PATH.")
+    set(hint "The Debian packages for ${purpose} (setup/packages) are installed; for a "
+             "package from elsewhere, point CMAKE_PREFIX_PATH at it.")
   endif()
   string(CONCAT hint ${hint})
   set(${result} "${hint}" PARENT_SCOPE)
