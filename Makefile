@@ -24,10 +24,11 @@ REPORT ?= $(BUILD)/two_layer_check.rpt
 SETUP ?= setup/ensure-packages
 
 # $(call configure,FOLDER,OPTIONS) and $(call compile,FOLDER,TARGETS): one
-# shell command each, quiet unless something goes wrong.
+# shell command each, quiet unless something goes wrong. The build runs
+# JOBS compilations whatever -j this make was given, so it gets no jobserver.
 configure = mkdir -p $(1) && cmake -S . -B $(1) $(2) >$(1)/configure.log || \
   { echo "configuring $(1) failed; CMake's log is $(1)/configure.log" >&2; exit 1; }
-compile = cmake --build $(1) -j $(JOBS) $(if $(2),--target $(2)) >$(1)/build.log || \
+compile = MAKEFLAGS= cmake --build $(1) -j $(JOBS) $(if $(2),--target $(2)) >$(1)/build.log || \
   { echo "building in $(1) failed; the log is $(1)/build.log" >&2; exit 1; }
 
 # A build folder first configured for the programs leaves out the tests and
