@@ -213,7 +213,12 @@ TEST_F(ProgramRun, DialogueThroughPipedInput) {
   EXPECT_EQ(screen.substr(0, bannerOnScreen().size() + dialogue.size()),
             bannerOnScreen() + dialogue);
   EXPECT_EQ(screen.substr(screen.size() - 8), "KORVAN \n");
-  EXPECT_EQ(readFile("errors.txt"), "");
+  // The screen keeps its messages; standard error names each refused file
+  // and the system's reason.
+  EXPECT_EQ(readFile("errors.txt"),
+            "korvan: cannot open the problem data file \"absent.dat\": No such file or "
+            "directory\n"
+            "korvan: cannot create the report file \"problems.dat\": File exists\n");
   EXPECT_EQ(splitLines(readFile("report.rpt")).size(), 78u);
 }
 

@@ -5,11 +5,19 @@
 #include <sstream>
 #include <string>
 
-#include "analysis/driver/analyse_problem.hpp"
+#include "analysis/driver/analysis_warnings.hpp"
 #include "tests/analysis/driver/problem_fixtures.hpp"
 
 namespace korvan {
 namespace {
+
+// The lines that standard error receives for the problem's warnings.
+void writeAnalysisWarnings(const Problem& problem, std::int32_t problemNumber,
+                           std::ostream& errors) {
+  AnalysisWarnings warnings;
+  collectDataWarnings(problem, warnings);
+  writeWarningLines(warnings, problemNumber, errors);
+}
 
 // Layer boundaries at depths 0, 4, 16, 26 and 46 in.
 struct WarningCase {
