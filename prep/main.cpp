@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "common/standard_streams.hpp"
 #include "prep/prep_options.hpp"
 #include "prep/run_prep.hpp"
 
 int main(int argc, char** argv) {
+  korvan::openClosedStandardStreams();
   std::ios::sync_with_stdio(false);
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (const std::optional<int> status =

@@ -29,8 +29,6 @@ using testing::splitLines;
 class ReportGolden : public testing::ScratchDirectory {};
 
 TEST_F(ReportGolden, ExampleFileReportMatchesLineByLine) {
-  // Copied here: a file name is cut at 72 characters, and the checkout may
-  // lie deeper than that.
   testing::writeFile("two_layer_check.dat", testing::exampleFile());
   const std::string golden = std::string(KORVAN_TEST_DATA_DIR) + "/two_layer_check.rpt";
   std::istringstream keyboard;
@@ -43,6 +41,15 @@ TEST_F(ReportGolden, ExampleFileReportMatchesLineByLine) {
 
   testing::expectReportMatchesGolden(report, golden);
   EXPECT_EQ(report.back(), '\n');
+
+  std::ostringstream screenWithFiles, errorsWithFiles;
+  ASSERT_EQ(runAnalysis({"--json", "example.json", "--csv", "example.csv", "two_layer_check.dat",
+                         "with-files.rpt"},
+                        keyboard, screenWithFiles, errorsWithFiles, FixedClock{}),
+            0)
+      << errorsWithFiles.str();
+  EXPECT_EQ(readFile("with-files.rpt"), report);
+  EXPECT_EQ(screenWithFiles.str(), screen.str());
 }
 
 // A section written alone, with a screen behind it.

@@ -186,5 +186,25 @@ TEST(ClosedStandardInput, EndsEitherProgramAtItsFirstPrompt) {
   }
 }
 
+// With the names on the command line, the data file opened must not take
+// the closed descriptor of standard input and be read as the keyboard.
+TEST(ClosedStandardInput, IsNotTakenByTheDataFile) {
+  const ScratchDirectory directory;
+  fs::copy_file(examples / "two_layer_check.dat", directory / "input.dat");
+  ChildRun run;
+  run.program = KORVAN_BINARY;
+  run.arguments = {"input.dat", "existing.rpt"};
+  run.directory = directory.path();
+  run.keyboard.reset();
+  writeText(directory / "existing.rpt", "an earlier report\n");
+  const ChildResult result = runChild(run);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.errors.find("the keyboard input ended"), std::string::npos) << result.errors;
+  EXPECT_EQ(result.screen.find("KORVAN (RZT"), std::string::npos);
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(directory.path())) ++files;
+  EXPECT_EQ(files, 2u);  // the data file and the earlier report, nothing named after a line
+}
+
 }  // namespace
 }  // namespace korvan::robustness
