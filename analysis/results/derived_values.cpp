@@ -1,11 +1,20 @@
 #include "analysis/results/derived_values.hpp"
 
 #include <Eigen/Eigenvalues>
+#include <algorithm>
+#include <functional>
 
 namespace korvan {
 
 std::array<double, 3> principalValues(const std::array<double, 3>& normal,
                                       const std::array<double, 3>& shear) {
+  // Without shear the normal components are the principal values, exactly
+  // (the solver's scaling could move their last bit).
+  if (shear == std::array<double, 3>{}) {
+    std::array<double, 3> sorted = normal;
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    return sorted;
+  }
   const double yz = shear[0];
   const double xz = shear[1];
   const double xy = shear[2];

@@ -61,6 +61,14 @@ TEST_P(PrincipalValues, StressesByHandAndStrainsByHookesLawOnThem) {
   for (int c = 0; c < 3; ++c) EXPECT_DOUBLE_EQ(derived.shearStrain[c], row.shear[c] / 400.0);
 }
 
+// On the axis of a single load: the principal stresses are the normal
+// stresses to the last bit, whatever their size.
+TEST(PrincipalValuesWithoutShear, AreTheNormalComponentsExactly) {
+  const Triple normal{7.892763219772844, 42.28838298562243, 7.892763219772844};
+  EXPECT_EQ(principalValues(normal, {0.0, -0.0, 0.0}),
+            (Triple{42.28838298562243, 7.892763219772844, 7.892763219772844}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     HandCases, PrincipalValues,
     ::testing::Values(
