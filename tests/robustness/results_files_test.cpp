@@ -152,5 +152,36 @@ TEST(ResultsFiles, JsonOfARunEndingOnAReadFailureIsClosedAndSaysSo) {
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 5);
 }
 
+// Twenty loads wider than 8 thicknesses of layer 1 repeat twenty warnings
+// in each of fifty CSV rows: the CSV file passes a limit of 100 kB in the
+// first problem, the report and the JSON file do not.
+TEST(ResultsFiles, CsvThatCannotBeWrittenEndsTheRunLikeTheReport) {
+  const ScratchDirectory directory;
+  std::vector<std::string> loads, positions;
+  for (int j = 0; j < 20; ++j) loads.push_back("1000 33 " + std::to_string(j) + " 0");
+  for (int i = 0; i < 50; ++i) positions.push_back("1 " + std::to_string(i) + " 0 2");
+  const std::string wide =
+      record(std::string(72, 'T'),
+             {"500000 .35 4 1", "50000 .40 12 1", "20000 .45 10 1", "15000 .45 20 1", "10000 .45"},
+             loads, positions);
+  writeText(directory / "wide.dat", fileHeader(2) + wide + wide);
+  ChildRun run;
+  run.program = KORVAN_BINARY;
+  run.arguments = {"wide.dat", "r.rpt", "--csv", "r.csv", "--json", "r.json"};
+  run.directory = directory.path();
+  run.keepScreen = false;
+  run.fileSizeLimit = 100000;
+  const ChildResult result = runChild(run);
+  EXPECT_EQ(result.status, 1);
+  const std::string message = "korvan: cannot write the CSV file \"r.csv\"\n";
+  ASSERT_TRUE(result.errors.ends_with(message)) << result.errors;
+  EXPECT_EQ(fs::file_size(directory / "r.csv"), 100000u);
+  const nlohmann::json document = nlohmann::json::parse(readText(directory / "r.json"));
+  EXPECT_EQ(document["problems"].size(), 1u);
+  EXPECT_EQ(document["end"]["status"], "write failure");
+  EXPECT_EQ(document["end"]["message"], "cannot write the CSV file \"r.csv\"");
+  EXPECT_LT(fs::file_size(directory / "r.rpt"), 100000u);
+}
+
 }  // namespace
 }  // namespace korvan::robustness
