@@ -1,3 +1,5 @@
+#include "analysis/driver/analysis_warnings.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <sstream>
 #include <string>
 
-#include "analysis/driver/analysis_warnings.hpp"
 #include "tests/analysis/driver/problem_fixtures.hpp"
 
 namespace korvan {

@@ -39,11 +39,11 @@ TEST_P(DriverGolden, ReportMatchesLineByLine) {
   // The results files change neither the report nor the screen.
   std::istringstream noKeyboard;
   std::ostringstream screenWithFiles, errorsWithFiles;
-  ASSERT_EQ(runAnalysis({"--csv", name + ".csv", data + ".dat", name + "-with-files.rpt",
-                         "--json", name + ".json"},
-                        noKeyboard, screenWithFiles, errorsWithFiles,
-                        korvan::testing::FixedClock{}),
-            0)
+  ASSERT_EQ(
+      runAnalysis({"--csv", name + ".csv", data + ".dat", name + "-with-files.rpt", "--json",
+                   name + ".json"},
+                  noKeyboard, screenWithFiles, errorsWithFiles, korvan::testing::FixedClock{}),
+      0)
       << errorsWithFiles.str();
   EXPECT_EQ(readFile(name + "-with-files.rpt"), report);
   EXPECT_EQ(screenWithFiles.str(), screen.str());
