@@ -52,8 +52,8 @@ enum class WarningSubject { problem, loadedArea, position };
 // section of the report.
 struct Warning {
   WarningSubject subject = WarningSubject::problem;
-  int number = 0;    // 1-based number of the loaded area or position; 0 for the problem
-  std::string text;  // "DEPTH 4.010 IN. LIES OUTSIDE LAYER 1 (0.000 TO 4.000 IN.)"
+  int number = 0;      // 1-based number of the loaded area or position; 0 for the problem
+  std::string text{};  // "DEPTH 4.010 IN. LIES OUTSIDE LAYER 1 (0.000 TO 4.000 IN.)"
 };
 
 // The rule of the integration over the transform parameter m.
@@ -74,9 +74,9 @@ struct Integration {
 };
 
 struct Results {
-  std::vector<PositionResult> positions;  // in the order of the problem's positions
-  std::vector<Warning> warnings;
-  Integration integration;
+  std::vector<PositionResult> positions{};  // in the order of the problem's positions
+  std::vector<Warning> warnings{};
+  Integration integration{};
 };
 
 // Analyses the problem: exactly korvan's computation, so the values are

@@ -22,13 +22,13 @@ struct ProblemRecord {
   // The problem as read: every position names its layer, every loaded area
   // has a load (and no pressure). Of more than 20 loaded areas or 50
   // positions only the first 20 or 50 are kept.
-  PavementProblem problem;
+  PavementProblem problem{};
   // Why korvan does not analyse the problem, in the words of the report's
   // "PROBLEM n CANNOT BE ANALYSED: " line ("NUMBER OF LOADED AREAS 25 IS
   // OUTSIDE 0 TO 20"); empty when the data file's reader found no fault.
   // analyse(problem) refuses the same problems, except those whose counts
   // were beyond the limits.
-  std::string refusal;
+  std::string refusal{};
 };
 
 // Reads every problem record of the data file at path, as korvan reads it.
@@ -68,15 +68,15 @@ struct ReportTime {
 };
 
 struct ResultsOptions {
-  std::optional<ReportTime> executed;  // when not given: the local time now
-  std::string inputName;               // the data file that the JSON document names
+  std::optional<ReportTime> executed{};  // when not given: the local time now
+  std::string inputName{};               // the data file that the JSON document names
 };
 
 // korvan's three outputs of a run, numbering the problems from 1.
 struct ResultsDocuments {
-  std::string report;  // the report file: one section per problem
-  std::string csv;     // one row per evaluation position
-  std::string json;    // one document
+  std::string report{};  // the report file: one section per problem
+  std::string csv{};     // one row per evaluation position
+  std::string json{};    // one document
   int problemsNotAnalysed = 0;
 };
 
@@ -95,9 +95,9 @@ KORVAN_API ResultsDocuments formatResults(const std::vector<ProblemRecord>& reco
 // The names of the files that writeResultFiles writes; an empty name is not
 // written.
 struct ResultFiles {
-  std::string report;
-  std::string csv;
-  std::string json;
+  std::string report{};
+  std::string csv{};
+  std::string json{};
 };
 
 // Writes the documents of formatResults to new files, problem by problem,

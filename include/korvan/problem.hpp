@@ -75,7 +75,7 @@ struct LoadedArea {
   // psi. When not given the analysis takes load / (pi a^2), with pi taken
   // as 3.141592 as korvan has always done; when given it stands as it is,
   // and the report and the data file show the load pressure * 3.141592 a^2.
-  std::optional<double> pressure;
+  std::optional<double> pressure{};
 
   static LoadedArea withLoad(double load, double radius, double x, double y) {
     return {load, radius, x, y, std::nullopt};
@@ -97,20 +97,20 @@ struct Position {
   // without a layer is refused as ambiguous; so is a depth above the
   // surface. A layer that is given is used as it stands, as in a data file:
   // a depth outside it is analysed with a warning.
-  std::optional<int> layer;
+  std::optional<int> layer{};
 };
 
 // One problem, as one record of a data file holds it.
 struct PavementProblem {
   // Free text; its first 80 characters are kept (the report prints 79, a
   // data file holds 72). A line break is refused.
-  std::string title;
+  std::string title{};
   std::array<Layer, Limits::layers> layers{};
   // Interfaces 1 to 3, under layers 1 to 3. Interface 4, under layer 4, is
   // always bonded.
   std::array<Interface, Limits::interfaces> interfaces{};
-  std::vector<LoadedArea> loadedAreas;  // 0 to 20
-  std::vector<Position> positions;      // 0 to 50
+  std::vector<LoadedArea> loadedAreas{};  // 0 to 20
+  std::vector<Position> positions{};      // 0 to 50
 };
 
 }  // namespace korvan

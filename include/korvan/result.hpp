@@ -43,12 +43,12 @@ struct Error {
   // of korvan's report and messages: "THE MODULUS OF LAYER 2 IS 0 OR LESS",
   // "RADIUS OF LOADED AREA 3 IS 0 OR LESS", or for a file
   // `problem data file "pave.dat", problem 1, line 9: cannot read ...`.
-  std::string message;
+  std::string message{};
   // The value refused, as a path into PavementProblem with 0-based indices
   // ("layers[1].modulus", "loadedAreas[2].radius", "positions[0].layer",
   // "interfaces[2]", "loadedAreas" for their number, "title"); empty when
   // the refusal is not about one value (analysisFailed, file errors).
-  std::string field;
+  std::string field{};
   // The 1-based number of the problem in its list or file that the refusal
   // is about; 0 when it is about no single problem.
   int problem = 0;
