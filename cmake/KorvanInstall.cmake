@@ -46,20 +46,22 @@ if(KORVAN_DEBIAN_PACKAGE)
     list(APPEND compressed ${PROJECT_BINARY_DIR}/man/${name}.gz)
   endforeach()
   add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/man/changelog.gz
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
                      COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/packaging/changelog
                              > ${PROJECT_BINARY_DIR}/man/changelog.gz
                      DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog VERBATIM)
   add_custom_target(korvan_compressed_docs ALL DEPENDS ${compressed}
                                                       ${PROJECT_BINARY_DIR}/man/changelog.gz)
   install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES ${PROJECT_BINARY_DIR}/man/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${PROJECT_BINARY_DIR}/man/changelog.gz ${PROJECT_SOURCE_DIR}/packaging/copyright
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
 else()
   install(FILES ${korvan_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/manual
-        FILES_MATCHING PATTERN "*.md")
+file(GLOB korvan_manual ${PROJECT_SOURCE_DIR}/docs/*.md)
+install(FILES ${korvan_manual} DESTINATION ${CMAKE_INSTALL_DOCDIR}/manual)
 file(GLOB korvan_example_files ${PROJECT_SOURCE_DIR}/examples/*.dat)
 install(FILES ${korvan_example_files} ${PROJECT_SOURCE_DIR}/examples/ACDATA
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
@@ -72,22 +74,27 @@ install(FILES ${PROJECT_SOURCE_DIR}/examples/api/CMakeLists.txt
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME korvan)
 set(CPACK_PACKAGE_VENDOR "Korvan developers")
-set(CPACK_PACKAGE_CONTACT "Korvan developers <korvan@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "linear elastic analysis of layered pavements")
+set(CPACK_PACKAGE_CONTACT "Korvan developers <korvan-developers@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "stresses, strains and deflections in five-layer pavements")
+# CPack puts the summary first and a blank before each line of this.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "stresses, strains and deflections in five-layer pavements\n\
- Korvan computes by linear elastic layered theory the stresses, strains and\n\
- displacements that circular wheel loads cause in a pavement of five\n\
- layers (asphalt, base, subbase, subgrade over a semi-infinite layer), with\n\
- bonded, partially slipping or fully slipping interfaces.\n\
- .\n\
- The package holds the programs korvan (the analysis, with a paged report\n\
- and CSV and JSON results) and korvan-prep (builds problem data files by\n\
- question and answer, with aircraft gear loads from ACDATA), and the\n\
- library libkorvan with its C++ headers and CMake package.")
+    "Korvan computes by linear elastic layered theory the stresses, strains and
+displacements that circular wheel loads cause in a pavement of five layers
+(asphalt, base, subbase, subgrade over a semi-infinite layer), with bonded,
+partially slipping or fully slipping interfaces.
+
+The package holds the programs korvan (the analysis, with a paged report
+and CSV and JSON results) and korvan-prep (builds problem data files by
+question and answer, with aircraft gear loads from ACDATA), and the library
+libkorvan with its C++ headers and CMake package.")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+# The shared library's cache is refreshed by the ldconfig trigger.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/triggers)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
