@@ -12,6 +12,7 @@
 #include "analysis/select_files.hpp"
 #include "common/console.hpp"
 #include "common/free_form.hpp"
+#include "common/visible_text.hpp"
 
 namespace korvan {
 
@@ -58,9 +59,24 @@ void reportReadFailure(const Run& run, int problemNumber, const ReadFailure& fai
   if (failure.kind == ReadFailure::Kind::endOfInput) {
     out << "after line " << failure.lineNumber << ": the file ends where the " << failure.item
         << " was expected\n";
+  } else if (failure.kind == ReadFailure::Kind::outOfRange) {
+    out << "line " << failure.lineNumber << ": the " << failure.item << " is "
+        << visibleText(failure.found) << "; it must be " << failure.allowed << "\n";
   } else {
     out << "line " << failure.lineNumber << ": cannot read the " << failure.item << " from \""
-        << failure.found << "\"\n";
+        << visibleText(failure.found) << "\"\n";
+  }
+}
+
+// Text after the last announced problem is most likely a problem the
+// header does not count; it is not analysed, and the user is told.
+void warnOfTextAfterTheProblems(const Run& run, std::int32_t problemCount) {
+  if (const std::optional<long> line = firstLineAfterTheProblems(run.reader)) {
+    errorLine(run) << "problem data file \"" << run.inputName << "\", line " << *line
+                   << ": the file header announces "
+                   << (problemCount == 0 ? std::string("no") : std::to_string(problemCount))
+                   << (problemCount == 1 ? " problem" : " problems")
+                   << "; the text from this line on is not analysed\n";
   }
 }
 
@@ -155,6 +171,7 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
         return 1;
     }
   }
+  warnOfTextAfterTheProblems(run, problemCount);
   if (!files->report->close()) {
     reportWriteFailure(run);
     return 1;

@@ -11,7 +11,7 @@ namespace korvan {
 
 // The reason why the problem cannot be analysed, or nullopt. Checks the
 // layer data (thicknesses of layers 1 to 4 and moduli above 0, Poisson's
-// ratios strictly between -1 and 1) and that every value the analysis
+// ratios above -1 and at most .5) and that every value the analysis
 // reads is a finite number.
 std::optional<std::string_view> findInvalidProblemData(const Problem& problem);
 
