@@ -68,7 +68,10 @@ std::int32_t askProblemCount(Dialogue& dialogue) {
     dialogue.prompt(" INPUT: NUMBER OF PROBLEMS= ");
     const std::optional<std::int32_t> count =
         problemCountOf(dialogue.readLine("the number of problems"));
-    if (count) return *count;
+    if (!count) continue;
+    // korvan refuses a file whose header announces a negative count.
+    if (*count >= 0) return *count;
+    dialogue.message(" THE NUMBER OF PROBLEMS MUST BE FROM 0 TO 999!");
   }
 }
 
@@ -83,11 +86,7 @@ void enterProblem(Dialogue& dialogue, WorkingProblem& problem, int problemNumber
   }
   reviewLayers(dialogue, problem, problemNumber, file);
 
-  problem.loadSource = askLoadSource(dialogue, pathExists(aircraftFile));
-  if (problem.loadSource == LoadSource::aircraftFile &&
-      !loadFromAircraftFile(dialogue, problem, aircraftFile)) {
-    problem.loadSource = LoadSource::typed;
-  }
+  problem.loadSource = chooseLoadSource(dialogue, problem, aircraftFile);
   if (problem.loadSource == LoadSource::typed) {
     askLoadedAreaCount(dialogue, problem);
     for (int area = 1; area <= problem.loadedAreaCount; ++area) {
