@@ -2,9 +2,9 @@
 // Runs one of the programs as a child process, the way a user or a script
 // would: in a directory of its own, with standard input fed from a pipe that
 // is closed after the given text (or closed from the start), standard output
-// caught in a file and standard error through a pipe, an optional limit on
-// the size of the files it writes, and a time limit after which it is killed
-// as hung.
+// caught in a file (or through a pipe) and standard error through a pipe, an
+// optional limit on the size of the files it writes, and a time limit after
+// which it is killed as hung.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -80,7 +80,10 @@ struct ChildRun {
   // What the keyboard holds before it is closed; nullopt: standard input is
   // closed from the start.
   std::optional<std::string> keyboard = std::string();
-  bool keepScreen = true;                      // false: standard output to /dev/null
+  bool keepScreen = true;  // false: standard output to /dev/null
+  // Standard output through a pipe instead of a file, so that no limit on
+  // the size of files touches it.
+  bool screenThroughPipe = false;
   std::size_t screenTail = std::string::npos;  // keep only the screen's last bytes
   std::optional<rlim_t> fileSizeLimit;         // bytes; SIGXFSZ ignored, so writes fail
   std::vector<std::string> environment;        // NAME=value, over the test's own
@@ -103,6 +106,8 @@ inline ChildResult runChild(const ChildRun& run) {
   // Standard error through a pipe, which no limit on file sizes touches.
   int errors[2] = {-1, -1};
   if (pipe(errors) != 0) throw std::runtime_error("no pipe");
+  int screen[2] = {-1, -1};
+  if (run.screenThroughPipe && pipe(screen) != 0) throw std::runtime_error("no pipe");
 
   std::vector<std::string> words{run.program};
   words.insert(words.end(), run.arguments.begin(), run.arguments.end());
@@ -135,12 +140,14 @@ inline ChildResult runChild(const ChildRun& run) {
     } else {
       close(STDIN_FILENO);
     }
-    const int out = run.keepScreen ? open(screenFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
-                                   : open("/dev/null", O_WRONLY);
+    const int out = run.screenThroughPipe ? screen[1]
+                    : run.keepScreen ? open(screenFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                                     : open("/dev/null", O_WRONLY);
     if (out < 0 || chdir(run.directory.c_str()) != 0) _exit(126);
     dup2(out, STDOUT_FILENO);
     dup2(errors[1], STDERR_FILENO);
     close(out);
+    if (run.screenThroughPipe) close(screen[0]);
     close(errors[0]);
     close(errors[1]);
     if (run.fileSizeLimit) {
@@ -155,11 +162,19 @@ inline ChildResult runChild(const ChildRun& run) {
   ChildResult result;
   close(errors[1]);
   fcntl(errors[0], F_SETFL, O_NONBLOCK);
-  const auto drainErrors = [&] {
+  if (run.screenThroughPipe) {
+    close(screen[1]);
+    fcntl(screen[0], F_SETFL, O_NONBLOCK);
+  }
+  const auto drain = [](int from, std::string& into) {
     char buffer[4096];
-    for (ssize_t count; (count = read(errors[0], buffer, sizeof buffer)) > 0;) {
-      result.errors.append(buffer, static_cast<std::size_t>(count));
+    for (ssize_t count; (count = read(from, buffer, sizeof buffer)) > 0;) {
+      into.append(buffer, static_cast<std::size_t>(count));
     }
+  };
+  const auto drainOutput = [&] {
+    drain(errors[0], result.errors);
+    if (run.screenThroughPipe) drain(screen[0], result.screen);
   };
   if (run.keyboard) {
     close(keyboard[0]);
@@ -178,7 +193,7 @@ inline ChildResult runChild(const ChildRun& run) {
   rusage usage{};
   for (;;) {
     const pid_t ended = wait4(child, &status, WNOHANG, &usage);
-    drainErrors();
+    drainOutput();
     if (ended == child) break;
     if (ended < 0 && errno != EINTR) throw std::runtime_error("wait4 failed");
     if (std::chrono::steady_clock::now() > deadline) {
@@ -189,12 +204,14 @@ inline ChildResult runChild(const ChildRun& run) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  drainErrors();
+  drainOutput();
   close(errors[0]);
+  if (run.screenThroughPipe) close(screen[0]);
   if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   result.peakResidentKb = usage.ru_maxrss;
-  if (run.keepScreen) result.screen = readTail(screenFile, run.screenTail);
+  if (run.keepScreen && !run.screenThroughPipe)
+    result.screen = readTail(screenFile, run.screenTail);
   std::filesystem::remove(screenFile);
   return result;
 }
