@@ -8,22 +8,14 @@
 #include <string>
 
 #include "tests/robustness/child_process.hpp"
+#include "tests/robustness/data_files.hpp"
 
 namespace korvan::robustness {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string header = "     NO. OF PROBLEMS\n     ***************\n";
-
-// The example file's one problem record (23 lines), after its 3 header lines.
-std::string exampleRecord() {
-  const std::string example =
-      readText(fs::path(KORVAN_SOURCE_DIR) / "examples" / "two_layer_check.dat");
-  std::size_t at = 0;
-  for (int line = 0; line < 3; ++line) at = example.find('\n', at) + 1;
-  return example.substr(at);
-}
+const std::string& header = fileHeading;
 
 struct Analysis {
   ChildResult result;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/robustness/child_process.hpp"
+#include "tests/robustness/data_files.hpp"
 
 namespace korvan::robustness {
 namespace {
@@ -20,17 +21,8 @@ namespace fs = std::filesystem;
 
 const fs::path examples = fs::path(KORVAN_SOURCE_DIR) / "examples";
 
-// Three problems: the example file's record three times over.
-std::string threeProblems() {
-  const std::string example = readText(examples / "two_layer_check.dat");
-  std::size_t header = 0;
-  for (int line = 0; line < 3; ++line) header = example.find('\n', header) + 1;
-  const std::string record = example.substr(header);
-  return "     NO. OF PROBLEMS\n     ***************\n           3\n" + record + record + record;
-}
-
 ChildResult analyse(const ScratchDirectory& directory, std::optional<rlim_t> limit) {
-  writeText(directory / "three.dat", threeProblems());
+  writeText(directory / "three.dat", repeatedExample(3));
   ChildRun run;
   run.program = KORVAN_BINARY;
   run.arguments = {"three.dat", "three.rpt"};
@@ -38,17 +30,6 @@ ChildResult analyse(const ScratchDirectory& directory, std::optional<rlim_t> lim
   run.screenThroughPipe = true;
   run.fileSizeLimit = limit;
   return runChild(run);
-}
-
-std::string withoutDates(const std::string& report) {
-  std::string kept;
-  for (std::size_t at = 0; at < report.size();) {
-    const std::size_t end = std::min(report.find('\n', at), report.size() - 1) + 1;
-    const std::string line = report.substr(at, end - at);
-    if (line.find("EXECUTED: ") == std::string::npos) kept += line;
-    at = end;
-  }
-  return kept;
 }
 
 // Where a limit falls: an absolute size, or a size relative to the end of
