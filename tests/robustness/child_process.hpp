@@ -163,20 +163,19 @@ class ChildProcess {
 
   void sendSignal(int signal) { kill(child_, signal); }
 
-  // Waits until the child no longer catches the signal (it was delivered
-  // and the default disposition is back); false when the child ended or
-  // the time ran out first.
-  bool waitUntilNotCaught(int signal) {
-    const std::string path = "/proc/" + std::to_string(child_) + "/status";
-    for (;;) {
-      std::ifstream status(path);
-      for (std::string line; std::getline(status, line);) {
-        if (!line.starts_with("SigCgt:")) continue;
-        const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
-        if ((caught & (1ULL << (signal - 1))) == 0) return true;
-      }
-      if (exited() || timeUp()) return false;
-      pause();
+  // Waits until the child catches the signal (has a handler installed), or
+  // no longer catches it (it was delivered and the default disposition is
+  // back); false when the child ended or the time ran out first.
+  bool waitUntilCaught(int signal) { return waitForHandler(signal, true); }
+  bool waitUntilNotCaught(int signal) { return waitForHandler(signal, false); }
+
+  // More typed lines, for a keyboard that stays open.
+  void type(const std::string& text) {
+    std::size_t written = 0;
+    while (written < text.size()) {
+      const ssize_t count = write(keyboard_[1], text.data() + written, text.size() - written);
+      if (count <= 0) break;  // the child has gone
+      written += static_cast<std::size_t>(count);
     }
   }
 
@@ -227,6 +226,20 @@ class ChildProcess {
   }
   static void pause() { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
   bool timeUp() const { return std::chrono::steady_clock::now() > deadline_; }
+
+  bool waitForHandler(int signal, bool caught) {
+    const std::string path = "/proc/" + std::to_string(child_) + "/status";
+    for (;;) {
+      std::ifstream status(path);
+      for (std::string line; std::getline(status, line);) {
+        if (!line.starts_with("SigCgt:")) continue;
+        const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+        if (((mask >> (signal - 1)) & 1U) == (caught ? 1U : 0U)) return true;
+      }
+      if (exited() || timeUp()) return false;
+      pause();
+    }
+  }
 
   bool exited() {
     if (ended_) return true;
@@ -310,14 +323,9 @@ class ChildProcess {
     }
     if (run_.keyboard) {
       closeIfOpen(keyboard_[0]);
-      // The answers are short; the pipe holds them all before the child reads.
-      std::size_t written = 0;
-      while (written < run_.keyboard->size()) {
-        const ssize_t count =
-            write(keyboard_[1], run_.keyboard->data() + written, run_.keyboard->size() - written);
-        if (count <= 0) break;  // the child has gone; what it did not read is of no matter
-        written += static_cast<std::size_t>(count);
-      }
+      // The answers are short; the pipe holds them all before the child
+      // reads. What a child that has gone did not read is of no matter.
+      type(*run_.keyboard);
       if (!run_.keyboardStaysOpen) closeIfOpen(keyboard_[1]);
     }
   }
