@@ -4,12 +4,12 @@
 
 namespace korvan {
 
-// Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed at
-// start. Otherwise the next file opened would take the free number: a
-// report would receive the banner and the progress lines, a data file the
-// error messages. False when one could not be opened; nothing should then
-// be opened at all.
-bool openClosedStandardDescriptors();
+// A program started with standard input, output or error closed would hand
+// that descriptor to the first file it opens: the problem data file would
+// then be read as the keyboard, a report would receive the banner and the
+// progress lines, a data file the error messages. Each program first puts
+// /dev/null in place of a closed one.
+void openClosedStandardStreams();
 
 // A write to a pipe whose reader has gone fails (EPIPE) instead of ending
 // the program, so that the files are completed when the screen is closed.

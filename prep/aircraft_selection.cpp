@@ -1,5 +1,6 @@
 #include "prep/aircraft_selection.hpp"
 
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -114,9 +115,20 @@ AircraftOutcome loadFromAircraftFile(Dialogue& dialogue, WorkingProblem& problem
   // would also leave the program waiting for a writer.
   std::error_code notFound;
   std::ifstream file;
-  if (std::filesystem::is_regular_file(aircraftFile, notFound)) file.open(aircraftFile);
+  std::error_code reason;
+  if (std::filesystem::is_directory(aircraftFile, notFound)) {
+    reason = std::make_error_code(std::errc::is_a_directory);
+  } else if (!std::filesystem::is_regular_file(aircraftFile, notFound)) {
+    reason = std::make_error_code(std::errc::invalid_argument);  // a pipe, a device
+  } else {
+    errno = 0;
+    file.open(aircraftFile);
+    if (!file.is_open())
+      reason = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+  }
   if (!file.is_open()) {
     dialogue.message(" ACDATA COULD NOT BE OPENED!!!  MUST ENTER INFO!");
+    dialogue.fileError("open the aircraft data file", aircraftFile, reason);
     return AircraftOutcome::fileUnusable;
   }
   try {
@@ -153,10 +165,9 @@ LoadSource chooseLoadSource(Dialogue& dialogue, WorkingProblem& problem,
   // After a refusal the screen is not cleared, so that its message stays
   // in view above the question.
   for (bool firstAsked = true;; firstAsked = false) {
-    std::error_code notFound;
-    const bool exists =
-        std::filesystem::exists(std::filesystem::symlink_status(aircraftFile, notFound));
-    if (askLoadSource(dialogue, exists, firstAsked) == LoadSource::typed) return LoadSource::typed;
+    if (askLoadSource(dialogue, aircraftFile, firstAsked) == LoadSource::typed) {
+      return LoadSource::typed;
+    }
     switch (loadFromAircraftFile(dialogue, problem, aircraftFile)) {
       case AircraftOutcome::taken:
         return LoadSource::aircraftFile;
