@@ -56,6 +56,10 @@ void ResultsFiles::writeProblem(const ProblemResults& results) {
   if (document_ && !jsonFailed_) document_->addProblem(problemJson(results));
 }
 
+void ResultsFiles::writeInterruption(std::int32_t firstNotAnalysed, const std::string& text) {
+  if (csv_) writeCsvNote(csv_->stream(), firstNotAnalysed, text);
+}
+
 std::optional<std::string> ResultsFiles::flush() {
   if (csv_ && !csv_->stream().flush()) return named("CSV", *csv_);
   if (json_ && !jsonFailed_ && !json_->stream().flush()) {
