@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/robustness/child_process.hpp"
 #include "tests/robustness/data_files.hpp"
@@ -83,6 +84,69 @@ INSTANTIATE_TEST_SUITE_P(
                       PoissonCase{1, " .51", "THE POISSON'S RATIO OF LAYER 1 IS ABOVE .5"},
                       PoissonCase{3, " .77", "THE POISSON'S RATIO OF LAYER 3 IS ABOVE .5"},
                       PoissonCase{5, " .99", "THE POISSON'S RATIO OF LAYER 5 IS ABOVE .5"}));
+
+// Slip values the report cannot show: the report writes them as whole
+// numbers (F10.0), so 1.4, 0.5 and 0.6 would all show as "1." while the
+// analysis uses the real value. Such a value is analysed with a warning
+// naming it and what the report shows; a negative one cannot be analysed.
+struct SlipCase {
+  std::vector<const char*> slips;  // interfaces 1 to 3, in the F5.0 field of their layer lines
+  int status;
+  const char* warning;  // after "WARNING: PROBLEM 1: ", or nothing
+  const char* refusal;  // the reason the problem cannot be analysed, or nothing
+};
+
+void PrintTo(const SlipCase& row, std::ostream* out) {
+  for (const char* slip : row.slips) *out << '[' << slip << ']';
+}
+
+class SlipValue : public ::testing::TestWithParam<SlipCase> {};
+
+TEST_P(SlipValue, ThatTheReportCannotShowIsNamed) {
+  const SlipCase& row = GetParam();
+  std::string record = exampleRecord();
+  // Layer k's slip value stands in columns 29 to 33 of its line.
+  for (std::size_t k = 0; k < row.slips.size(); ++k) {
+    std::size_t at = 0;
+    for (std::size_t line = 0; line < 5 + k; ++line) at = record.find('\n', at) + 1;
+    record.replace(at + 28, 5, row.slips[k]);
+  }
+  const Analysis analysis = analyse(header + "           1\n" + record);
+  EXPECT_EQ(analysis.result.status, row.status);
+  const std::string warning = *row.warning == '\0' ? "" : std::string(row.warning);
+  EXPECT_EQ(analysis.result.errors, warning.empty() ? "" : "WARNING: PROBLEM 1: " + warning + "\n");
+  if (!warning.empty()) {
+    EXPECT_NE(analysis.report.find("\n *** WARNING: " + warning + "\n"), std::string::npos);
+  }
+  if (*row.refusal == '\0') {
+    EXPECT_EQ(sections(analysis.report), 1);
+  } else {
+    EXPECT_EQ(analysis.report, std::string(" PROBLEM 1 CANNOT BE ANALYSED: ") + row.refusal + "\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SlipValue,
+    ::testing::Values(
+        SlipCase{{"  1.4"},
+                 0,
+                 "SLIP VALUE 1.4 OF INTERFACE 1 IS NOT A WHOLE NUMBER: IT IS ANALYSED AS GIVEN, "
+                 "THE REPORT SHOWS 1.",
+                 ""},
+        SlipCase{{"   1.", "   .5"},
+                 0,
+                 "SLIP VALUE 0.5 OF INTERFACE 2 IS NOT A WHOLE NUMBER: IT IS ANALYSED AS GIVEN, "
+                 "THE REPORT SHOWS 1.",
+                 ""},
+        SlipCase{{"   1.", "   1.", "   .4"},
+                 0,
+                 "SLIP VALUE 0.4 OF INTERFACE 3 IS NOT A WHOLE NUMBER: IT IS ANALYSED AS GIVEN, "
+                 "THE REPORT SHOWS 0.",
+                 ""},
+        SlipCase{{"  -5."}, 1, "", "THE SLIP VALUE OF INTERFACE 1 IS NEGATIVE"},
+        SlipCase{{"   1.", "   1.", " -.01"}, 1, "", "THE SLIP VALUE OF INTERFACE 3 IS NEGATIVE"},
+        // Whole numbers show as they are; under full slip the others are not used.
+        SlipCase{{"   2.", "1000."}, 0, "", ""}, SlipCase{{"   0.", "   0.", "  2.5"}, 0, "", ""}));
 
 // The count in the file header against the problems the file holds.
 struct CountCase {
