@@ -2,13 +2,14 @@
 
 #include "analysis/results/csv_results.hpp"
 #include "common/version.hpp"
+#include "common/visible_text.hpp"
 
 namespace korvan {
 
 namespace {
 
 std::string named(std::string_view kind, const OutputFile& file) {
-  return "the " + std::string(kind) + " file \"" + file.name() + "\"";
+  return "the " + std::string(kind) + " file \"" + visibleText(file.name()) + "\"";
 }
 
 bool createOne(const std::optional<std::string>& name, std::string_view kind,
@@ -17,8 +18,8 @@ bool createOne(const std::optional<std::string>& name, std::string_view kind,
   std::error_code error;
   file = OutputFile::create(*name, error);
   if (file != nullptr) return true;
-  errors << "korvan: cannot create the " << kind << " file \"" << *name << "\": " << error.message()
-         << '\n';
+  errors << "korvan: cannot create the " << kind << " file \"" << visibleText(*name)
+         << "\": " << error.message() << '\n';
   return false;
 }
 

@@ -83,7 +83,7 @@ void endRun(const Run& run, std::string_view status, std::int32_t problemsDeclar
 // The start of a message about the problem data file; problemNumber 0
 // stands for the file header.
 std::string dataFileError(const Run& run, int problemNumber) {
-  std::string message = "problem data file \"" + run.inputName + "\", ";
+  std::string message = "problem data file \"" + visibleText(run.inputName) + "\", ";
   if (problemNumber > 0) {
     message += "problem " + std::to_string(problemNumber) + ", ";
   } else {
@@ -113,8 +113,8 @@ std::string readFailureMessage(const Run& run, int problemNumber, const ReadFail
 void warnOfTextAfterTheProblems(const Run& run, std::int32_t problemCount) {
   if (const std::optional<long> line = firstLineAfterTheProblems(run.reader)) {
     run.screenStream.flush();
-    run.errors << "korvan: problem data file \"" << run.inputName << "\", line " << *line
-               << ": the file header announces "
+    run.errors << "korvan: problem data file \"" << visibleText(run.inputName) << "\", line "
+               << *line << ": the file header announces "
                << (problemCount == 0 ? std::string("no") : std::to_string(problemCount))
                << (problemCount == 1 ? " problem" : " problems")
                << "; the text from this line on is not analysed\n";
@@ -128,7 +128,7 @@ std::string lineTooLongMessage(const Run& run, int problemNumber,
 }
 
 std::string reportWriteFailure(const Run& run) {
-  return "cannot write the report file \"" + run.outputName + "\"";
+  return "cannot write the report file \"" + visibleText(run.outputName) + "\"";
 }
 
 // Pushes the problem's output to disk: a later failure must not lose it.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "common/visible_text.hpp"
+
 namespace korvan::prep {
 
 using notation::Layout;
@@ -18,8 +20,8 @@ void Dialogue::message(std::string_view text) {
 void Dialogue::fileError(std::string_view what, const std::filesystem::path& file,
                          const std::error_code& reason) {
   console_.flush();
-  errors_ << "korvan-prep: cannot " << what << " \"" << file.lexically_normal().string()
-          << "\": " << reason.message() << '\n';
+  errors_ << "korvan-prep: cannot " << what << " \""
+          << visibleText(file.lexically_normal().string()) << "\": " << reason.message() << '\n';
   errors_.flush();
 }
 

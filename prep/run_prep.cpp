@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/console.hpp"
+#include "common/visible_text.hpp"
 #include "prep/aircraft_selection.hpp"
 #include "prep/data_file.hpp"
 #include "prep/dialogue.hpp"
@@ -114,7 +115,7 @@ void reportInterrupt(std::ostream& errors, int signal, const DataFile* file,
     errors << "no data file was created\n";
     return;
   }
-  errors << "the data file \"" << file->name() << "\" holds " << completeProblems
+  errors << "the data file \"" << visibleText(file->name()) << "\" holds " << completeProblems
          << " complete problem" << (completeProblems == 1 ? "" : "s");
   if (announced) errors << " of the " << *announced << " announced";
   errors << '\n';
