@@ -2,12 +2,14 @@
 
 #include <sstream>
 
+#include "common/visible_text.hpp"
+
 namespace korvan {
 
 namespace {
 
 std::string dataFileError(const std::string& fileName, int problemNumber) {
-  std::string message = "problem data file \"" + fileName + "\", ";
+  std::string message = "problem data file \"" + visibleText(fileName) + "\", ";
   if (problemNumber > 0) {
     message += "problem " + std::to_string(problemNumber) + ", ";
   } else {
@@ -25,9 +27,12 @@ std::string readFailureMessage(const std::string& fileName, int problemNumber,
   if (failure.kind == freeform::ReadFailure::Kind::endOfInput) {
     message << "after line " << failure.lineNumber << ": the file ends where the " << failure.item
             << " was expected";
+  } else if (failure.kind == freeform::ReadFailure::Kind::outOfRange) {
+    message << "line " << failure.lineNumber << ": the " << failure.item << " is "
+            << visibleText(failure.found) << "; it must be " << failure.allowed;
   } else {
     message << "line " << failure.lineNumber << ": cannot read the " << failure.item << " from \""
-            << failure.found << "\"";
+            << visibleText(failure.found) << "\"";
   }
   return message.str();
 }

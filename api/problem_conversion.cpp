@@ -132,6 +132,10 @@ std::optional<InputRefusal> checkLayers(const PavementProblem& input, Problem& p
   }
   for (int k = 0; k < layerCount; ++k) {
     const double nu = problem.poissonRatio[k];
+    if (nu > 0.5) {
+      return InputRefusal{indexed("layers", k, "poissonRatio"),
+                          "THE POISSON'S RATIO" + ofLayer + number(k) + " IS ABOVE .5"};
+    }
     if (!(nu < 1.0 && nu > -1.0)) {
       return InputRefusal{indexed("layers", k, "poissonRatio"),
                           "THE POISSON'S RATIO" + ofLayer + number(k) + " IS NOT BETWEEN -1 AND 1"};
@@ -160,6 +164,9 @@ std::optional<InputRefusal> checkInterfaces(const PavementProblem& input, Proble
       case InterfaceCondition::partialSlip:
         if (!std::isfinite(interface.slipValue)) {
           return notFinite(field + ".slipValue", "THE SLIP VALUE OF " + name);
+        }
+        if (interface.slipValue < 0.0) {
+          return InputRefusal{field + ".slipValue", "THE SLIP VALUE OF " + name + " IS NEGATIVE"};
         }
         if (interface.slipValue == 0.0 && k < 2) {
           return InputRefusal{field + ".slipValue", "A PARTIAL SLIP VALUE OF 0 AT " + name +

@@ -27,7 +27,7 @@ struct Limits {
 // One layer of the structure.
 struct Layer {
   double modulus = 0.0;       // E, psi; greater than 0
-  double poissonRatio = 0.0;  // nu; strictly between -1 and 1
+  double poissonRatio = 0.0;  // nu; above -1 and at most .5
   // h, in; greater than 0 for layers 1 to 4. Layer 5 is semi-infinite: its
   // thickness is not used.
   double thickness = 0.0;
@@ -52,11 +52,13 @@ enum class InterfaceCondition {
 
 struct Interface {
   InterfaceCondition condition = InterfaceCondition::bonded;
-  // Used with partialSlip only: any finite number, but not 0 at interface 1
-  // or 2 (that is fullSlip). 1 is the same as bonded; korvan-prep offers 2
-  // to 1000, and a data file holds 0 to 1000 in whole numbers. At interface
-  // 3 the value 0 holds the upper layer's horizontal displacement at 0, as
-  // the slip value 0 does there in a data file.
+  // Used with partialSlip only: a finite number of 0 or more, but not 0 at
+  // interface 1 or 2 (that is fullSlip). 1 is the same as bonded;
+  // korvan-prep offers 2 to 1000, and a data file holds 0 to 1000 in whole
+  // numbers (a fraction is analysed as it is, with a warning that the
+  // report shows it rounded). At interface 3 the value 0 holds the upper
+  // layer's horizontal displacement at 0, as the slip value 0 does there in
+  // a data file.
   double slipValue = 1.0;
 
   static Interface bonded() { return {InterfaceCondition::bonded, 1.0}; }

@@ -118,10 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
         UnwritableCase{
             "RadiusWrittenAsZero", [](PavementProblem& p) { p.loadedAreas[0].radius = 0.0004; },
             "loadedAreas[0].radius", "LOADED AREA 1: RADIUS MUST BE FROM .001 TO 999.999 IN.!"},
-        UnwritableCase{"PoissonRatioWrittenAsOne",
-                       [](PavementProblem& p) { p.layers[1].poissonRatio = 0.996; },
+        UnwritableCase{"PoissonRatioWrittenAsMinusOne",
+                       [](PavementProblem& p) { p.layers[1].poissonRatio = -0.996; },
                        "layers[1].poissonRatio",
-                       "LAYER 2: POISSON'S RATIO MUST BE FROM -.99 TO .99!"},
+                       "LAYER 2: POISSON'S RATIO MUST BE FROM -.99 TO .50!"},
         UnwritableCase{"SlipValueAboveAThousand",
                        [](PavementProblem& p) { p.interfaces[2] = Interface::partialSlip(1001); },
                        "interfaces[2].slipValue",
