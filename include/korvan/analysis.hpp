@@ -84,8 +84,8 @@ struct Results {
 // data are outside the limits stated in problem.hpp (the Error names the
 // value), with ErrorKind::analysisFailed when no result was found. Never
 // gives an infinite or NaN value. Safe to call from many threads at once:
-// it keeps no state between calls. Allocates only the vectors of the
-// Results.
+// it keeps no state between calls. Nothing is allocated while the problem
+// is solved; only its Results and messages are.
 KORVAN_API Result<Results> analyse(const PavementProblem& problem);
 
 // The library's version, "1.0.0"; the same as the programs' --version.
