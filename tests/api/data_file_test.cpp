@@ -178,9 +178,9 @@ TEST(ReadingDataFiles, AProblemKorvanRefusesKeepsItsReason) {
       readDataFile(sourcePath("tests/api/data/refused_and_warned.dat"));
   ASSERT_TRUE(records.ok());
   ASSERT_EQ(records->size(), 5u);
-  EXPECT_EQ((*records)[0].refusal, "RADIUS OF LOADED AREA 2 IS 0 OR LESS");
-  EXPECT_EQ((*records)[2].refusal, "LAYER OF EVALUATION POSITION 1 IS 7, OUTSIDE 1 TO 5");
-  EXPECT_EQ(analyse((*records)[2].problem).error().message, (*records)[2].refusal);
+  EXPECT_EQ((*records)[2].refusal, "RADIUS OF LOADED AREA 2 IS 0 OR LESS");
+  EXPECT_EQ((*records)[1].refusal, "LAYER OF EVALUATION POSITION 1 IS 7, OUTSIDE 1 TO 5");
+  EXPECT_EQ(analyse((*records)[1].problem).error().message, (*records)[1].refusal);
   EXPECT_TRUE((*records)[4].refusal.empty());
   EXPECT_EQ((*records)[4].problem.interfaces[0].condition, InterfaceCondition::fullSlip);
   EXPECT_EQ((*records)[4].problem.interfaces[1].condition, InterfaceCondition::fullSlip);
