@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "analysis/analysis_options.hpp"
+#include "analysis/data_file_messages.hpp"
 #include "analysis/driver/analyse_problem.hpp"
 #include "analysis/driver/analysis_warnings.hpp"
 #include "analysis/problem.hpp"
@@ -14,6 +15,7 @@
 #include "analysis/problem_report.hpp"
 #include "analysis/progress.hpp"
 #include "analysis/results/problem_results.hpp"
+#include "analysis/results/solved_problem.hpp"
 #include "analysis/results_files.hpp"
 #include "analysis/select_files.hpp"
 #include "common/console.hpp"
@@ -80,32 +82,8 @@ void endRun(const Run& run, std::string_view status, std::int32_t problemsDeclar
   run.results.finish(runEnd(status, problemsDeclared, message));
 }
 
-// The start of a message about the problem data file; problemNumber 0
-// stands for the file header.
-std::string dataFileError(const Run& run, int problemNumber) {
-  std::string message = "problem data file \"" + visibleText(run.inputName) + "\", ";
-  if (problemNumber > 0) {
-    message += "problem " + std::to_string(problemNumber) + ", ";
-  } else {
-    message += "file header, ";
-  }
-  return message;
-}
-
 std::string readFailureMessage(const Run& run, int problemNumber, const ReadFailure& failure) {
-  std::ostringstream message;
-  message << dataFileError(run, problemNumber);
-  if (failure.kind == ReadFailure::Kind::endOfInput) {
-    message << "after line " << failure.lineNumber << ": the file ends where the " << failure.item
-            << " was expected";
-  } else if (failure.kind == ReadFailure::Kind::outOfRange) {
-    message << "line " << failure.lineNumber << ": the " << failure.item << " is "
-            << visibleText(failure.found) << "; it must be " << failure.allowed;
-  } else {
-    message << "line " << failure.lineNumber << ": cannot read the " << failure.item << " from \""
-            << visibleText(failure.found) << "\"";
-  }
-  return message.str();
+  return korvan::readFailureMessage(run.inputName, problemNumber, failure);
 }
 
 // Text after the last announced problem is most likely a problem the
@@ -123,8 +101,7 @@ void warnOfTextAfterTheProblems(const Run& run, std::int32_t problemCount) {
 
 std::string lineTooLongMessage(const Run& run, int problemNumber,
                                const freeform::LineTooLong& tooLong) {
-  return dataFileError(run, problemNumber) + "line " + std::to_string(tooLong.lineNumber()) + ": " +
-         tooLong.what();
+  return korvan::lineTooLongMessage(run.inputName, problemNumber, tooLong);
 }
 
 std::string reportWriteFailure(const Run& run) {
@@ -159,31 +136,23 @@ ProblemOutcome handleProblem(const Run& run, std::int32_t problemNumber,
            readFailureMessage(run, problemNumber, *reading.failure));
     return ProblemOutcome::runEnds;
   }
-  const InputGeometry given = inputGeometryOf(run.problem);
-  AnalysisWarnings warnings;
-  IntegrationSummary summary;
-  std::string_view unanalysable = reading.unanalysable;
-  if (unanalysable.empty()) {
-    collectDataWarnings(run.problem, warnings);
-    writeWarningLines(warnings, problemNumber, run.errors);
-    if (const std::optional<std::string_view> reason = analyseProblem(run.problem, summary)) {
-      unanalysable = reason->empty() ? std::string_view("THE ANALYSIS GAVE NO RESULT") : *reason;
-    }
-  }
-  if (unanalysable.empty()) {
+  // The one path from a problem's data to its results, shared with the
+  // library.
+  const SolvedProblem solved = solveProblem(run.problem, reading.unanalysable);
+  writeWarningLines(solved.warnings, problemNumber, run.errors);
+  if (solved.analysed()) {
     writeProblemReport(run.report, run.problem, problemNumber, run.clock.now());
   } else {
-    writeUnanalysableProblem(run.report, problemNumber, unanalysable);
+    writeUnanalysableProblem(run.report, problemNumber, solved.refusal);
   }
-  writeReportWarnings(run.report, warnings);
-  run.results.writeProblem(
-      ProblemResults{problemNumber, run.problem, given, unanalysable, &summary, warnings});
+  writeReportWarnings(run.report, solved.warnings);
+  run.results.writeProblem(resultsOf(problemNumber, run.problem, solved));
   if (const std::optional<std::string> failure = flushOutputs(run)) {
     endRun(run, "write failure", problemCount, *failure);
     return ProblemOutcome::runEnds;
   }
   run.screenWatch.check();
-  return unanalysable.empty() ? ProblemOutcome::reported : ProblemOutcome::notAnalysed;
+  return solved.analysed() ? ProblemOutcome::reported : ProblemOutcome::notAnalysed;
 }
 
 // "PROBLEMS 4 TO 20 WERE NOT ANALYSED", or "PROBLEM 20 WAS NOT ANALYSED".
