@@ -1,0 +1,152 @@
+// korvan._korvan: the public C++ API for the Python layer of the package
+// korvan (python/korvan/). Problems come in and results go out as plain
+// tuples and NumPy arrays (conversions.hpp); a refusal comes back as an
+// Error object, which the Python layer raises as its own exception. The GIL
+// is released while problems are analysed and files are read or written.
+
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <string>
+#include <vector>
+
+#include "concurrency.hpp"
+#include "conversions.hpp"
+#include "korvan/korvan.hpp"
+
+namespace py = pybind11;
+
+namespace korvan::python {
+
+namespace {
+
+Concurrency& analysesInside() {
+  static Concurrency counter;
+  return counter;
+}
+
+const char* kindName(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::invalidProblem:
+      return "invalid problem";
+    case ErrorKind::analysisFailed:
+      return "analysis failed";
+    case ErrorKind::cannotReadFile:
+      return "cannot read file";
+    case ErrorKind::badDataFile:
+      return "bad data file";
+    case ErrorKind::cannotWriteFile:
+      return "cannot write file";
+    case ErrorKind::valueNotWritable:
+      return "value not writable";
+  }
+  return "invalid problem";
+}
+
+// The analysis of one problem, the GIL released around it.
+// Where the choice of the integration (the fixed stepping or an accurate
+// one) joins the C++ API, it becomes a second argument here and of
+// korvan.analyse().
+Result<Results> analysed(const PavementProblem& problem) {
+  py::gil_scoped_release released;
+  const Concurrency::Inside inside(analysesInside());
+  return analyse(problem);
+}
+
+py::object resultObject(const Result<Results>& result) {
+  if (!result) return py::cast(result.error());
+  return tupleOf(*result);
+}
+
+std::vector<PavementProblem> problemsOf(const std::vector<ProblemTuple>& problems) {
+  std::vector<PavementProblem> converted;
+  converted.reserve(problems.size());
+  for (const ProblemTuple& problem : problems) converted.push_back(problemOf(problem));
+  return converted;
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_korvan, m) {
+  m.doc() = "The compiled part of korvan: the public C++ API over plain tuples. Use korvan.";
+
+  py::class_<Error>(m, "Error", "Why a call was refused: korvan::Error of the C++ API.")
+      .def_property_readonly("kind", [](const Error& e) { return kindName(e.kind); })
+      .def_property_readonly("message", [](const Error& e) { return messageText(e.message); })
+      .def_property_readonly("field", [](const Error& e) { return messageText(e.field); })
+      .def_readonly("problem", &Error::problem)
+      .def("__repr__", [](const Error& e) {
+        return py::str("Error({!r}, {!r})").format(kindName(e.kind), messageText(e.message));
+      });
+
+  m.def(
+      "analyse",
+      [](const ProblemTuple& problem) { return resultObject(analysed(problemOf(problem))); },
+      py::arg("problem"), "The results tuple of one problem, or an Error.");
+  m.def(
+      "analyse_all",
+      [](const std::vector<ProblemTuple>& tuples) {
+        const std::vector<PavementProblem> problems = problemsOf(tuples);
+        std::vector<Result<Results>> results;
+        results.reserve(problems.size());
+        for (const PavementProblem& problem : problems) results.push_back(analysed(problem));
+        py::list objects;
+        for (const Result<Results>& result : results) objects.append(resultObject(result));
+        return objects;
+      },
+      py::arg("problems"), "analyse() of each problem, in their order.");
+
+  m.def(
+      "read_data_file",
+      [](const std::string& path) -> py::object {
+        Result<std::vector<ProblemRecord>> records = [&path] {
+          py::gil_scoped_release released;
+          return readDataFile(path);
+        }();
+        if (!records) return py::cast(records.error());
+        py::list list;
+        for (const ProblemRecord& record : *records) {
+          list.append(py::make_tuple(tupleOf(record.problem), messageText(record.refusal)));
+        }
+        return list;
+      },
+      py::arg("path"), "[(problem, refusal)] of every problem record, or an Error.");
+  m.def(
+      "format_data_file",
+      [](const std::vector<ProblemTuple>& problems) -> py::object {
+        const Result<std::string> contents = formatDataFile(problemsOf(problems));
+        if (!contents) return py::cast(contents.error());
+        return py::bytes(*contents);
+      },
+      py::arg("problems"), "The data file's bytes, or an Error.");
+  m.def(
+      "write_data_file",
+      [](const std::string& path, const std::vector<ProblemTuple>& problems) -> py::object {
+        const std::vector<PavementProblem> converted = problemsOf(problems);
+        Result<void> written = [&] {
+          py::gil_scoped_release released;
+          return writeDataFile(path, converted);
+        }();
+        if (!written) return py::cast(written.error());
+        return py::none();
+      },
+      py::arg("path"), py::arg("problems"), "None, or an Error.");
+
+  m.def("version", &version, "The library's version.");
+  m.attr("LAYERS") = Limits::layers;
+  m.attr("INTERFACES") = Limits::interfaces;
+  m.attr("LOADED_AREAS") = Limits::loadedAreas;
+  m.attr("POSITIONS") = Limits::positions;
+  m.attr("TITLE_LENGTH") = Limits::titleLength;
+  m.attr("VALUE_COLUMNS") = valueColumns;
+
+  m.def(
+      "_concurrency_for_tests",
+      [] { return py::make_tuple(analysesInside().inside(), analysesInside().most()); },
+      "(threads inside the analysis now, most inside at once since the reset).");
+  m.def(
+      "_reset_concurrency_for_tests", [] { analysesInside().reset(); },
+      "Starts counting the most threads inside at once anew.");
+}
+
+}  // namespace korvan::python
