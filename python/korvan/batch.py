@@ -1,0 +1,76 @@
+"""Many problems at once: serially, or spread over the workers of a Dask
+cluster (dask.distributed, Debian's python3-distributed).
+
+    from dask.distributed import Client
+    import korvan.batch
+
+    results = korvan.batch.analyse_many(problems)                    # serially
+    with Client("tcp://scheduler-host:8786") as client:               # or LocalCluster()
+        results = korvan.batch.analyse_many(problems, client=client)
+
+Either way the results are those of korvan.analyse(), bit for bit, in the
+order of the problems. Every worker needs korvan installed (the same
+version) in the interpreter it runs.
+"""
+
+from __future__ import annotations
+
+from typing import Iterable, Sequence
+
+from ._analysis import outcomes, result_or_error
+from ._errors import ProblemError
+from ._problem import Problem
+
+DEFAULT_CHUNK_SIZE = 100
+
+
+def _chunks(items: Sequence, size: int) -> list:
+    return [items[start:start + size] for start in range(0, len(items), size)]
+
+
+def analyse_many(problems: Iterable[Problem], client=None, chunk_size: int = DEFAULT_CHUNK_SIZE,
+                 errors: str = "raise") -> list:
+    """The Result of each problem, in the order of the problems.
+
+    Without a client the problems are analysed here, one after the other.
+    With a dask.distributed Client they are sent in chunks of chunk_size
+    problems to the cluster's workers, each chunk one task; the call waits
+    for every chunk. When a task fails (a worker dies as often as the
+    cluster allows, distributed.scheduler.allowed-failures), the tasks still
+    waiting are cancelled and the worker's error is raised: a batch never
+    returns part of its results.
+
+    A problem that cannot be analysed raises its ProblemError, numbered by
+    its place in the list from 1 (errors="raise"), or stands as that
+    ProblemError at its place in the list (errors="return").
+    """
+    if errors not in ("raise", "return"):
+        raise ValueError(f"errors = {errors!r}: give \"raise\" or \"return\"")
+    if isinstance(chunk_size, bool) or not isinstance(chunk_size, int) or chunk_size < 1:
+        raise ValueError(f"chunk_size = {chunk_size!r}: give a whole number of 1 or more")
+    problems = list(problems)
+    for i, problem in enumerate(problems):
+        if not isinstance(problem, Problem):
+            raise TypeError(f"problems[{i}] = {problem!r} is not a korvan.Problem")
+
+    if client is None:
+        found = outcomes(problems)
+    else:
+        futures = client.map(outcomes, _chunks(problems, chunk_size), pure=False)
+        try:
+            chunks = client.gather(futures)
+        except BaseException:
+            client.cancel(futures)
+            raise
+        found = [outcome for chunk in chunks for outcome in chunk]
+        if len(found) != len(problems):
+            raise RuntimeError(f"the cluster returned {len(found)} results for "
+                               f"{len(problems)} problems")
+
+    results = [result_or_error(outcome, problem, number)
+               for number, (problem, outcome) in enumerate(zip(problems, found), start=1)]
+    if errors == "raise":
+        for item in results:
+            if isinstance(item, ProblemError):
+                raise item
+    return results
