@@ -7,8 +7,10 @@
 
 #include "analysis/local_time.hpp"
 #include "analysis/run_analysis.hpp"
+#include "common/standard_streams.hpp"
 
 int main(int argc, char** argv) {
+  korvan::openClosedStandardStreams();
   try {
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const korvan::SystemClock clock;

@@ -2,13 +2,19 @@
 
 #include <cstdint>
 #include <optional>
+#include <sstream>
 #include <string_view>
+#include <variant>
 
+#include "analysis/analysis_options.hpp"
 #include "analysis/driver/analyse_problem.hpp"
+#include "analysis/driver/analysis_warnings.hpp"
 #include "analysis/problem.hpp"
 #include "analysis/problem_reader.hpp"
 #include "analysis/problem_report.hpp"
 #include "analysis/progress.hpp"
+#include "analysis/results/problem_results.hpp"
+#include "analysis/results_files.hpp"
 #include "analysis/select_files.hpp"
 #include "common/console.hpp"
 #include "common/free_form.hpp"
@@ -27,6 +33,7 @@ struct Run {
   Console& screen;
   std::ostream& screenStream;
   ReportOutput& report;
+  ResultsFiles& results;
   std::ostream& errors;
   const Clock& clock;
   Problem& problem;
@@ -34,72 +41,94 @@ struct Run {
 
 enum class ProblemOutcome { reported, notAnalysed, runEnds };
 
-// Error messages go to standard error after everything shown so far.
-std::ostream& errorLine(const Run& run) {
+// How the run ended, for the end of the JSON document.
+Json runEnd(std::string_view status, std::int32_t problemsDeclared,
+            std::optional<std::string> message = std::nullopt) {
+  Json end = {{"status", status}, {"problems_declared", problemsDeclared}};
+  if (message) end["message"] = *message;
+  return end;
+}
+
+// An error that ends the run: one line on standard error, after everything
+// shown so far, and the same text at the end of the JSON document.
+void endRun(const Run& run, std::string_view status, std::int32_t problemsDeclared,
+            const std::string& message) {
   run.screenStream.flush();
-  return run.errors << "korvan: ";
+  run.errors << "korvan: " << message << '\n';
+  run.results.finish(runEnd(status, problemsDeclared, message));
 }
 
 // The start of a message about the problem data file; problemNumber 0
 // stands for the file header.
-std::ostream& dataFileError(const Run& run, int problemNumber) {
-  std::ostream& out = errorLine(run);
-  out << "problem data file \"" << run.inputName << "\", ";
+std::string dataFileError(const Run& run, int problemNumber) {
+  std::string message = "problem data file \"" + run.inputName + "\", ";
   if (problemNumber > 0) {
-    out << "problem " << problemNumber << ", ";
+    message += "problem " + std::to_string(problemNumber) + ", ";
   } else {
-    out << "file header, ";
+    message += "file header, ";
   }
-  return out;
+  return message;
 }
 
-void reportReadFailure(const Run& run, int problemNumber, const ReadFailure& failure) {
-  std::ostream& out = dataFileError(run, problemNumber);
+std::string readFailureMessage(const Run& run, int problemNumber, const ReadFailure& failure) {
+  std::ostringstream message;
+  message << dataFileError(run, problemNumber);
   if (failure.kind == ReadFailure::Kind::endOfInput) {
-    out << "after line " << failure.lineNumber << ": the file ends where the " << failure.item
-        << " was expected\n";
+    message << "after line " << failure.lineNumber << ": the file ends where the " << failure.item
+            << " was expected";
   } else {
-    out << "line " << failure.lineNumber << ": cannot read the " << failure.item << " from \""
-        << failure.found << "\"\n";
+    message << "line " << failure.lineNumber << ": cannot read the " << failure.item << " from \""
+            << failure.found << "\"";
   }
+  return message.str();
 }
 
-void reportWriteFailure(const Run& run) {
-  errorLine(run) << "cannot write the report file \"" << run.outputName << "\"\n";
+std::string lineTooLongMessage(const Run& run, int problemNumber,
+                               const freeform::LineTooLong& tooLong) {
+  return dataFileError(run, problemNumber) + "line " + std::to_string(tooLong.lineNumber()) + ": " +
+         tooLong.what();
 }
 
-bool flushReport(const Run& run) {
-  if (run.report.flush()) {
-    return true;
+std::string reportWriteFailure(const Run& run) {
+  return "cannot write the report file \"" + run.outputName + "\"";
+}
+
+// Pushes the problem's output to disk: a later failure must not lose it.
+// The message of the file that cannot be written, or nullopt.
+std::optional<std::string> flushOutputs(const Run& run) {
+  if (!run.report.flush()) return reportWriteFailure(run);
+  if (const std::optional<std::string> failed = run.results.flush()) {
+    return "cannot write " + *failed;
   }
-  reportWriteFailure(run);
-  return false;
-}
-
-void reportLineTooLong(const Run& run, int problemNumber, const freeform::LineTooLong& tooLong) {
-  dataFileError(run, problemNumber)
-      << "line " << tooLong.lineNumber() << ": " << tooLong.what() << '\n';
+  return std::nullopt;
 }
 
 // One problem: its progress line, reading, warnings about loads and
-// positions whose results deserve caution, analysis and report section.
-ProblemOutcome handleProblem(const Run& run, int problemNumber) {
+// positions whose results deserve caution, analysis, report section and
+// results.
+ProblemOutcome handleProblem(const Run& run, std::int32_t problemNumber,
+                             std::int32_t problemCount) {
   showProgress(run.screen, problemNumber);
   ProblemReading reading;
   try {
     reading = readProblem(run.reader, run.problem);
   } catch (const freeform::LineTooLong& tooLong) {
-    reportLineTooLong(run, problemNumber, tooLong);
+    endRun(run, "read failure", problemCount, lineTooLongMessage(run, problemNumber, tooLong));
     return ProblemOutcome::runEnds;
   }
   if (reading.failure) {
-    reportReadFailure(run, problemNumber, *reading.failure);
+    endRun(run, "read failure", problemCount,
+           readFailureMessage(run, problemNumber, *reading.failure));
     return ProblemOutcome::runEnds;
   }
+  const InputGeometry given = inputGeometryOf(run.problem);
+  AnalysisWarnings warnings;
+  IntegrationSummary summary;
   std::string_view unanalysable = reading.unanalysable;
   if (unanalysable.empty()) {
-    writeAnalysisWarnings(run.problem, problemNumber, run.errors);
-    if (const std::optional<std::string_view> reason = analyseProblem(run.problem)) {
+    collectDataWarnings(run.problem, warnings);
+    writeWarningLines(warnings, problemNumber, run.errors);
+    if (const std::optional<std::string_view> reason = analyseProblem(run.problem, summary)) {
       unanalysable = reason->empty() ? std::string_view("THE ANALYSIS GAVE NO RESULT") : *reason;
     }
   }
@@ -108,7 +137,11 @@ ProblemOutcome handleProblem(const Run& run, int problemNumber) {
   } else {
     writeUnanalysableProblem(run.report, problemNumber, unanalysable);
   }
-  if (!flushReport(run)) {
+  writeReportWarnings(run.report, warnings);
+  run.results.writeProblem(
+      ProblemResults{problemNumber, run.problem, given, unanalysable, &summary, warnings});
+  if (const std::optional<std::string> failure = flushOutputs(run)) {
+    endRun(run, "write failure", problemCount, *failure);
     return ProblemOutcome::runEnds;
   }
   return unanalysable.empty() ? ProblemOutcome::reported : ProblemOutcome::notAnalysed;
@@ -118,34 +151,44 @@ ProblemOutcome handleProblem(const Run& run, int problemNumber) {
 
 int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboard,
                 std::ostream& screen, std::ostream& errors, const Clock& clock) {
+  const std::variant<AnalysisOptions, int> read = readAnalysisOptions(arguments, screen, errors);
+  if (const int* status = std::get_if<int>(&read)) return *status;
+  const AnalysisOptions& options = std::get<AnalysisOptions>(read);
+
+  // The results files first: a name that cannot be used stops the run
+  // before anything is shown or asked.
+  ResultsFiles results;
+  if (!results.create(options, errors)) return 1;
   Console console(keyboard, screen);
-  std::optional<SelectedFiles> files = selectFiles(arguments, console, errors);
+  std::optional<SelectedFiles> files = selectFiles(options.names, console, errors);
   if (!files) {
+    results.discard();
     screen.flush();
     errors << "korvan: the keyboard input ended before both file names were given; "
               "nothing was analysed\n";
     return 1;
   }
+  results.begin(files->inputName, files->outputName);
   freeform::StreamLineSource lines(files->input);
   freeform::Reader reader(lines);
   ReportOutput report(files->report->stream(), console);
   Problem problem;
-  const Run run{files->inputName, files->outputName, reader, console, screen, report, errors, clock,
-                problem};
+  const Run run{files->inputName, files->outputName, reader, console, screen,
+                report,           results,           errors, clock,   problem};
 
   std::int32_t problemCount = 0;
   try {
     if (const std::optional<ReadFailure> failure = readFileHeader(reader, problemCount)) {
-      reportReadFailure(run, 0, *failure);
+      endRun(run, "read failure", 0, readFailureMessage(run, 0, *failure));
       return 1;
     }
   } catch (const freeform::LineTooLong& tooLong) {
-    reportLineTooLong(run, 0, tooLong);
+    endRun(run, "read failure", 0, lineTooLongMessage(run, 0, tooLong));
     return 1;
   }
   bool everyProblemAnalysed = true;
   for (std::int32_t problemNumber = 1; problemNumber <= problemCount; ++problemNumber) {
-    switch (handleProblem(run, problemNumber)) {
+    switch (handleProblem(run, problemNumber, problemCount)) {
       case ProblemOutcome::reported:
         break;
       case ProblemOutcome::notAnalysed:
@@ -156,7 +199,12 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
     }
   }
   if (!files->report->close()) {
-    reportWriteFailure(run);
+    endRun(run, "write failure", problemCount, reportWriteFailure(run));
+    return 1;
+  }
+  if (const std::optional<std::string> failed = results.finish(runEnd("complete", problemCount))) {
+    screen.flush();
+    errors << "korvan: cannot write " << *failed << '\n';
     return 1;
   }
   static const notation::Layout closing("1X 'KORVAN '");

@@ -1,5 +1,6 @@
 #include "prep/aircraft_selection.hpp"
 
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -111,9 +112,20 @@ bool loadFromAircraftFile(Dialogue& dialogue, WorkingProblem& problem,
   // would also leave the program waiting for a writer.
   std::error_code notFound;
   std::ifstream file;
-  if (std::filesystem::is_regular_file(aircraftFile, notFound)) file.open(aircraftFile);
+  std::error_code reason;
+  if (std::filesystem::is_directory(aircraftFile, notFound)) {
+    reason = std::make_error_code(std::errc::is_a_directory);
+  } else if (!std::filesystem::is_regular_file(aircraftFile, notFound)) {
+    reason = std::make_error_code(std::errc::invalid_argument);  // a pipe, a device
+  } else {
+    errno = 0;
+    file.open(aircraftFile);
+    if (!file.is_open())
+      reason = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+  }
   if (!file.is_open()) {
     dialogue.message(" ACDATA COULD NOT BE OPENED!!!  MUST ENTER INFO!");
+    dialogue.fileError("open the aircraft data file", aircraftFile, reason);
     return false;
   }
   try {

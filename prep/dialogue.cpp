@@ -15,6 +15,14 @@ void Dialogue::message(std::string_view text) {
   console_.write(notation::freeFormText(text));
 }
 
+void Dialogue::fileError(std::string_view what, const std::filesystem::path& file,
+                         const std::error_code& reason) {
+  console_.flush();
+  errors_ << "korvan-prep: cannot " << what << " \"" << file.lexically_normal().string()
+          << "\": " << reason.message() << '\n';
+  errors_.flush();
+}
+
 void Dialogue::emptyLines(int count) {
   // One record holding only its carriage-control blank: an empty line.
   static const Layout emptyLine("1X");

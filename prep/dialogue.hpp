@@ -5,11 +5,14 @@
 // input is thrown as KeyboardClosed, which ends the program.
 
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "common/console.hpp"
 #include "common/field_notation.hpp"
@@ -28,7 +31,8 @@ inline constexpr int screenClearLines = 24;
 
 class Dialogue {
  public:
-  explicit Dialogue(Console& console) : console_(console), reader_(console) {}
+  Dialogue(Console& console, std::ostream& errors)
+      : console_(console), errors_(errors), reader_(console) {}
 
   void write(const notation::Layout& layout, std::initializer_list<notation::Value> values = {}) {
     console_.write(layout, values);
@@ -39,6 +43,11 @@ class Dialogue {
   void prompt(std::string_view text);
   // A message as free-form output: the text's own first blank is shown.
   void message(std::string_view text);
+  // A line on the error stream, after what the screen shows so far, naming
+  // a file that cannot be opened or created and the system's reason:
+  // what is "open the aircraft data file", "create the data file".
+  void fileError(std::string_view what, const std::filesystem::path& file,
+                 const std::error_code& reason);
   // Runs of empty lines clear the screen by scrolling.
   void emptyLines(int count);
 
@@ -57,6 +66,7 @@ class Dialogue {
 
  private:
   Console& console_;
+  std::ostream& errors_;
   freeform::Reader reader_;
 };
 

@@ -1,7 +1,9 @@
 #include "prep/entry_screens.hpp"
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "prep/save_checks.hpp"
 #include "prep/written_value.hpp"
@@ -113,7 +115,7 @@ void askSlip(Dialogue& dialogue, WorkingProblem& problem, int layer) {
   }
 }
 
-LoadSource askLoadSource(Dialogue& dialogue, bool aircraftFileExists) {
+LoadSource askLoadSource(Dialogue& dialogue, const std::filesystem::path& aircraftFile) {
   static const Layout screen(
       "/ 1X 'DO YOU WANT TO:' / 5X '1) ENTER LOAD INFORMATION ' / 5X 'OR,' / "
       "5X '2) USE INFORMATION STORED IN ACDATA' / 12X 'ENTER 1 OR 2 ==> ' \\");
@@ -124,8 +126,11 @@ LoadSource askLoadSource(Dialogue& dialogue, bool aircraftFileExists) {
     answer = dialogue.readInteger("the choice of load source");
   }
   if (*answer != 2) return LoadSource::typed;
-  if (!aircraftFileExists) {
+  std::error_code notFound;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(aircraftFile, notFound))) {
     dialogue.message(" ACDATA COULD NOT BE FOUND!!!  MUST ENTER INFO!");
+    dialogue.fileError("open the aircraft data file", aircraftFile,
+                       std::make_error_code(std::errc::no_such_file_or_directory));
     return LoadSource::typed;
   }
   return LoadSource::aircraftFile;

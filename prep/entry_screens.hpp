@@ -3,6 +3,8 @@
 // working problem, for first entry and for changes from the review screens.
 // Layer and loaded-area numbers are 1-based, as on the screen.
 
+#include <filesystem>
+
 #include "prep/dialogue.hpp"
 #include "prep/working_problem.hpp"
 
@@ -17,7 +19,8 @@ void askPoissonRatio(Dialogue& dialogue, WorkingProblem& problem, int layer);
 // chosen, 0 refused under layer 3.
 void askSlip(Dialogue& dialogue, WorkingProblem& problem, int layer);
 // Typed loads (1), or the aircraft data file (2) when it exists.
-LoadSource askLoadSource(Dialogue& dialogue, bool aircraftFileExists);
+// The aircraft data file is taken only when it exists.
+LoadSource askLoadSource(Dialogue& dialogue, const std::filesystem::path& aircraftFile);
 void askLoadedAreaCount(Dialogue& dialogue, WorkingProblem& problem);
 void askLoadedArea(Dialogue& dialogue, WorkingProblem& problem, int area);
 void askPositionCount(Dialogue& dialogue, WorkingProblem& problem);

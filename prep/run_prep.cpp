@@ -22,9 +22,8 @@ namespace {
 
 constexpr const char* aircraftFileName = "ACDATA";
 
-// The name as typed, cut to its 72 columns, trailing blanks dropped.
+// The name as typed, whatever its length, trailing blanks dropped.
 std::string fileNameOf(std::string typed) {
-  if (typed.size() > fileNameLength) typed.resize(fileNameLength);
   while (!typed.empty() && std::isspace(static_cast<unsigned char>(typed.back()))) {
     typed.pop_back();
   }
@@ -50,6 +49,8 @@ std::unique_ptr<DataFile> createDataFile(Dialogue& dialogue,
     // An empty name names the directory itself, which exists.
     if (pathExists(path)) {
       dialogue.message(" FILE ALREADY EXISTS!!!  PLEASE TRY AGAIN!");
+      dialogue.fileError("create the data file", path,
+                         std::make_error_code(std::errc::file_exists));
       continue;
     }
     return std::make_unique<DataFile>(path);
@@ -83,7 +84,7 @@ void enterProblem(Dialogue& dialogue, WorkingProblem& problem, int problemNumber
   }
   reviewLayers(dialogue, problem, problemNumber, file);
 
-  problem.loadSource = askLoadSource(dialogue, pathExists(aircraftFile));
+  problem.loadSource = askLoadSource(dialogue, aircraftFile);
   if (problem.loadSource == LoadSource::aircraftFile &&
       !loadFromAircraftFile(dialogue, problem, aircraftFile)) {
     problem.loadSource = LoadSource::typed;
@@ -112,7 +113,7 @@ int runPrep(std::istream& keyboard, std::ostream& screen, std::ostream& errors,
             const std::filesystem::path& directory) {
   static const Layout stopLine("1X 'Stop - Program terminated.'");
   Console console(keyboard, screen);
-  Dialogue dialogue(console);
+  Dialogue dialogue(console, errors);
   std::unique_ptr<DataFile> file;
   try {
     file = createDataFile(dialogue, directory);

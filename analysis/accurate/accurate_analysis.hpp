@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "analysis/driver/response_table.hpp"
+#include "analysis/response_table.hpp"
 #include "analysis/problem.hpp"
 
 namespace korvan {

@@ -7,7 +7,7 @@
 #include <array>
 #include <string_view>
 
-#include "analysis/driver/response_table.hpp"
+#include "analysis/response_table.hpp"
 #include "analysis/limits.hpp"
 
 namespace korvan {

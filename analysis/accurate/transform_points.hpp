@@ -11,7 +11,7 @@
 
 #include "analysis/accurate/depth_brackets.hpp"
 #include "analysis/accurate/layered_system.hpp"
-#include "analysis/driver/response_table.hpp"
+#include "analysis/response_table.hpp"
 #include "analysis/limits.hpp"
 #include "analysis/problem.hpp"
 #include "analysis/transform/angle_factors.hpp"

@@ -141,6 +141,8 @@ std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSumm
   const double limit = stepLimitFor(R);
   const double aMax = largestRadius(loadedAreasOf(problem), problem.radius);
   s.initial = chooseInitialStep(s.layers, s.slip, aMax, limit, smallestModulus);
+  summary.scheme = s.initial.scheme;
+  summary.initialStep = s.initial.step;
   if (s.initial.scheme == IntegrationScheme::weddle && !(R <= largestPlanDistance)) {
     return giveUp(loadTooFar);
   }

@@ -3,8 +3,8 @@
 // added after the integration to the rows of the surface positions and of
 // the positions inside layer 1. The problem's lengths are normalised.
 
-#include "analysis/driver/response_table.hpp"
 #include "analysis/problem.hpp"
+#include "analysis/response_table.hpp"
 
 namespace korvan {
 

@@ -162,6 +162,42 @@ TEST_F(AnalysisRun, ProblemThatCannotBeAnalysedLeavesOneLineAndTheRunGoesOn) {
   EXPECT_EQ(outcome.screen.substr(outcome.screen.size() - 8), "KORVAN \n");
 }
 
+// Warnings stand after the problem's last position block (or its one line
+// when it cannot be analysed) and on standard error; a problem without
+// them keeps its bytes.
+TEST_F(AnalysisRun, WarningsFollowTheSectionTheyConcern) {
+  std::string outside = exampleRecord();
+  outside.replace(outside.find("    2      .00     .00    4.00"), 30,
+                  "    2      .00     .00    3.00");
+  std::string far = outside;
+  far.replace(far.find("    9000.   5.350     .00     .00"), 33,
+              "    9000.   5.350 200000.     .00");
+  const Outcome plain = run(std::string(header) + "1\n" + exampleRecord());
+  std::filesystem::remove("report.rpt");
+  const Outcome outcome = run(std::string(header) + "3\n" + outside + far + exampleRecord());
+  EXPECT_EQ(outcome.status, 1);
+  const std::string warning =
+      "POSITION 2: DEPTH 3.000 IN. LIES OUTSIDE LAYER 2 (4.000 TO 16.000 IN.)";
+  EXPECT_EQ(outcome.errors,
+            "WARNING: PROBLEM 1, " + warning + "\nWARNING: PROBLEM 2, " + warning + "\n");
+  const std::vector<std::string> lines = splitLines(outcome.report);
+  const std::string rule = std::string(1, ' ').append(72, '*');
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] == " *** WARNING: " + warning) at.push_back(i);
+  }
+  ASSERT_EQ(at.size(), 2u);
+  EXPECT_EQ(lines[at[0] - 1], rule);
+  EXPECT_EQ(lines[at[0] + 1],
+            " PROBLEM 2 CANNOT BE ANALYSED: A LOADED AREA LIES MORE THAN 25000 TIMES THE "
+            "THICKNESS OF LAYER 1 FROM A POSITION");
+  EXPECT_EQ(lines[at[1] + 1], "\f");
+  // The third section, without warnings, ends as the report of the example
+  // alone does; on the screen each warning shows from its second character.
+  EXPECT_TRUE(outcome.report.ends_with(plain.report.substr(plain.report.find("EXECUTED"))));
+  EXPECT_NE(outcome.screen.find("\n*** WARNING: " + warning + "\n"), std::string::npos);
+}
+
 TEST_F(AnalysisRun, EverySampleFileIsAnalysedWithoutComplaint) {
   int files = 0;
   for (const auto& entry :
@@ -213,7 +249,12 @@ TEST_F(ProgramRun, DialogueThroughPipedInput) {
   EXPECT_EQ(screen.substr(0, bannerOnScreen().size() + dialogue.size()),
             bannerOnScreen() + dialogue);
   EXPECT_EQ(screen.substr(screen.size() - 8), "KORVAN \n");
-  EXPECT_EQ(readFile("errors.txt"), "");
+  // The screen keeps its messages; standard error names each refused file
+  // and the system's reason.
+  EXPECT_EQ(readFile("errors.txt"),
+            "korvan: cannot open the problem data file \"absent.dat\": No such file or "
+            "directory\n"
+            "korvan: cannot create the report file \"problems.dat\": File exists\n");
   EXPECT_EQ(splitLines(readFile("report.rpt")).size(), 78u);
 }
 

@@ -237,6 +237,9 @@ TEST(AircraftFile, MissingFileLeadsToTypedLoads) {
   EXPECT_NE(
       session.screen.find("ENTER 1 OR 2 ==>  ACDATA COULD NOT BE FOUND!!!  MUST ENTER INFO!\n"),
       std::string::npos);
+  EXPECT_EQ(session.errors, "korvan-prep: cannot open the aircraft data file \"" +
+                                (prep.directory() / "ACDATA").string() +
+                                "\": No such file or directory\n");
   EXPECT_EQ(prep.fileText("check.dat"), exampleDataFile());
 }
 
@@ -250,6 +253,8 @@ TEST(AircraftFile, ADirectoryOfThatNameLeadsToTypedLoads) {
   EXPECT_NE(
       session.screen.find("ENTER 1 OR 2 ==>  ACDATA COULD NOT BE OPENED!!!  MUST ENTER INFO!\n"),
       std::string::npos);
+  EXPECT_EQ(session.errors, "korvan-prep: cannot open the aircraft data file \"" +
+                                (prep.directory() / "ACDATA").string() + "\": Is a directory\n");
   EXPECT_EQ(prep.fileText("check.dat"), exampleDataFile());
 }
 
