@@ -8,10 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <stdexcept>
-#include <thread>
 
 #include "analysis/driver/analyse_problem.hpp"
-#include "analysis/driver/worker_set.hpp"
 
 namespace korvan {
 namespace {
@@ -109,29 +107,6 @@ void analyse(benchmark::State& state, Problem (*make)()) {
 BENCHMARK_CAPTURE(analyse, two_layer_check, twoLayerCheck)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(analyse, four_wheels_48_positions, fourWheelGear)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(analyse, twenty_loads_50_positions, twentyByFifty)->Unit(benchmark::kMillisecond);
-
-// The 20 x 50 problem on the fastest path with its positions dealt out over
-// range(0) threads (the worker set is made before the timing).
-void analyseOnThreads(benchmark::State& state) {
-  const Problem given = twentyByFifty();
-  WorkerSet workers(static_cast<int>(state.range(0)));
-  AnalysisOptions options;
-  options.workers = &workers;
-  IntegrationSummary summary;
-  for (auto _ : state) {
-    Problem problem = given;
-    if (analyseProblem(problem, summary, options)) throw std::runtime_error("not analysed");
-    benchmark::DoNotOptimize(problem.results);
-  }
-}
-BENCHMARK(analyseOnThreads)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(static_cast<int>(std::thread::hardware_concurrency()))
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
 
 }  // namespace
 }  // namespace korvan
