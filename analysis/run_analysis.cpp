@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string_view>
 #include <variant>
@@ -10,6 +11,7 @@
 #include "analysis/driver/analyse_problem.hpp"
 #include "analysis/driver/analysis_warnings.hpp"
 #include "analysis/problem.hpp"
+#include "analysis/problem_analysis.hpp"
 #include "analysis/problem_reader.hpp"
 #include "analysis/problem_report.hpp"
 #include "analysis/progress.hpp"
@@ -37,6 +39,7 @@ struct Run {
   std::ostream& errors;
   const Clock& clock;
   Problem& problem;
+  ProblemAnalyser& analyser;
 };
 
 enum class ProblemOutcome { reported, notAnalysed, runEnds };
@@ -124,22 +127,30 @@ ProblemOutcome handleProblem(const Run& run, std::int32_t problemNumber,
   const InputGeometry given = inputGeometryOf(run.problem);
   AnalysisWarnings warnings;
   IntegrationSummary summary;
+  IntegrationOutcome outcome;
   std::string_view unanalysable = reading.unanalysable;
   if (unanalysable.empty()) {
-    collectDataWarnings(run.problem, warnings);
+    run.analyser.collectDataWarnings(run.problem, warnings);
     writeWarningLines(warnings, problemNumber, run.errors);
-    if (const std::optional<std::string_view> reason = analyseProblem(run.problem, summary)) {
+    // The analysis adds its own warnings (the check's findings): their
+    // lines follow once it is done.
+    const std::size_t dataWarnings = warnings.size();
+    if (const std::optional<std::string_view> reason =
+            run.analyser.analyse(run.problem, summary, outcome, warnings)) {
       unanalysable = reason->empty() ? std::string_view("THE ANALYSIS GAVE NO RESULT") : *reason;
     }
+    writeWarningLines(std::span(warnings).subspan(dataWarnings), problemNumber, run.errors);
   }
+  const IntegrationChoice& integration = run.analyser.choice();
   if (unanalysable.empty()) {
-    writeProblemReport(run.report, run.problem, problemNumber, run.clock.now());
+    writeProblemReport(run.report, run.problem, problemNumber, run.clock.now(), integration);
   } else {
     writeUnanalysableProblem(run.report, problemNumber, unanalysable);
   }
   writeReportWarnings(run.report, warnings);
-  run.results.writeProblem(
-      ProblemResults{problemNumber, run.problem, given, unanalysable, &summary, warnings});
+  const bool fixedStepping = integration.mode != IntegrationMode::accurate;
+  run.results.writeProblem(ProblemResults{problemNumber, run.problem, given, unanalysable,
+                                          fixedStepping ? &summary : nullptr, warnings, &outcome});
   if (const std::optional<std::string> failure = flushOutputs(run)) {
     endRun(run, "write failure", problemCount, *failure);
     return ProblemOutcome::runEnds;
@@ -173,8 +184,12 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
   freeform::Reader reader(lines);
   ReportOutput report(files->report->stream(), console);
   Problem problem;
+  // Made once for the run: the adaptive integration's workspace is
+  // allocated here, not while a problem is solved.
+  ProblemAnalyser analyser(options.integration);
   const Run run{files->inputName, files->outputName, reader, console, screen,
-                report,           results,           errors, clock,   problem};
+                report,           results,           errors, clock,   problem,
+                analyser};
 
   std::int32_t problemCount = 0;
   try {

@@ -67,6 +67,13 @@ PositionScales scalesOf(const double* row, const LayerConstants& constants) {
   return s;
 }
 
+// An error relative to its scale. Without a load every response, every
+// error and every floor is 0: the error is then 0, not 0 / 0.
+double relative(double error, double scale) {
+  if (scale > 0.0) return error / scale;
+  return error > 0.0 ? 1.0 : 0.0;
+}
+
 class PositionAllowance final : public ErrorAllowance {
  public:
   PositionAllowance(const Problem& normalised, const AnalysisScratch& scratch, double tolerance)
@@ -117,9 +124,9 @@ class PositionAllowance final : public ErrorAllowance {
         (std::max({error[normalStressX], error[normalStressY], error[normalStressZ]}) *
          (1.0 + 2.0 * std::fabs(constants.nu))) /
         constants.E;
-    return std::max({stressError / std::max(s.stress, stressFloor_),
-                     strainError / std::max(s.strain, stressFloor_ / constants.E),
-                     displacementError / std::max(s.displacement, displacementFloor_)});
+    return std::max({relative(stressError, std::max(s.stress, stressFloor_)),
+                     relative(strainError, std::max(s.strain, stressFloor_ / constants.E)),
+                     relative(displacementError, std::max(s.displacement, displacementFloor_))});
   }
 
  private:
@@ -197,6 +204,9 @@ std::optional<std::string_view> analyseAccurately(const Problem& problem,
   s.normalised = problem;
   const std::array<double, 4> lambda = normaliseProblem(s.normalised);
   if (const auto invalid = findInvalidProblemData(s.normalised)) return invalid;
+  // Refused as by the fixed stepping, so that a data file gives the same
+  // problems in both modes.
+  if (const auto tooFar = findLoadTooFar(s.normalised)) return tooFar;
 
   prepareTransformProblem(s.normalised, lambda, tolerance, s.transform);
   addHalfSpaceParts(s.normalised, tolerance, s);

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string_view>
 
-#include "analysis/response_table.hpp"
 #include "analysis/problem.hpp"
+#include "analysis/response_table.hpp"
 
 namespace korvan {
 
@@ -68,7 +68,9 @@ class AccurateWorkspace {
 // Computes every response of every position of the problem (which is not
 // changed). Returns nullopt when the problem was analysed (then results is
 // filled, whether or not the tolerance was reached), or the reason why it
-// cannot be. The tolerance must lie in [1e-12, 1e-2]. Allocates nothing.
+// cannot be: the fixed stepping's refusals of bad data and of a load too
+// far from a position, or values that are not finite. The tolerance must
+// lie in [1e-12, 1e-2]. Allocates nothing.
 std::optional<std::string_view> analyseAccurately(const Problem& problem,
                                                   const AccurateSettings& settings,
                                                   AccurateWorkspace& workspace,

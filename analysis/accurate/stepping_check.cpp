@@ -46,6 +46,23 @@ Reported reported(const ResponseRow& fixed, const ResponseRow& accurate, int q) 
   }
 }
 
+// The largest |fixed - accurate| of a group relative to the largest
+// |accurate| in it.
+double groupDifference(const std::array<double, 3>& fixed, const std::array<double, 3>& accurate,
+                       double& scale) {
+  double difference = 0.0;
+  for (int k = 0; k < 3; ++k) {
+    difference = std::max(difference, std::fabs(fixed[k] - accurate[k]));
+    scale = std::max(scale, std::fabs(accurate[k]));
+  }
+  return difference;
+}
+
+double relativeTo(double difference, double scale) {
+  if (scale > 0.0) return difference / scale;
+  return difference > 0.0 ? 1.0 : 0.0;
+}
+
 }  // namespace
 
 std::string_view reportedQuantityName(ReportedQuantity quantity) {
@@ -72,6 +89,20 @@ CheckFindings compareWithAccurate(const std::array<ResponseRow, maxPositions>& f
     }
   }
   return findings;
+}
+
+double largestRelativeDifference(const ResponseRow& fixed, const ResponseRow& accurate) {
+  double stressScale = 0.0, strainScale = 0.0, displacementScale = 0.0;
+  const double stress =
+      std::max(groupDifference(fixed.normalStress, accurate.normalStress, stressScale),
+               groupDifference(fixed.shearStress, accurate.shearStress, stressScale));
+  const double strain = groupDifference(fixed.normalStrain, accurate.normalStrain, strainScale);
+  const double displacement =
+      groupDifference(fixed.displacement, accurate.displacement, displacementScale);
+  // Both rows hold finite values; should one not, it counts as 100 % off.
+  const double worst = std::max({relativeTo(stress, stressScale), relativeTo(strain, strainScale),
+                                 relativeTo(displacement, displacementScale)});
+  return std::isfinite(worst) ? worst : 1.0;
 }
 
 }  // namespace korvan

@@ -7,8 +7,8 @@
 #include <array>
 #include <string_view>
 
-#include "analysis/response_table.hpp"
 #include "analysis/limits.hpp"
+#include "analysis/response_table.hpp"
 
 namespace korvan {
 
@@ -54,5 +54,13 @@ inline constexpr double checkDisplacementFloor = 0.01;  // mils
 CheckFindings compareWithAccurate(const std::array<ResponseRow, maxPositions>& fixedRows,
                                   const std::array<ResponseRow, maxPositions>& accurateRows,
                                   int positionCount);
+
+// How far a position's fixed values lie from the accurate ones, measured as
+// the accurate integration states its own error: the largest difference of
+// the stresses relative to the largest accurate stress of the position, of
+// the normal strains relative to the largest strain, of the displacements
+// relative to the largest displacement; the largest of the three. A group
+// whose accurate values are all 0 counts a difference as 1 (100 %).
+double largestRelativeDifference(const ResponseRow& fixed, const ResponseRow& accurate);
 
 }  // namespace korvan

@@ -106,7 +106,12 @@ std::string describe(const AnalysisWarning& warning) {
 }
 
 void collectDataWarnings(const Problem& problem, AnalysisWarnings& warnings) {
-  collectLoadWarnings(problem, warnings);
+  collectDataWarnings(problem, warnings, ResultsIntegration::fixedStepping);
+}
+
+void collectDataWarnings(const Problem& problem, AnalysisWarnings& warnings,
+                         ResultsIntegration integration) {
+  if (integration == ResultsIntegration::fixedStepping) collectLoadWarnings(problem, warnings);
   collectDepthWarnings(problem, warnings);
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "analysis/driver/initial_step.hpp"
 #include "analysis/driver/normalisation.hpp"
 
 namespace korvan {
@@ -23,6 +24,13 @@ constexpr std::array<std::string_view, layerCount> poissonRatioOutside{
     "THE POISSON'S RATIO OF LAYER 4 IS NOT BETWEEN -1 AND 1",
     "THE POISSON'S RATIO OF LAYER 5 IS NOT BETWEEN -1 AND 1"};
 constexpr std::string_view notFinite = "A LAYER, LOAD OR POSITION VALUE IS NOT A FINITE NUMBER";
+// The Weddle step never exceeds 0.5 / R, so the stepping up to m = 20 takes
+// about 40 R passes: a load 25000 top-layer thicknesses from a position
+// would take a million passes (hours for a large problem) for a
+// contribution that is lost in the rounding.
+constexpr double largestPlanDistance = 25000.0;
+constexpr std::string_view loadTooFar =
+    "A LOADED AREA LIES MORE THAN 25000 TIMES THE THICKNESS OF LAYER 1 FROM A POSITION";
 
 }  // namespace
 
@@ -52,6 +60,13 @@ std::optional<std::string_view> findInvalidProblemData(const Problem& problem) {
              std::isfinite(problem.positionZ[i]);
   }
   if (!finite) return notFinite;
+  return std::nullopt;
+}
+
+std::optional<std::string_view> findLoadTooFar(const Problem& normalised) {
+  const SlipValues slip{normalised.slip[0], normalised.slip[1], normalised.slip[2]};
+  if (chooseScheme(slip) != IntegrationScheme::weddle) return std::nullopt;
+  if (!(maxHorizontalDistance(normalised) <= largestPlanDistance)) return loadTooFar;
   return std::nullopt;
 }
 
