@@ -105,6 +105,19 @@ TEST(BoundOnTheWork, AProblemBeyondTheBoundEndsWithFiniteValuesAndSaysSo) {
   }
 }
 
+// Without a load every response, every error and every scale is 0: the
+// estimates are 0, not 0 / 0.
+TEST(BoundOnTheWork, AProblemWithoutLoadHasErrorsOfZero) {
+  Problem problem = dualWheel({1, 1, 1});
+  for (int j = 0; j < problem.loadedAreaCount; ++j) problem.load[j] = problem.pressure[j] = 0.0;
+  const AccurateResults results = testing::analyseAccurate(problem);
+  EXPECT_TRUE(results.summary.toleranceReached);
+  for (int i = 0; i < problem.positionCount; ++i) {
+    EXPECT_EQ(results.estimatedError[i], 0.0) << "position " << i + 1;
+    EXPECT_EQ(results.rows[i].displacement[2], 0.0);
+  }
+}
+
 TEST(Tolerance, OutsideItsRangeIsRefused) {
   const Problem problem = dualWheel({1, 1, 1});
   AccurateWorkspace workspace(16);
