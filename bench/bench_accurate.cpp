@@ -1,8 +1,10 @@
 // The accurate integration at its default tolerance and the checked
 // default mode (the fixed stepping plus the accurate integration at 1e-4
 // and the comparison) on the benchmark problems of bench_driver and on one
-// load with 16 positions; and the Bessel functions the integration can
-// use. Run single-threaded: bench/bench_accurate --benchmark_filter=...
+// load with 16 positions; the same through the per-problem analysis of the
+// program in each of its modes (checkedProgram, uncheckedProgram,
+// accurateProgram); and the Bessel functions the integration can use. Run
+// single-threaded: bench/bench_accurate --benchmark_filter=...
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,7 @@
 #include "analysis/accurate/accurate_analysis.hpp"
 #include "analysis/accurate/stepping_check.hpp"
 #include "analysis/driver/analyse_problem.hpp"
+#include "analysis/problem_analysis.hpp"
 
 namespace korvan {
 namespace {
@@ -149,6 +152,35 @@ void fixedOnly(benchmark::State& state, Problem (*make)()) {
   }
 }
 
+// The analysis of one problem as korvan makes it, in each mode: the
+// analyser (with its workspace) made once, the warnings collected.
+void program(benchmark::State& state, IntegrationMode mode, Problem (*make)()) {
+  const Problem given = make();
+  ProblemAnalyser analyser({mode, defaultAccurateTolerance});
+  AnalysisWarnings warnings;
+  IntegrationSummary fixed;
+  auto outcome = std::make_unique<IntegrationOutcome>();
+  for (auto _ : state) {
+    Problem problem = given;
+    warnings.clear();
+    if (analyser.analyse(problem, fixed, *outcome, warnings)) {
+      throw std::runtime_error("not analysed");
+    }
+    benchmark::DoNotOptimize(problem.results);
+  }
+  state.counters["warnings"] = static_cast<double>(warnings.size());
+}
+
+void checkedProgram(benchmark::State& state, Problem (*make)()) {
+  program(state, IntegrationMode::checkedFixedStepping, make);
+}
+void uncheckedProgram(benchmark::State& state, Problem (*make)()) {
+  program(state, IntegrationMode::fixedStepping, make);
+}
+void accurateProgram(benchmark::State& state, Problem (*make)()) {
+  program(state, IntegrationMode::accurate, make);
+}
+
 #define KORVAN_PROBLEMS(function)                                                             \
   BENCHMARK_CAPTURE(function, two_layer_check, twoLayerCheck)->Unit(benchmark::kMillisecond); \
   BENCHMARK_CAPTURE(function, one_load_16_positions, oneLoadSixteenPositions)                 \
@@ -161,6 +193,9 @@ void fixedOnly(benchmark::State& state, Problem (*make)()) {
 KORVAN_PROBLEMS(accurate);
 KORVAN_PROBLEMS(checkedFixed);
 KORVAN_PROBLEMS(fixedOnly);
+KORVAN_PROBLEMS(checkedProgram);
+KORVAN_PROBLEMS(uncheckedProgram);
+KORVAN_PROBLEMS(accurateProgram);
 
 // J0 and J1 together over arguments up to `range`.
 template <typename Both>
