@@ -20,12 +20,33 @@
 #include "analysis/select_files.hpp"
 #include "common/console.hpp"
 #include "common/free_form.hpp"
+#include "common/interrupts.hpp"
+#include "common/visible_text.hpp"
 
 namespace korvan {
 
 namespace {
 
 using freeform::ReadFailure;
+
+// The screen is only the report's echo: once it cannot be written (a pipe
+// whose reader has gone, a full disk) the report goes on, and standard
+// error says so once.
+class ScreenWatch {
+ public:
+  ScreenWatch(std::ostream& screen, std::ostream& errors) : screen_(screen), errors_(errors) {}
+
+  void check() {
+    if (told_ || screen_) return;
+    told_ = true;
+    errors_ << "korvan: the screen cannot be written; the report is completed without its echo\n";
+  }
+
+ private:
+  std::ostream& screen_;
+  std::ostream& errors_;
+  bool told_ = false;
+};
 
 // What the run needs for every problem, borrowed for the run's length.
 struct Run {
@@ -39,6 +60,7 @@ struct Run {
   std::ostream& errors;
   const Clock& clock;
   Problem& problem;
+  ScreenWatch& screenWatch;
   ProblemAnalyser& analyser;
 };
 
@@ -64,7 +86,7 @@ void endRun(const Run& run, std::string_view status, std::int32_t problemsDeclar
 // The start of a message about the problem data file; problemNumber 0
 // stands for the file header.
 std::string dataFileError(const Run& run, int problemNumber) {
-  std::string message = "problem data file \"" + run.inputName + "\", ";
+  std::string message = "problem data file \"" + visibleText(run.inputName) + "\", ";
   if (problemNumber > 0) {
     message += "problem " + std::to_string(problemNumber) + ", ";
   } else {
@@ -79,11 +101,27 @@ std::string readFailureMessage(const Run& run, int problemNumber, const ReadFail
   if (failure.kind == ReadFailure::Kind::endOfInput) {
     message << "after line " << failure.lineNumber << ": the file ends where the " << failure.item
             << " was expected";
+  } else if (failure.kind == ReadFailure::Kind::outOfRange) {
+    message << "line " << failure.lineNumber << ": the " << failure.item << " is "
+            << visibleText(failure.found) << "; it must be " << failure.allowed;
   } else {
     message << "line " << failure.lineNumber << ": cannot read the " << failure.item << " from \""
-            << failure.found << "\"";
+            << visibleText(failure.found) << "\"";
   }
   return message.str();
+}
+
+// Text after the last announced problem is most likely a problem the
+// header does not count; it is not analysed, and the user is told.
+void warnOfTextAfterTheProblems(const Run& run, std::int32_t problemCount) {
+  if (const std::optional<long> line = firstLineAfterTheProblems(run.reader)) {
+    run.screenStream.flush();
+    run.errors << "korvan: problem data file \"" << visibleText(run.inputName) << "\", line "
+               << *line << ": the file header announces "
+               << (problemCount == 0 ? std::string("no") : std::to_string(problemCount))
+               << (problemCount == 1 ? " problem" : " problems")
+               << "; the text from this line on is not analysed\n";
+  }
 }
 
 std::string lineTooLongMessage(const Run& run, int problemNumber,
@@ -93,7 +131,7 @@ std::string lineTooLongMessage(const Run& run, int problemNumber,
 }
 
 std::string reportWriteFailure(const Run& run) {
-  return "cannot write the report file \"" + run.outputName + "\"";
+  return "cannot write the report file \"" + visibleText(run.outputName) + "\"";
 }
 
 // Pushes the problem's output to disk: a later failure must not lose it.
@@ -155,13 +193,58 @@ ProblemOutcome handleProblem(const Run& run, std::int32_t problemNumber,
     endRun(run, "write failure", problemCount, *failure);
     return ProblemOutcome::runEnds;
   }
+  run.screenWatch.check();
   return unanalysable.empty() ? ProblemOutcome::reported : ProblemOutcome::notAnalysed;
+}
+
+// "PROBLEMS 4 TO 20 WERE NOT ANALYSED", or "PROBLEM 20 WAS NOT ANALYSED".
+std::string notAnalysed(std::int32_t first, std::int32_t last) {
+  if (first == last) return "PROBLEM " + std::to_string(first) + " WAS NOT ANALYSED";
+  return "PROBLEMS " + std::to_string(first) + " TO " + std::to_string(last) + " WERE NOT ANALYSED";
+}
+
+// An interrupt seen between problems: the report, the screen, the results
+// files and standard error name the problems that were not analysed, and
+// the files are completed. Returns the exit status.
+int endInterrupted(const Run& run, OutputFile& reportFile, Interrupts& interrupts, int signal,
+                   std::int32_t firstNotAnalysed, std::int32_t problemCount) {
+  interrupts.stopCatching();
+  static const notation::Layout line("1X 'RUN INTERRUPTED: ' A");
+  const std::string text = notAnalysed(firstNotAnalysed, problemCount);
+  run.report.write(line.format({text}));
+  run.results.writeInterruption(firstNotAnalysed, "RUN INTERRUPTED: " + text);
+  std::string message = std::string("interrupted by ") + interruptName(signal) + "; ";
+  message += firstNotAnalysed == problemCount
+                 ? "problem " + std::to_string(problemCount) + " was not analysed"
+                 : "problems " + std::to_string(firstNotAnalysed) + " to " +
+                       std::to_string(problemCount) + " were not analysed";
+  if (!reportFile.close()) {
+    endRun(run, "write failure", problemCount, reportWriteFailure(run));
+    return 1;
+  }
+  Json end = runEnd("interrupted", problemCount, message);
+  end["first_problem_not_analysed"] = firstNotAnalysed;
+  if (const std::optional<std::string> failed = run.results.finish(end)) {
+    run.screenStream.flush();
+    run.errors << "korvan: cannot write " << *failed << '\n';
+    return 1;
+  }
+  run.screenStream.flush();
+  run.errors << "korvan: " << message << '\n';
+  return interruptedStatus(signal);
 }
 
 }  // namespace
 
 int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboard,
                 std::ostream& screen, std::ostream& errors, const Clock& clock) {
+  NoInterrupts none;
+  return runAnalysis(arguments, keyboard, screen, errors, clock, none);
+}
+
+int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboard,
+                std::ostream& screen, std::ostream& errors, const Clock& clock,
+                Interrupts& interrupts) {
   const std::variant<AnalysisOptions, int> read = readAnalysisOptions(arguments, screen, errors);
   if (const int* status = std::get_if<int>(&read)) return *status;
   const AnalysisOptions& options = std::get<AnalysisOptions>(read);
@@ -175,6 +258,12 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
   if (!files) {
     results.discard();
     screen.flush();
+    // An interrupt at a prompt ends the keyboard's input.
+    if (const int signal = interrupts.caught()) {
+      errors << "korvan: interrupted by " << interruptName(signal)
+             << " before both file names were given; nothing was analysed\n";
+      return interruptedStatus(signal);
+    }
     errors << "korvan: the keyboard input ended before both file names were given; "
               "nothing was analysed\n";
     return 1;
@@ -184,12 +273,13 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
   freeform::Reader reader(lines);
   ReportOutput report(files->report->stream(), console);
   Problem problem;
+  ScreenWatch screenWatch(screen, errors);
   // Made once for the run: the adaptive integration's workspace is
   // allocated here, not while a problem is solved.
   ProblemAnalyser analyser(options.integration);
   const Run run{files->inputName, files->outputName, reader, console, screen,
                 report,           results,           errors, clock,   problem,
-                analyser};
+                screenWatch,      analyser};
 
   std::int32_t problemCount = 0;
   try {
@@ -203,6 +293,10 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
   }
   bool everyProblemAnalysed = true;
   for (std::int32_t problemNumber = 1; problemNumber <= problemCount; ++problemNumber) {
+    // Between problems is where the run can stop with complete files.
+    if (const int signal = interrupts.caught()) {
+      return endInterrupted(run, *files->report, interrupts, signal, problemNumber, problemCount);
+    }
     switch (handleProblem(run, problemNumber, problemCount)) {
       case ProblemOutcome::reported:
         break;
@@ -213,6 +307,7 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
         return 1;
     }
   }
+  warnOfTextAfterTheProblems(run, problemCount);
   if (!files->report->close()) {
     endRun(run, "write failure", problemCount, reportWriteFailure(run));
     return 1;
@@ -225,6 +320,7 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
   static const notation::Layout closing("1X 'KORVAN '");
   console.write(closing);
   screen.flush();
+  screenWatch.check();
   return everyProblemAnalysed ? 0 : 1;
 }
 

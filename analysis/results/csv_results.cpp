@@ -39,6 +39,8 @@ void appendOptionalNumber(std::string& line, std::optional<double> value) {
   if (value && std::isfinite(*value)) appendNumber(line, *value);
 }
 
+constexpr std::size_t integrationColumnCount = 3;
+
 // mode, tolerance and estimated_relative_error, after the warnings: every
 // column before them keeps its place. position is 0-based, or -1 for the
 // row of a problem that cannot be analysed.
@@ -112,6 +114,17 @@ void writeCsvRows(std::ostream& out, const ProblemResults& results) {
     appendIntegrationCells(line, results, i);
     out << line << lineEnd;
   }
+}
+
+void writeCsvNote(std::ostream& out, std::int32_t problemNumber, std::string_view text) {
+  std::string line;
+  appendInteger(line, problemNumber);
+  line += ",\"\",";
+  line += csvField(text);
+  // position, layer, the values, the warnings, mode, tolerance and
+  // estimated_relative_error empty
+  line.append(2 + positionValueNames.size() + 1 + integrationColumnCount, ',');
+  out << line << lineEnd;
 }
 
 }  // namespace korvan

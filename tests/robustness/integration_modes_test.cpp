@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "tests/robustness/child_process.hpp"
-#include "tests/robustness/problem_records.hpp"
+#include "tests/robustness/data_files.hpp"
 
 namespace korvan::robustness {
 namespace {
