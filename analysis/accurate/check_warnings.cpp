@@ -69,7 +69,7 @@ std::string positionWarning(const CheckFinding* first, const CheckFinding* last)
             asReported(finding.accurate, finding.quantity) + ")";
   }
   if (count > named) text += " AND " + std::to_string(count - named) + " MORE";
-  text += "; USE --accurate FOR ACCURATE VALUES";
+  text += "; USE --accurate";
   return text;
 }
 

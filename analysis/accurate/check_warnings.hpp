@@ -21,7 +21,7 @@ inline constexpr int namedFindingsPerPosition = 3;
 // --accurate.
 //   POSITION 2: PRINTED VALUES OFF BY MORE THAN 1 %: DISPLACEMENT Z -17.971
 //   (ACCURATE -18.804), NORMAL STRAIN Z .1532E-03 (ACCURATE .1611E-03) AND 2
-//   MORE; USE --accurate FOR ACCURATE VALUES
+//   MORE; USE --accurate
 void appendCheckWarnings(const CheckFindings& findings, AnalysisWarnings& warnings);
 
 // What the adaptive integration is for in a warning.

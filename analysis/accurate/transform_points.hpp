@@ -11,9 +11,9 @@
 
 #include "analysis/accurate/depth_brackets.hpp"
 #include "analysis/accurate/layered_system.hpp"
-#include "analysis/response_table.hpp"
 #include "analysis/limits.hpp"
 #include "analysis/problem.hpp"
+#include "analysis/response_table.hpp"
 #include "analysis/transform/angle_factors.hpp"
 
 namespace korvan::accurate {

@@ -164,7 +164,7 @@ TEST(CheckedMode, FindingsStandInTheReportOnStandardErrorAndInTheFiles) {
   ASSERT_EQ(errors.size(), 6u) << checked.errors;
   EXPECT_EQ(errors[0],
             "WARNING: PROBLEM 1, POSITION 1: PRINTED VALUES OFF BY MORE THAN 1 %: DISPLACEMENT Z "
-            "-40.509 (ACCURATE -40.928); USE --accurate FOR ACCURATE VALUES");
+            "-40.509 (ACCURATE -40.928); USE --accurate");
   const std::vector<std::string> report = linesOf(readText(directory / "checked.rpt"));
   ASSERT_GT(report.size(), 6u);
   const std::size_t first = report.size() - 6;
@@ -172,7 +172,7 @@ TEST(CheckedMode, FindingsStandInTheReportOnStandardErrorAndInTheFiles) {
   for (std::size_t k = 0; k < 6; ++k) {
     const std::string prefix = "WARNING: PROBLEM 1, POSITION " + std::to_string(k + 1) + ": ";
     EXPECT_TRUE(errors[k].starts_with(prefix + "PRINTED VALUES OFF BY MORE THAN 1 %: "));
-    EXPECT_TRUE(errors[k].ends_with("; USE --accurate FOR ACCURATE VALUES"));
+    EXPECT_TRUE(errors[k].ends_with("; USE --accurate"));
     EXPECT_EQ(report[first + k], " *** WARNING: POSITION " + std::to_string(k + 1) + ": " +
                                      errors[k].substr(prefix.size()));
   }

@@ -39,11 +39,11 @@ TEST(CheckWarnings, OnePerPositionNamingItsWorstQuantitiesFirst) {
   EXPECT_EQ(warnings[1].text,
             "PRINTED VALUES OFF BY MORE THAN 1 %: DISPLACEMENT Z -16.200 (ACCURATE -18.000), "
             "NORMAL STRESS X 105.0 (ACCURATE 100.0), NORMAL STRESS Z 123456.7 (ACCURATE "
-            "120000.0) AND 2 MORE; USE --accurate FOR ACCURATE VALUES");
+            "120000.0) AND 2 MORE; USE --accurate");
   EXPECT_EQ(warnings[2].number, 4);
   EXPECT_EQ(warnings[2].text,
             "PRINTED VALUES OFF BY MORE THAN 1 %: DISPLACEMENT X .040 (ACCURATE .010); USE "
-            "--accurate FOR ACCURATE VALUES");
+            "--accurate");
 
   AnalysisWarnings none;
   appendCheckWarnings(CheckFindings{}, none);
@@ -59,7 +59,7 @@ TEST(CheckWarnings, StrainsInTheReportsExponentForm) {
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0].text,
             "PRINTED VALUES OFF BY MORE THAN 1 %: NORMAL STRAIN X -.1979E-03 (ACCURATE "
-            "-.1927E-03); USE --accurate FOR ACCURATE VALUES");
+            "-.1927E-03); USE --accurate");
 }
 
 AccurateResults missed(int positions, double estimate) {
