@@ -55,10 +55,12 @@ std::string positionWarning(const CheckFinding* first, const CheckFinding* last)
   std::array<const CheckFinding*, reportedQuantityCount> worst{};
   const int count = static_cast<int>(last - first);
   for (int k = 0; k < count; ++k) worst[k] = first + k;
-  // The stable order keeps the report's order among equal excesses.
-  std::stable_sort(
-      worst.begin(), worst.begin() + count,
-      [](const CheckFinding* a, const CheckFinding* b) { return excess(*a) > excess(*b); });
+  // Equal excesses keep the report's order. (std::sort: a stable sort may
+  // take a buffer of its own.)
+  std::sort(worst.begin(), worst.begin() + count, [](const CheckFinding* a, const CheckFinding* b) {
+    const double ea = excess(*a), eb = excess(*b);
+    return ea != eb ? ea > eb : a < b;
+  });
   const int named = std::min(count, namedFindingsPerPosition);
   std::string text = "PRINTED VALUES OFF BY MORE THAN 1 %: ";
   for (int k = 0; k < named; ++k) {
