@@ -166,6 +166,7 @@ ProblemOutcome handleProblem(const Run& run, std::int32_t problemNumber,
   AnalysisWarnings warnings;
   IntegrationSummary summary;
   IntegrationOutcome outcome;
+  outcome.choice = run.analyser.choice();  // also for a problem the reader refused
   std::string_view unanalysable = reading.unanalysable;
   if (unanalysable.empty()) {
     run.analyser.collectDataWarnings(run.problem, warnings);

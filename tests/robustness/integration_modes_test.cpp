@@ -272,7 +272,15 @@ TEST(AccurateMode, RefusesWhatTheFixedSteppingRefusesWithTheSameLine) {
   };
   const std::vector<std::string> fixed = refusals({"refused.dat", "fixed.rpt"});
   EXPECT_EQ(fixed.size(), 4u);
-  EXPECT_EQ(refusals({"--accurate=1e-8", "refused.dat", "accurate.rpt"}), fixed);
+  EXPECT_EQ(refusals({"--accurate=1e-8", "refused.dat", "accurate.rpt", "--csv", "accurate.csv"}),
+            fixed);
+  // Each row names the run's mode and tolerance, also that of the problem
+  // the reader refused (no radius).
+  const std::vector<std::string> rows = linesOf(readText(directory / "accurate.csv"));
+  ASSERT_EQ(rows.size(), 5u);
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    EXPECT_TRUE(rows[i].ends_with(",\"accurate\",1e-08,\r")) << rows[i];
+  }
 }
 
 }  // namespace
