@@ -46,13 +46,12 @@ void ResultsFiles::begin(const std::string& inputName, const std::string& report
   if (csv_) writeCsvHeader(csv_->stream());
   if (json_) {
     document_ = std::make_unique<JsonDocument>(json_->stream());
-    const std::optional<double> tolerance = adaptiveToleranceOf(integration_);
-    document_->begin({{"program", "korvan"},
-                      {"version", std::string(projectVersion)},
-                      {"input_file", inputName},
-                      {"report_file", reportName},
-                      {"mode", modeName(integration_.mode)},
-                      {"tolerance", tolerance ? Json(*tolerance) : Json(nullptr)}});
+    Json head = {{"program", "korvan"},
+                 {"version", std::string(projectVersion)},
+                 {"input_file", inputName},
+                 {"report_file", reportName}};
+    head.update(integrationModeJson(integration_));
+    document_->begin(head);
   }
 }
 

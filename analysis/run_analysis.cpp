@@ -2,20 +2,21 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <sstream>
 #include <string_view>
 #include <variant>
 
 #include "analysis/analysis_options.hpp"
+#include "analysis/data_file_messages.hpp"
 #include "analysis/driver/analyse_problem.hpp"
 #include "analysis/driver/analysis_warnings.hpp"
 #include "analysis/problem.hpp"
-#include "analysis/problem_analysis.hpp"
 #include "analysis/problem_reader.hpp"
 #include "analysis/problem_report.hpp"
 #include "analysis/progress.hpp"
+#include "analysis/results/problem_analysis.hpp"
 #include "analysis/results/problem_results.hpp"
+#include "analysis/results/solved_problem.hpp"
 #include "analysis/results_files.hpp"
 #include "analysis/select_files.hpp"
 #include "common/console.hpp"
@@ -83,32 +84,8 @@ void endRun(const Run& run, std::string_view status, std::int32_t problemsDeclar
   run.results.finish(runEnd(status, problemsDeclared, message));
 }
 
-// The start of a message about the problem data file; problemNumber 0
-// stands for the file header.
-std::string dataFileError(const Run& run, int problemNumber) {
-  std::string message = "problem data file \"" + visibleText(run.inputName) + "\", ";
-  if (problemNumber > 0) {
-    message += "problem " + std::to_string(problemNumber) + ", ";
-  } else {
-    message += "file header, ";
-  }
-  return message;
-}
-
 std::string readFailureMessage(const Run& run, int problemNumber, const ReadFailure& failure) {
-  std::ostringstream message;
-  message << dataFileError(run, problemNumber);
-  if (failure.kind == ReadFailure::Kind::endOfInput) {
-    message << "after line " << failure.lineNumber << ": the file ends where the " << failure.item
-            << " was expected";
-  } else if (failure.kind == ReadFailure::Kind::outOfRange) {
-    message << "line " << failure.lineNumber << ": the " << failure.item << " is "
-            << visibleText(failure.found) << "; it must be " << failure.allowed;
-  } else {
-    message << "line " << failure.lineNumber << ": cannot read the " << failure.item << " from \""
-            << visibleText(failure.found) << "\"";
-  }
-  return message.str();
+  return korvan::readFailureMessage(run.inputName, problemNumber, failure);
 }
 
 // Text after the last announced problem is most likely a problem the
@@ -126,8 +103,7 @@ void warnOfTextAfterTheProblems(const Run& run, std::int32_t problemCount) {
 
 std::string lineTooLongMessage(const Run& run, int problemNumber,
                                const freeform::LineTooLong& tooLong) {
-  return dataFileError(run, problemNumber) + "line " + std::to_string(tooLong.lineNumber()) + ": " +
-         tooLong.what();
+  return korvan::lineTooLongMessage(run.inputName, problemNumber, tooLong);
 }
 
 std::string reportWriteFailure(const Run& run) {
@@ -162,40 +138,24 @@ ProblemOutcome handleProblem(const Run& run, std::int32_t problemNumber,
            readFailureMessage(run, problemNumber, *reading.failure));
     return ProblemOutcome::runEnds;
   }
-  const InputGeometry given = inputGeometryOf(run.problem);
-  AnalysisWarnings warnings;
-  IntegrationSummary summary;
-  IntegrationOutcome outcome;
-  outcome.choice = run.analyser.choice();  // also for a problem the reader refused
-  std::string_view unanalysable = reading.unanalysable;
-  if (unanalysable.empty()) {
-    run.analyser.collectDataWarnings(run.problem, warnings);
-    writeWarningLines(warnings, problemNumber, run.errors);
-    // The analysis adds its own warnings (the check's findings): their
-    // lines follow once it is done.
-    const std::size_t dataWarnings = warnings.size();
-    if (const std::optional<std::string_view> reason =
-            run.analyser.analyse(run.problem, summary, outcome, warnings)) {
-      unanalysable = reason->empty() ? std::string_view("THE ANALYSIS GAVE NO RESULT") : *reason;
-    }
-    writeWarningLines(std::span(warnings).subspan(dataWarnings), problemNumber, run.errors);
-  }
-  const IntegrationChoice& integration = run.analyser.choice();
-  if (unanalysable.empty()) {
-    writeProblemReport(run.report, run.problem, problemNumber, run.clock.now(), integration);
+  // The one path from a problem's data to its results, shared with the
+  // library.
+  const SolvedProblem solved = solveProblem(run.problem, reading.unanalysable, run.analyser);
+  writeWarningLines(solved.warnings, problemNumber, run.errors);
+  if (solved.analysed()) {
+    writeProblemReport(run.report, run.problem, problemNumber, run.clock.now(),
+                       run.analyser.choice());
   } else {
-    writeUnanalysableProblem(run.report, problemNumber, unanalysable);
+    writeUnanalysableProblem(run.report, problemNumber, solved.refusal);
   }
-  writeReportWarnings(run.report, warnings);
-  const bool fixedStepping = integration.mode != IntegrationMode::accurate;
-  run.results.writeProblem(ProblemResults{problemNumber, run.problem, given, unanalysable,
-                                          fixedStepping ? &summary : nullptr, warnings, &outcome});
+  writeReportWarnings(run.report, solved.warnings);
+  run.results.writeProblem(resultsOf(problemNumber, run.problem, solved));
   if (const std::optional<std::string> failure = flushOutputs(run)) {
     endRun(run, "write failure", problemCount, *failure);
     return ProblemOutcome::runEnds;
   }
   run.screenWatch.check();
-  return unanalysable.empty() ? ProblemOutcome::reported : ProblemOutcome::notAnalysed;
+  return solved.analysed() ? ProblemOutcome::reported : ProblemOutcome::notAnalysed;
 }
 
 // "PROBLEMS 4 TO 20 WERE NOT ANALYSED", or "PROBLEM 20 WAS NOT ANALYSED".

@@ -16,7 +16,7 @@
 #include "analysis/accurate/accurate_analysis.hpp"
 #include "analysis/accurate/stepping_check.hpp"
 #include "analysis/driver/analyse_problem.hpp"
-#include "analysis/problem_analysis.hpp"
+#include "analysis/results/problem_analysis.hpp"
 
 namespace korvan {
 namespace {

@@ -136,6 +136,12 @@ Json problemJson(const ProblemResults& results) {
   return problem;
 }
 
+Json integrationModeJson(const IntegrationChoice& choice) {
+  const std::optional<double> tolerance = adaptiveToleranceOf(choice);
+  return {{"mode", modeName(choice.mode)},
+          {"tolerance", tolerance ? Json(*tolerance) : Json(nullptr)}};
+}
+
 std::string serialised(const Json& value, int indent) {
   return value.dump(indent, ' ', false, Json::error_handler_t::replace);
 }

@@ -3,7 +3,7 @@
 // analyser, not while a problem is solved. This test binary counts every
 // call of the global operator new.
 
-#include "analysis/problem_analysis.hpp"
+#include "analysis/results/problem_analysis.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "analysis/problem_analysis.hpp"
+#include "analysis/results/problem_analysis.hpp"
 
 #include <algorithm>
 
