@@ -7,12 +7,15 @@
 #include <variant>
 #include <vector>
 
+#include "analysis/integration_mode.hpp"
+
 namespace korvan {
 
 struct AnalysisOptions {
   std::vector<std::string> names;  // the input and report names, when exactly two
   std::optional<std::string> csvName;
   std::optional<std::string> jsonName;
+  IntegrationChoice integration;  // --accurate[=TOL], --no-check
 };
 
 // The options of a run, or the exit status when the command line is done

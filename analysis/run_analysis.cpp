@@ -14,6 +14,7 @@
 #include "analysis/problem_reader.hpp"
 #include "analysis/problem_report.hpp"
 #include "analysis/progress.hpp"
+#include "analysis/results/problem_analysis.hpp"
 #include "analysis/results/problem_results.hpp"
 #include "analysis/results/solved_problem.hpp"
 #include "analysis/results_files.hpp"
@@ -61,6 +62,7 @@ struct Run {
   const Clock& clock;
   Problem& problem;
   ScreenWatch& screenWatch;
+  ProblemAnalyser& analyser;
 };
 
 enum class ProblemOutcome { reported, notAnalysed, runEnds };
@@ -138,10 +140,11 @@ ProblemOutcome handleProblem(const Run& run, std::int32_t problemNumber,
   }
   // The one path from a problem's data to its results, shared with the
   // library.
-  const SolvedProblem solved = solveProblem(run.problem, reading.unanalysable);
+  const SolvedProblem solved = solveProblem(run.problem, reading.unanalysable, run.analyser);
   writeWarningLines(solved.warnings, problemNumber, run.errors);
   if (solved.analysed()) {
-    writeProblemReport(run.report, run.problem, problemNumber, run.clock.now());
+    writeProblemReport(run.report, run.problem, problemNumber, run.clock.now(),
+                       run.analyser.choice());
   } else {
     writeUnanalysableProblem(run.report, problemNumber, solved.refusal);
   }
@@ -232,9 +235,12 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
   ReportOutput report(files->report->stream(), console);
   Problem problem;
   ScreenWatch screenWatch(screen, errors);
+  // Made once for the run: the adaptive integration's workspace is
+  // allocated here, not while a problem is solved.
+  ProblemAnalyser analyser(options.integration);
   const Run run{files->inputName, files->outputName, reader, console, screen,
                 report,           results,           errors, clock,   problem,
-                screenWatch};
+                screenWatch,      analyser};
 
   std::int32_t problemCount = 0;
   try {
