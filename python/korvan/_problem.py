@@ -158,6 +158,8 @@ class Position:
         if self.layer is not None:
             if isinstance(self.layer, bool) or not isinstance(self.layer, numbers.Integral):
                 raise TypeError(f"Position: layer = {self.layer!r} is not a whole number")
+            if not -2**31 <= int(self.layer) < 2**31:
+                raise ValueError(f"Position: layer = {self.layer!r} is no layer number (1 to 5)")
             _set(self, "layer", int(self.layer))
 
 

@@ -49,6 +49,9 @@ PROFILE_POINTS_LAYER_5 = 10
 BASIN_POINTS = 49
 BASIN_REACH = 48.0  # in
 
+# Warnings written at the foot of the figure; the Result holds them all.
+WARNINGS_SHOWN = 3
+
 MICRO = 1e6  # strains are drawn in microstrain
 
 LAYER_COLOURS = ("#9e9e9e", "#e3cf9a", "#d4bb83", "#c2a77a", "#ad9370")
@@ -322,7 +325,7 @@ def _draw_section(fig: Figure, ax, problem: Problem, result: Result) -> None:
                                facecolor=LOAD_COLOUR, edgecolor="black", linewidth=0.6,
                                alpha=0.8, zorder=3))
         for xa in np.linspace(load.x - 0.7 * load.radius, load.x + 0.7 * load.radius, 3):
-            ax.annotate("", xy=(xa, -block), xytext=(xa, -block - 0.07 * depth),
+            ax.annotate("", xy=(xa, -block), xytext=(xa, -block - 0.06 * depth),
                         arrowprops=dict(arrowstyle="-|>", color=LOAD_COLOUR, linewidth=0.8),
                         zorder=3)
     # Each column of loads is labelled where the labels do not run into one
@@ -339,7 +342,7 @@ def _draw_section(fig: Figure, ax, problem: Problem, result: Result) -> None:
                for i in range(len(xs_sorted) - 1))
     if fits:
         for x, text in labels.items():
-            ax.text(x, -block - 0.08 * depth, text, ha="center", va="bottom", fontsize=8,
+            ax.text(x, -block - 0.075 * depth, text, ha="center", va="bottom", fontsize=8,
                     color=LOAD_COLOUR)
 
     # Positions, numbered where they are few.
@@ -484,20 +487,28 @@ def _draw_profiles(axes, problem: Problem, result: Result, profiles: list[Profil
 
 
 def figure(problem: Problem, result: Result | None = None, *, number: int | None = None,
-           fig: Figure | None = None) -> Figure:
+           note: str = "", fig: Figure | None = None) -> Figure:
     """The figure of one problem (see the module's description).
 
     result: the problem's Result when it is at hand (analysed otherwise);
-    number: the problem's number in its file, for the title. Raises
-    ProblemError when the problem cannot be analysed.
+    number: the problem's number in its file, for the title; note: a line
+    added under the title; fig: a Figure to draw in (a new one of 15 by
+    10.5 in otherwise). Raises ProblemError when the problem, or one that
+    the figure computes, cannot be analysed.
     """
     if result is None:
         result = analyse(problem)
     basin = basin_data(problem, result)
     profiles, offsets = profile_data(problem)
 
+    warnings = [f"WARNING: {w}" for w in result.warnings[:WARNINGS_SHOWN]]
+    if len(result.warnings) > WARNINGS_SHOWN:
+        more = len(result.warnings) - WARNINGS_SHOWN
+        warnings.append(f"and {more} more warning{'s' if more > 1 else ''}")
+
     fig = fig or Figure(figsize=(15, 10.5), dpi=100)
-    grid = fig.add_gridspec(2, 4, left=0.06, right=0.95, top=0.9, bottom=0.08, hspace=0.3,
+    bottom = 0.08 + (0.015 * len(warnings) + 0.01 if warnings else 0.0)
+    grid = fig.add_gridspec(2, 4, left=0.06, right=0.95, top=0.9, bottom=bottom, hspace=0.3,
                             wspace=0.16, height_ratios=(1.0, 1.1))
     section = fig.add_subplot(grid[0, 0:3])
     plan = fig.add_subplot(grid[0, 3])
@@ -520,5 +531,11 @@ def figure(problem: Problem, result: Result | None = None, *, number: int | None
     fig.suptitle(heading, fontsize=13, fontweight="bold", x=0.06, ha="left", y=0.975)
     summary = (f"{_loads_summary(problem)}; {len(problem.positions)} positions; units lb, in, "
                "psi, mils; stresses and strains positive in compression")
-    fig.text(0.06, 0.935, summary, fontsize=9.5, ha="left", color="#333333")
+    if note:
+        summary += f"\n{note}"
+    fig.text(0.06, 0.935, summary, fontsize=9.5, ha="left", va="top" if note else "baseline",
+             color="#333333")
+    if warnings:
+        fig.text(0.06, 0.008, "\n".join(warnings), fontsize=8.5, ha="left", va="bottom",
+                 color="#8a4b00")
     return fig
