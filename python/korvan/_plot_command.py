@@ -74,7 +74,6 @@ def _drawings(path: str):
 
 def main(argv=None) -> int:
     arguments = _arguments(argv)
-    from . import plot
     from ._errors import DataFileError, ProblemError
 
     path = arguments.input
@@ -95,6 +94,8 @@ def main(argv=None) -> int:
     if existing:
         return _fail(f"\"{existing[0]}\" exists: korvan-plot never overwrites a file"
                      + (f" ({len(existing)} of the figures exist)" if len(existing) > 1 else ""))
+
+    from . import plot  # matplotlib, once there is something to draw
 
     status = 0
     for number, problem, result, reason, note in drawings:

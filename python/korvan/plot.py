@@ -367,7 +367,8 @@ def _draw_plan(ax, problem: Problem, basin: Basin, profiles: list[Profile]) -> N
         ax.add_patch(Circle((load.x, load.y), load.radius, facecolor=LOAD_COLOUR, alpha=0.35,
                             edgecolor=LOAD_COLOUR, linewidth=0.8))
         if len(problem.loads) <= 8:
-            ax.text(load.x, load.y, str(i + 1), ha="center", va="center", fontsize=8)
+            ax.text(load.x, load.y + 0.55 * load.radius, str(i + 1), ha="center", va="center",
+                    fontsize=8)
     ax.plot(basin.x, basin.y, color="#555555", linewidth=0.9, linestyle=":",
             label="deflection basin")
     if problem.positions:
