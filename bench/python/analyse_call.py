@@ -54,7 +54,8 @@ def main() -> None:
           "positions")
     print(f"{'korvan.analyse(problem)':>32}: {call * 1e3:8.3f} ms")
     with tempfile.TemporaryDirectory() as folder:
-        for name, extra in (("korvan (default, checked)", []), ("korvan --no-check", ["--no-check"])):
+        for name, extra in (("korvan (default, checked)", []),
+                            ("korvan --no-check", ["--no-check"])):
             spent = best_run([options.korvan, *extra, options.datafile], folder)
             print(f"{name:>32}: {spent * 1e3:8.3f} ms  ({spent / call:.0f} calls)")
 

@@ -65,7 +65,8 @@ class Interface:
 
     def __post_init__(self):
         if not isinstance(self.condition, InterfaceCondition):
-            raise TypeError(f"Interface: condition = {self.condition!r} is not an InterfaceCondition")
+            raise TypeError(f"Interface: condition = {self.condition!r} is not an "
+                            "InterfaceCondition")
         value = {InterfaceCondition.BONDED: 1.0, InterfaceCondition.FULL_SLIP: 0.0}.get(
             self.condition)
         _set(self, "slip_value",

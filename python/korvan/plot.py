@@ -454,8 +454,9 @@ def _draw_profiles(axes, problem: Problem, result: Result, profiles: list[Profil
             values = getattr(profile, name) * scale
             for k in range(1, 6):
                 inside = profile.layer == k
+                label = f"x = {profile.x:g}, y = {profile.y:g} in" if k == 1 else None
                 line, = ax.plot(values[inside], profile.z[inside], color=colour, linewidth=1.4,
-                                label=f"x = {profile.x:g}, y = {profile.y:g} in" if k == 1 else None)
+                                label=label)
                 line.set_gid(f"profile-computed:{name}:{n}:{k}")
             own = [i for i, p in enumerate(problem.positions)
                    if (p.x, p.y) == (profile.x, profile.y)]

@@ -2,14 +2,10 @@
 korvan-prep writes them, and what cannot be read or written raises with
 korvan's message."""
 
-import os
-import re
-
-import numpy as np
 import pytest
 
 import korvan
-from conftest import bits, csv_rows, dual_wheel, run_korvan, source
+from conftest import csv_rows, dual_wheel, run_korvan, source
 
 PREP_WRITTEN = ["examples/two_layer_check.dat", "examples/dual_wheel_partial_slip.dat",
                 "examples/full_slip_buried.dat"]
