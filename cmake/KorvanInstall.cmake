@@ -72,6 +72,8 @@ endif()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 file(GLOB korvan_manual ${PROJECT_SOURCE_DIR}/docs/*.md)
 install(FILES ${korvan_manual} DESTINATION ${CMAKE_INSTALL_DOCDIR}/manual)
+file(GLOB korvan_manual_images ${PROJECT_SOURCE_DIR}/docs/images/*.png)
+install(FILES ${korvan_manual_images} DESTINATION ${CMAKE_INSTALL_DOCDIR}/manual/images)
 file(GLOB korvan_example_files ${PROJECT_SOURCE_DIR}/examples/*.dat)
 install(FILES ${korvan_example_files} ${PROJECT_SOURCE_DIR}/examples/ACDATA
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

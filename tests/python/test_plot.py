@@ -1,5 +1,7 @@
 """korvan.plot: the values drawn are the computed results."""
 
+import re
+
 import numpy as np
 import pytest
 
@@ -36,6 +38,22 @@ def test_the_positions_are_drawn_with_their_results(dual_wheels):
     # two are marked on it with their own results.
     x, y = drawn(fig, "basin-results")
     assert np.array_equal(bits(y), bits(result.u_z[[0, 1]])) and list(x) == [0.0, 6.75]
+
+
+def test_every_panel_has_a_title_and_axes_with_units(dual_wheels):
+    _problem, _result, fig = dual_wheels
+    section, plan, basin, sigma_z, eps_x, eps_z = fig.axes[:6]
+    unit = re.compile(r", (in|psi|mils|microstrain)\b")
+    for ax in (section, plan, basin, sigma_z, eps_x, eps_z):
+        assert unit.search(ax.get_xlabel()), ax.get_xlabel()
+    for ax in (section, plan, basin, sigma_z):
+        assert unit.search(ax.get_ylabel()), ax.get_ylabel()
+    for ax in (section, plan, basin, eps_x):
+        assert ax.get_title()
+    assert [eps_x.get_xlabel(), eps_z.get_xlabel()] == [
+        "horizontal strain εx, microstrain\n(compression positive)",
+        "vertical strain εz, microstrain\n(compression positive)"]
+    assert fig.texts[0].get_text().startswith("Problem 1: DUAL WHEELS")
 
 
 def test_computed_lines_are_analyses_of_their_points(dual_wheels):
