@@ -1,5 +1,6 @@
-// analyseProblem on three problems of growing size: the two-layer check
-// example (one load, two positions), a four-wheel gear with 48 positions,
+// analyseProblem on four problems of growing size: the two-layer check
+// example (one load, two positions), one load with 16 positions, a
+// four-wheel gear with 48 positions,
 // and 20 loaded areas with 50 positions spread so that R >= 2.5 (which
 // bounds the Weddle step by 0.5/R). Besides the time per problem the
 // counters give the number of m-points and the time per (position, load,
@@ -45,6 +46,21 @@ Problem twoLayerCheck() {
   addLoad(p, 9000, 5.35, 0, 0);
   addPosition(p, 1, 0, 0, 0);
   addPosition(p, 2, 0, 0, 4);
+  return p;
+}
+
+// One wheel and 16 positions: four offsets from its centre at four depths
+// (surface, bottom of layer 1, inside layers 2 and 3).
+Problem oneWheel16Positions() {
+  Problem p = checkStructure();
+  addLoad(p, 9000, 5.35, 0, 0);
+  const struct {
+    int layer;
+    double z;
+  } depths[] = {{1, 0.0}, {1, 4.0}, {2, 10.0}, {3, 20.0}};
+  for (const auto& d : depths) {
+    for (const double x : {0.0, 6.0, 12.0, 24.0}) addPosition(p, d.layer, x, 0.0, d.z);
+  }
   return p;
 }
 
@@ -105,6 +121,8 @@ void analyse(benchmark::State& state, Problem (*make)()) {
 }
 
 BENCHMARK_CAPTURE(analyse, two_layer_check, twoLayerCheck)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(analyse, one_load_16_positions, oneWheel16Positions)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(analyse, four_wheels_48_positions, fourWheelGear)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(analyse, twenty_loads_50_positions, twentyByFifty)->Unit(benchmark::kMillisecond);
 
