@@ -8,12 +8,12 @@
 #include "analysis/driver/integration_loop.hpp"
 #include "analysis/driver/integration_rules.hpp"
 #include "analysis/driver/normalisation.hpp"
+#include "analysis/driver/pass_plan.hpp"
 #include "analysis/driver/position_integrands.hpp"
 #include "analysis/driver/problem_checks.hpp"
 #include "analysis/driver/zero_term.hpp"
 #include "analysis/layers/bottom_layer_coefficients.hpp"
 #include "analysis/layers/layer_coefficients.hpp"
-#include "analysis/transform/bessel.hpp"
 #include "analysis/transform/half_space.hpp"
 
 namespace korvan {
@@ -47,10 +47,11 @@ struct DriverState {
   ResponseTable currentIntegrandTable;
   ResponseTable integralTable;
   CoefficientSolution solution;
-  bool needsBottomLayer = false;  // some position lies inside layer 5
   BottomLayerCoefficients bottomLayer;
-  std::array<double, maxLoadedAreas> besselJ1Radius{};
   PairTable pairs{};
+  PassPlan plan;
+  PassScratch scratch;
+  KernelPath path = KernelPath::scalar;
 };
 
 // The lengths as given, put back unchanged when a problem is refused after
@@ -98,19 +99,18 @@ bool resultsAreFinite(const Problem& problem) {
 // One pass of the stepping at m: the coefficients (with B5, D5 when a
 // position needs them), J1(m a) of every loaded area, and every pair's
 // integrand.
-PassOutcome evaluatePass(const Problem& normalised, DriverState& s, double m, double tolerance,
+PassOutcome evaluatePass(DriverState& s, double m, double tolerance,
                          ResponseTable& currentIntegrandTable) {
   if (s.initial.scheme == IntegrationScheme::weddle) {
     s.solution = solveCoefficients(m, s.layers, tolerance, s.slip);
   } else {
     s.solution = solveFullSlipCoefficients(m, s.layers, tolerance);
   }
-  if (s.needsBottomLayer) {
+  if (s.plan.needsBottomLayer) {
     s.bottomLayer = bottomLayerCoefficients(m, s.layers, s.solution.coefficients);
   }
-  besselJ1Array(loadedAreasOf(normalised), m, normalised.radius, s.besselJ1Radius);
-  const TransformPoint point{m, &s.solution.coefficients, &s.besselJ1Radius, &s.bottomLayer};
-  addPositionIntegrands(normalised, s.lambda, s.pairs, point, currentIntegrandTable);
+  addPlannedIntegrands(s.plan, m, s.solution.coefficients, s.bottomLayer, s.path, s.scratch,
+                       currentIntegrandTable);
   return {s.solution.statusFlag, s.solution.checkValue};
 }
 
@@ -154,12 +154,16 @@ std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSumm
                                    positionCount, s.currentIntegrandTable, s.integralTable);
   addZeroTerm(problem, s.integration.step, s.integralTable);
   fillPairTable(problem, s.pairs);
-  s.needsBottomLayer = hasSemiInfiniteLayerPositions(problem);
+  std::array<int, maxPositions> everyPosition{};
+  for (int i = 0; i < positionCount; ++i) everyPosition[i] = i;
+  planPass(problem, s.lambda, s.pairs, std::span<const int>(everyPosition.data(), positionCount),
+           s.plan);
+  s.path = fastestKernelPath();
   const bool converged =
       stepUntilConverged(s.integration, positionCount, s.currentIntegrandTable, s.integralTable,
                          [&](double m, double tolerance, ResponseTable& table) {
                            ++summary.transformPoints;
-                           return evaluatePass(problem, s, m, tolerance, table);
+                           return evaluatePass(s, m, tolerance, table);
                          });
   summary.lastTransformParameter = s.integration.transformParameter;
   summary.lastStep = s.integration.step;

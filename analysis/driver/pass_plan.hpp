@@ -1,0 +1,95 @@
+#pragma once
+// One pass of the stepping with the work that does not change with m laid
+// out once per problem: positions at the same depth of the same layer share
+// the brackets of their integrand, pairs at the same plan distance share
+// J0(m r), J1(m r) and the off-axis factors, loaded areas of the same radius
+// share J1(m a). Every pair still adds its own contribution, loaded area
+// after loaded area, exactly as the pair-by-pair pass does, so the table
+// gets the same bits.
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "analysis/driver/normalisation.hpp"
+#include "analysis/driver/position_integrands.hpp"
+#include "analysis/driver/response_table.hpp"
+#include "analysis/layers/bottom_layer_coefficients.hpp"
+#include "analysis/layers/layer_coefficients.hpp"
+#include "analysis/problem.hpp"
+#include "analysis/transform/angle_factors.hpp"
+#include "analysis/transform/integrand_parts.hpp"
+#include "analysis/transform/kernel_path.hpp"
+
+namespace korvan {
+
+inline constexpr int maxPairs = maxPositions * maxLoadedAreas;
+
+enum class IntegrandForm : std::uint8_t { surface, topLayer, interiorLayer, semiInfiniteLayer };
+
+// Positions that share their brackets: one form, one layer, one depth.
+struct DepthGroup {
+  IntegrandForm form = IntegrandForm::surface;
+  int layer = 1;
+  double z = 0.0;
+};
+
+struct PlannedPair {
+  AngleFactors direction;
+  double distance = 0.0;
+  std::int16_t load = 0;
+  std::int16_t distanceIndex = 0;  // into PassPlan::distances
+};
+
+struct PlannedPosition {
+  std::int16_t row = 0;  // in the pass's table
+  std::int16_t group = 0;
+  std::int16_t firstPair = 0;  // loadCount pairs, loaded area 1 first
+};
+
+struct PassPlan {
+  int loadCount = 0;
+  std::array<double, maxLoadedAreas> pressureTimesRadius{};
+  std::array<std::int8_t, maxLoadedAreas> loadRadius{};  // into radii
+  int radiusCount = 0;
+  std::array<double, maxLoadedAreas> radii{};
+  int distanceCount = 0;
+  std::array<double, maxPairs> distances{};  // distinct, ascending
+  int groupCount = 0;
+  std::array<DepthGroup, maxPositions> groups{};
+  bool needsBottomLayer = false;  // a group lies inside layer 5
+  int positionCount = 0;
+  std::array<PlannedPosition, maxPositions> positions{};
+  std::array<PlannedPair, maxPairs> pairs{};
+  InterfaceDepths lambda{};
+  std::array<double, layerCount> poissonRatio{};
+  std::array<double, layerCount> modulus{};
+};
+
+// Lays out the pass for the given positions (0-based, ascending); row k of
+// the pass's table belongs to positions[k]. Positions that get no integrand
+// (below the surface in a layer outside 1 to 5) are left out and their rows
+// stay as they are.
+void planPass(const Problem& normalised, const InterfaceDepths& lambda, const PairTable& pairs,
+              std::span<const int> positions, PassPlan& plan);
+
+// What one pass forms before the pairs add their contributions.
+struct PassScratch {
+  std::array<double, maxLoadedAreas> radiusJ1{};
+  std::array<double, maxLoadedAreas> loadTransform{};  // L = p a J1(m a)
+  std::array<double, maxPairs> j0{}, j1{}, offAxisBelowSurface{}, offAxisAtSurface{};
+  struct Brackets {
+    SurfaceBrackets surface;
+    TopLayerBrackets topLayer;
+    InteriorFormBrackets interior;
+  };
+  std::array<Brackets, maxPositions> brackets{};
+};
+
+// Adds every planned pair's integrand at m into the table. bottomLayer is
+// read only when plan.needsBottomLayer.
+void addPlannedIntegrands(const PassPlan& plan, double m, const LayerCoefficients& coefficients,
+                          const BottomLayerCoefficients& bottomLayer, KernelPath path,
+                          PassScratch& scratch, ResponseTable& table);
+
+}  // namespace korvan
