@@ -4,7 +4,8 @@
 // and 20 loaded areas with 50 positions spread so that R >= 2.5 (which
 // bounds the Weddle step by 0.5/R). Besides the time per problem the
 // counters give the number of m-points and the time per (position, load,
-// m-point).
+// m-point). The argument `path` is the kernel path: 0 scalar, 1 SSE2,
+// 2 AVX2, 3 AVX-512.
 
 #include <benchmark/benchmark.h>
 
@@ -104,12 +105,19 @@ Problem twentyByFifty() {
   return p;
 }
 
+// range(0) is the kernel path (KernelPath as a number).
 void analyse(benchmark::State& state, Problem (*make)()) {
   const Problem given = make();
+  AnalysisOptions options;
+  options.kernels = static_cast<KernelPath>(state.range(0));
+  if (!kernelPathRuns(options.kernels)) {
+    state.SkipWithError("this processor cannot run the path");
+    return;
+  }
   IntegrationSummary summary;
   for (auto _ : state) {
     Problem problem = given;
-    if (analyseProblem(problem, summary)) throw std::runtime_error("not analysed");
+    if (analyseProblem(problem, summary, options)) throw std::runtime_error("not analysed");
     benchmark::DoNotOptimize(problem.results);
   }
   const double pairPoints =
@@ -120,11 +128,15 @@ void analyse(benchmark::State& state, Problem (*make)()) {
       pairPoints, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK_CAPTURE(analyse, two_layer_check, twoLayerCheck)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(analyse, one_load_16_positions, oneWheel16Positions)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(analyse, four_wheels_48_positions, fourWheelGear)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(analyse, twenty_loads_50_positions, twentyByFifty)->Unit(benchmark::kMillisecond);
+void everyPath(benchmark::internal::Benchmark* b) {
+  b->ArgName("path")->Unit(benchmark::kMillisecond);
+  for (const KernelPath path : everyKernelPath) b->Arg(static_cast<int>(path));
+}
+
+BENCHMARK_CAPTURE(analyse, two_layer_check, twoLayerCheck)->Apply(everyPath);
+BENCHMARK_CAPTURE(analyse, one_load_16_positions, oneWheel16Positions)->Apply(everyPath);
+BENCHMARK_CAPTURE(analyse, four_wheels_48_positions, fourWheelGear)->Apply(everyPath);
+BENCHMARK_CAPTURE(analyse, twenty_loads_50_positions, twentyByFifty)->Apply(everyPath);
 
 }  // namespace
 }  // namespace korvan

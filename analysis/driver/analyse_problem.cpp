@@ -48,7 +48,7 @@ struct DriverState {
   ResponseTable integralTable;
   CoefficientSolution solution;
   BottomLayerCoefficients bottomLayer;
-  PairTable pairs{};
+  PairTable pairs;
   PassPlan plan;
   PassScratch scratch;
   KernelPath path = KernelPath::scalar;
@@ -122,6 +122,11 @@ std::optional<std::string_view> analyseProblem(Problem& problem) {
 }
 
 std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSummary& summary) {
+  return analyseProblem(problem, summary, AnalysisOptions{});
+}
+
+std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSummary& summary,
+                                               const AnalysisOptions& options) {
   summary = IntegrationSummary{};
   if (const auto invalid = findInvalidProblemData(problem)) return invalid;
 
@@ -158,7 +163,7 @@ std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSumm
   for (int i = 0; i < positionCount; ++i) everyPosition[i] = i;
   planPass(problem, s.lambda, s.pairs, std::span<const int>(everyPosition.data(), positionCount),
            s.plan);
-  s.path = fastestKernelPath();
+  s.path = runnableKernelPath(options.kernels);
   const bool converged =
       stepUntilConverged(s.integration, positionCount, s.currentIntegrandTable, s.integralTable,
                          [&](double m, double tolerance, ResponseTable& table) {

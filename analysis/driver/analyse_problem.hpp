@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "analysis/problem.hpp"
+#include "analysis/transform/kernel_path.hpp"
 
 namespace korvan {
 
@@ -25,6 +26,17 @@ struct IntegrationSummary {
 
 // The same, also telling how the integration went.
 std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSummary& summary);
+
+// How the work is done; the results are the same bits whatever is chosen.
+struct AnalysisOptions {
+  // The lanes of the inner loops; a path this processor cannot run falls
+  // back to the widest one it can.
+  KernelPath kernels = fastestKernelPath();
+};
+
+// The same, done as the options say.
+std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSummary& summary,
+                                               const AnalysisOptions& options);
 
 // Writes one line to errors for every loaded area or position whose
 // results deserve caution although they are computed: a radius of more than

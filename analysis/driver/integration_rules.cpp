@@ -51,7 +51,7 @@ double stepLimitFor(double maxHorizontalDistance) {
 }
 
 void clearIntegrandTable(int positionCount, ResponseTable& currentIntegrandTable) {
-  for (int i = 0; i < positionCount; ++i) currentIntegrandTable.rows[i].fill(0.0);
+  for (int i = 0; i < positionCount; ++i) currentIntegrandTable.rows[i] = ResponseComponents{};
 }
 
 IntegrationState startIntegration(IntegrationScheme scheme, double initialStep,
@@ -75,18 +75,27 @@ IntegrationState startIntegration(IntegrationScheme scheme, double initialStep,
   return state;
 }
 
+// Each entry is updated on its own, so the order of the loops (positions
+// outer, the nine contiguous components inner, where the compiler can keep
+// several entries in one register) changes no value.
 void addWeightedStep(IntegrationState& state, int positionCount,
                      const ResponseTable& currentIntegrandTable, ResponseTable& integralTable) {
   const WeightAndNextPhase w = weightAt(state.scheme, state.phase);
   const double step = state.step;
-  for (int c = 0; c < responseComponentCount; ++c) {
+  if (state.scheme == IntegrationScheme::weddle) {
     for (int i = 0; i < positionCount; ++i) {
-      const double f = currentIntegrandTable.rows[i][c];
-      double& integral = integralTable.rows[i][c];
-      if (state.scheme == IntegrationScheme::weddle) {
-        integral = (((f * w.weight) * step) * 3.0) / 10.0 + integral;
-      } else {
-        integral = ((f * w.weight) * step) / 3.0 + integral;
+      const ResponseComponents& f = currentIntegrandTable.rows[i];
+      ResponseComponents& integral = integralTable.rows[i];
+      for (int c = 0; c < responseComponentCount; ++c) {
+        integral[c] = (((f[c] * w.weight) * step) * 3.0) / 10.0 + integral[c];
+      }
+    }
+  } else {
+    for (int i = 0; i < positionCount; ++i) {
+      const ResponseComponents& f = currentIntegrandTable.rows[i];
+      ResponseComponents& integral = integralTable.rows[i];
+      for (int c = 0; c < responseComponentCount; ++c) {
+        integral[c] = ((f[c] * w.weight) * step) / 3.0 + integral[c];
       }
     }
   }
@@ -104,19 +113,21 @@ void doubleStep(IntegrationState& state, int positionCount,
       state.tolerance = 0.0;
     }
     const double d = newStep - state.step;
-    for (int c = 0; c < responseComponentCount; ++c) {
-      for (int i = 0; i < positionCount; ++i) {
-        double& integral = integralTable.rows[i][c];
-        integral = ((currentIntegrandTable.rows[i][c] * d) * 3.0) / 10.0 + integral;
+    for (int i = 0; i < positionCount; ++i) {
+      const ResponseComponents& f = currentIntegrandTable.rows[i];
+      ResponseComponents& integral = integralTable.rows[i];
+      for (int c = 0; c < responseComponentCount; ++c) {
+        integral[c] = ((f[c] * d) * 3.0) / 10.0 + integral[c];
       }
     }
     state.step = newStep;
     return;
   }
-  for (int c = 0; c < responseComponentCount; ++c) {
-    for (int i = 0; i < positionCount; ++i) {
-      double& integral = integralTable.rows[i][c];
-      integral = (currentIntegrandTable.rows[i][c] * state.step) / 3.0 + integral;
+  for (int i = 0; i < positionCount; ++i) {
+    const ResponseComponents& f = currentIntegrandTable.rows[i];
+    ResponseComponents& integral = integralTable.rows[i];
+    for (int c = 0; c < responseComponentCount; ++c) {
+      integral[c] = (f[c] * state.step) / 3.0 + integral[c];
     }
   }
   state.tolerance = simpsonToleranceFactor * state.tolerance;

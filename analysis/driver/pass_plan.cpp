@@ -52,30 +52,32 @@ int groupOf(PassPlan& plan, IntegrandForm form, int layer, double z) {
   return plan.groupCount++;
 }
 
+// After the distances: the distinct radii.
 void planLoads(const Problem& normalised, PassPlan& plan) {
-  plan.loadCount = loadedAreasOf(normalised);
-  plan.radiusCount = 0;
+  double* radii = plan.besselArguments.data() + plan.distanceCount;
+  int radiusCount = 0;
   for (int j = 0; j < plan.loadCount; ++j) {
     const double a = normalised.radius[j];
     plan.pressureTimesRadius[j] = normalised.pressure[j] * a;
     int k = 0;
-    while (k < plan.radiusCount && !sameBits(plan.radii[k], a)) ++k;
-    if (k == plan.radiusCount) plan.radii[plan.radiusCount++] = a;
+    while (k < radiusCount && !sameBits(radii[k], a)) ++k;
+    if (k == radiusCount) radii[radiusCount++] = a;
     plan.loadRadius[j] = static_cast<std::int8_t>(k);
   }
+  plan.besselArgumentCount = plan.distanceCount + radiusCount;
 }
 
 // Sorts the pairs' distances by their bits (for distances, which are never
 // negative, the same as by value), keeps one of each, and points every pair
 // at its own.
 void planDistances(PassPlan& plan, int pairCount) {
-  std::array<std::uint64_t, maxPairs> sorted{};
+  std::array<std::uint64_t, maxPairs> sorted;
   for (int p = 0; p < pairCount; ++p) sorted[p] = bitsOf(plan.pairs[p].distance);
   std::sort(sorted.begin(), sorted.begin() + pairCount);
   const auto end = std::unique(sorted.begin(), sorted.begin() + pairCount);
   plan.distanceCount = static_cast<int>(end - sorted.begin());
   for (int d = 0; d < plan.distanceCount; ++d) {
-    plan.distances[d] = std::bit_cast<double>(sorted[d]);
+    plan.besselArguments[d] = std::bit_cast<double>(sorted[d]);
   }
   for (int p = 0; p < pairCount; ++p) {
     const auto at = std::lower_bound(sorted.begin(), end, bitsOf(plan.pairs[p].distance));
@@ -143,7 +145,7 @@ void planPass(const Problem& normalised, const InterfaceDepths& lambda, const Pa
   plan.lambda = lambda;
   plan.poissonRatio = normalised.poissonRatio;
   plan.modulus = normalised.modulus;
-  planLoads(normalised, plan);
+  plan.loadCount = loadedAreasOf(normalised);
   plan.groupCount = 0;
   plan.needsBottomLayer = false;
   plan.positionCount = 0;
@@ -166,19 +168,20 @@ void planPass(const Problem& normalised, const InterfaceDepths& lambda, const Pa
     }
   }
   planDistances(plan, pairCount);
+  planLoads(normalised, plan);
 }
 
 void addPlannedIntegrands(const PassPlan& plan, double m, const LayerCoefficients& coefficients,
                           const BottomLayerCoefficients& bottomLayer, KernelPath path,
                           PassScratch& scratch, ResponseTable& table) {
-  formRadiusBesselJ1(path, m, plan.radii.data(), plan.radiusCount, scratch.radiusJ1.data());
+  formBesselFactors(
+      path, m, plan.besselArguments.data(), plan.distanceCount, plan.besselArgumentCount,
+      BesselFactorOutputs{scratch.j0.data(), scratch.j1.data(), scratch.offAxisBelowSurface.data(),
+                          scratch.offAxisAtSurface.data()});
+  const double* radiusJ1 = scratch.j1.data() + plan.distanceCount;
   for (int j = 0; j < plan.loadCount; ++j) {
-    scratch.loadTransform[j] = plan.pressureTimesRadius[j] * scratch.radiusJ1[plan.loadRadius[j]];
+    scratch.loadTransform[j] = plan.pressureTimesRadius[j] * radiusJ1[plan.loadRadius[j]];
   }
-  formDistanceFactors(
-      path, m, plan.distances.data(), plan.distanceCount,
-      DistanceFactorOutputs{scratch.j0.data(), scratch.j1.data(),
-                            scratch.offAxisBelowSurface.data(), scratch.offAxisAtSurface.data()});
   formBrackets(plan, m, coefficients, bottomLayer, scratch);
 
   for (int p = 0; p < plan.positionCount; ++p) {

@@ -18,12 +18,14 @@
 #include "analysis/layers/layer_coefficients.hpp"
 #include "analysis/problem.hpp"
 #include "analysis/transform/angle_factors.hpp"
+#include "analysis/transform/bessel_lanes.hpp"
 #include "analysis/transform/integrand_parts.hpp"
 #include "analysis/transform/kernel_path.hpp"
 
 namespace korvan {
 
 inline constexpr int maxPairs = maxPositions * maxLoadedAreas;
+inline constexpr int maxBesselArguments = maxBesselArgumentsPerPass;
 
 enum class IntegrandForm : std::uint8_t { surface, topLayer, interiorLayer, semiInfiniteLayer };
 
@@ -47,20 +49,23 @@ struct PlannedPosition {
   std::int16_t firstPair = 0;  // loadCount pairs, loaded area 1 first
 };
 
+// Only the entries below the counts are set: a plan is laid out afresh for
+// every problem, and its arrays are left unset rather than cleared.
 struct PassPlan {
   int loadCount = 0;
-  std::array<double, maxLoadedAreas> pressureTimesRadius{};
-  std::array<std::int8_t, maxLoadedAreas> loadRadius{};  // into radii
-  int radiusCount = 0;
-  std::array<double, maxLoadedAreas> radii{};
+  std::array<double, maxLoadedAreas> pressureTimesRadius;
+  std::array<std::int8_t, maxLoadedAreas> loadRadius;  // into the radii of besselArguments
+  // The distinct plan distances in ascending order, then the distinct
+  // radii.
   int distanceCount = 0;
-  std::array<double, maxPairs> distances{};  // distinct, ascending
+  int besselArgumentCount = 0;
+  std::array<double, maxBesselArguments> besselArguments;
   int groupCount = 0;
-  std::array<DepthGroup, maxPositions> groups{};
+  std::array<DepthGroup, maxPositions> groups;
   bool needsBottomLayer = false;  // a group lies inside layer 5
   int positionCount = 0;
-  std::array<PlannedPosition, maxPositions> positions{};
-  std::array<PlannedPair, maxPairs> pairs{};
+  std::array<PlannedPosition, maxPositions> positions;
+  std::array<PlannedPair, maxPairs> pairs;
   InterfaceDepths lambda{};
   std::array<double, layerCount> poissonRatio{};
   std::array<double, layerCount> modulus{};
@@ -74,16 +79,17 @@ void planPass(const Problem& normalised, const InterfaceDepths& lambda, const Pa
               std::span<const int> positions, PassPlan& plan);
 
 // What one pass forms before the pairs add their contributions.
+// What one pass forms before the pairs add their contributions; every entry
+// read is written first in the same pass.
 struct PassScratch {
-  std::array<double, maxLoadedAreas> radiusJ1{};
-  std::array<double, maxLoadedAreas> loadTransform{};  // L = p a J1(m a)
-  std::array<double, maxPairs> j0{}, j1{}, offAxisBelowSurface{}, offAxisAtSurface{};
+  std::array<double, maxLoadedAreas> loadTransform;  // L = p a J1(m a)
+  std::array<double, maxBesselArguments> j0, j1, offAxisBelowSurface, offAxisAtSurface;
   struct Brackets {
     SurfaceBrackets surface;
     TopLayerBrackets topLayer;
     InteriorFormBrackets interior;
   };
-  std::array<Brackets, maxPositions> brackets{};
+  std::array<Brackets, maxPositions> brackets;
 };
 
 // Adds every planned pair's integrand at m into the table. bottomLayer is

@@ -39,7 +39,8 @@ BesselPair besselJ0J1(double m, double r) {
 
 double besselJ1OfRadius(double m, double radius) {
   const double x = radius * m;
-  if (x > besselSeriesLimit) return std::sin(x - literalPi / 4.0) * std::sqrt((2.0 / literalPi) / x);
+  if (x > besselSeriesLimit)
+    return std::sin(x - literalPi / 4.0) * std::sqrt((2.0 / literalPi) / x);
   return besselJ1Series(x).value;
 }
 

@@ -30,6 +30,24 @@ using Masks4 = long long __attribute__((vector_size(32)));
 using Doubles8 = double __attribute__((vector_size(64)));
 using Masks8 = long long __attribute__((vector_size(64)));
 
+template <int W>
+struct LaneTypes;
+template <>
+struct LaneTypes<2> {
+  using Doubles = Doubles2;
+  using Masks = Masks2;
+};
+template <>
+struct LaneTypes<4> {
+  using Doubles = Doubles4;
+  using Masks = Masks4;
+};
+template <>
+struct LaneTypes<8> {
+  using Doubles = Doubles8;
+  using Masks = Masks8;
+};
+
 // V holds W doubles, M the W lane masks (all bits set or none) of V's
 // comparisons. Only pointers cross the functions' boundaries: the vectors
 // live inside the inlined bodies.
@@ -45,9 +63,9 @@ struct Lanes {
     return (V)((mask & (M)yes) | (~mask & (M)no));
   }
   [[gnu::always_inline]] static bool any(M mask) {
-    bool some = false;
-    for (int l = 0; l < W; ++l) some = some || mask[l] != 0;
-    return some;
+    long long some = 0;
+    for (int l = 0; l < W; ++l) some |= mask[l];
+    return some != 0;
   }
   // The scalar series' rule to go on: |term| > tolerance and term finite.
   [[gnu::always_inline]] static M goesOn(V term) {
@@ -56,193 +74,202 @@ struct Lanes {
   }
 };
 
-// The J0 and J1 series of continueSeries on every lane of `inSeries`.
-template <typename V, typename M, int W>
-[[gnu::always_inline]] inline void seriesLanes(V x, M inSeries, bool wantJ0, V& j0, V& j1) {
+// The J0 and J1 series of continueSeries on G * W contiguous arguments (all
+// of them at most the series limit), `valid` of them real: G vectors of W
+// lanes side by side. The J1 recurrence is a chain of two divisions per
+// term; G independent chains keep the divider busy. Lanes past the end run
+// on x = 0, which stops at the first term, and are not stored.
+template <typename V, typename M, int W, int G>
+[[gnu::always_inline]] inline void seriesBlock(const double* xs, int valid, double* j0s,
+                                               double* j1s) {
   using L = Lanes<V, M, W>;
+  constexpr int size = G * W;
+  double given[size] = {};
+  for (int l = 0; l < valid; ++l) given[l] = xs[l];
   const V one = V{} + 1.0;
-  const V h = x / 2.0;
-  V sum0 = one, term0 = one, sum1 = one, term1 = one;
-  M on0 = wantJ0 ? inSeries : inSeries & 0;
-  M on1 = inSeries;
+  V x[G], h[G], sum0[G], term0[G], sum1[G], term1[G];
+  M on0[G], on1[G];
+  for (int g = 0; g < G; ++g) {
+    x[g] = L::load(given + g * W);
+    h[g] = x[g] / 2.0;
+    sum0[g] = term0[g] = sum1[g] = term1[g] = one;
+    on0[g] = on1[g] = ~M{};
+  }
   double k = 0.0;
-  while (L::any(on0 | on1)) {
+  for (bool goesOn = true; goesOn;) {
     k = k + 1.0;
-    // t(k) = -t(k-1) (h/k)^2
-    const V next0 = -term0 * (h / k) * (h / k);
-    // t(k) = -t(k-1) h^2 / (k (k+1))
-    const V next1 = -(term1 / k) * h * h / (k + 1.0);
-    sum0 = L::select(on0, sum0 + next0, sum0);
-    term0 = L::select(on0, next0, term0);
-    sum1 = L::select(on1, sum1 + next1, sum1);
-    term1 = L::select(on1, next1, term1);
-    on0 = on0 & L::goesOn(next0);
-    on1 = on1 & L::goesOn(next1);
-  }
-  j0 = sum0;
-  j1 = x * sum1 / 2.0;
-}
-
-// W distances from r (only `valid` of them are read and written).
-template <typename V, typename M, int W>
-[[gnu::always_inline]] inline void distanceBlock(double m, const double* r, int valid,
-                                                 const DistanceFactorOutputs& out, int at) {
-  using L = Lanes<V, M, W>;
-  double given[W] = {};
-  for (int l = 0; l < valid; ++l) given[l] = r[l];
-  const V rv = L::load(given);
-  const V x = m * rv;
-  const M onAxis = (M)(rv == 0.0);
-  const M large = (M)(x > besselSeriesLimit) & ~onAxis;
-  const M inSeries = ~onAxis & ~large;
-
-  V j0 = V{}, j1 = V{};
-  if (L::any(inSeries)) seriesLanes<V, M, W>(x, inSeries, true, j0, j1);
-  if (L::any(large)) {
-    // The leading term of the large-argument expansion, as besselJ0J1
-    // forms it: cosine first, then sine.
-    const V squaredAmplitude = 1.0 / (x / 2.0) / literalPi;
-    const V phase = x - static_cast<double>(0.785398f);
-    for (int l = 0; l < W; ++l) {
-      if (large[l] == 0) continue;
-      const double amplitude = std::sqrt(squaredAmplitude[l]);
-      j0[l] = std::cos(phase[l]) * amplitude;
-      j1[l] = std::sin(phase[l]) * amplitude;
+    M anyOn = M{};
+    for (int g = 0; g < G; ++g) {
+      // t(k) = -t(k-1) (h/k)^2
+      const V next0 = -term0[g] * (h[g] / k) * (h[g] / k);
+      // t(k) = -t(k-1) h^2 / (k (k+1))
+      const V next1 = -(term1[g] / k) * h[g] * h[g] / (k + 1.0);
+      sum0[g] = L::select(on0[g], sum0[g] + next0, sum0[g]);
+      term0[g] = L::select(on0[g], next0, term0[g]);
+      sum1[g] = L::select(on1[g], sum1[g] + next1, sum1[g]);
+      term1[g] = L::select(on1[g], next1, term1[g]);
+      on0[g] = on0[g] & L::goesOn(next0);
+      on1[g] = on1[g] & L::goesOn(next1);
+      anyOn = anyOn | on0[g] | on1[g];
     }
+    goesOn = L::any(anyOn);
   }
-  const V zero = V{};
-  j0 = L::select(onAxis, zero + 1.0, j0);
-  j1 = L::select(onAxis, zero, j1);
-  const V below = L::select(onAxis, zero, j1 / x - j0 / 2.0);
-  const V surface = L::select(onAxis, zero, j0 - 2.0 * j1 / x);
-
-  double results[4][W];
-  L::store(results[0], j0);
-  L::store(results[1], j1);
-  L::store(results[2], below);
-  L::store(results[3], surface);
+  double results[2][size];
+  for (int g = 0; g < G; ++g) {
+    L::store(results[0] + g * W, sum0[g]);
+    L::store(results[1] + g * W, x[g] * sum1[g] / 2.0);
+  }
   for (int l = 0; l < valid; ++l) {
-    out.j0[at + l] = results[0][l];
-    out.j1[at + l] = results[1][l];
-    out.offAxisBelowSurface[at + l] = results[2][l];
-    out.offAxisAtSurface[at + l] = results[3][l];
+    j0s[l] = results[0][l];
+    j1s[l] = results[1][l];
   }
 }
 
-template <typename V, typename M, int W>
-[[gnu::always_inline]] inline void distanceLanes(double m, const double* r, int count,
-                                                 const DistanceFactorOutputs& out) {
-  for (int at = 0; at < count; at += W) {
-    const int valid = count - at < W ? count - at : W;
-    distanceBlock<V, M, W>(m, r + at, valid, out, at);
-  }
-}
-
-template <typename V, typename M, int W>
-[[gnu::always_inline]] inline void radiusLanes(double m, const double* radii, int count,
-                                               double* out) {
-  using L = Lanes<V, M, W>;
-  for (int at = 0; at < count; at += W) {
-    const int valid = count - at < W ? count - at : W;
-    double given[W] = {};
-    for (int l = 0; l < valid; ++l) given[l] = radii[at + l];
-    const V x = L::load(given) * m;
-    const M large = (M)(x > besselSeriesLimit);
-    V j0 = V{}, j1 = V{};
-    if (L::any(~large)) seriesLanes<V, M, W>(x, ~large, false, j0, j1);
-    if (L::any(large)) {
-      // besselJ1Array's form of the leading term.
-      const V phase = x - literalPi / 4.0;
-      const V squaredAmplitude = (2.0 / literalPi) / x;
-      for (int l = 0; l < W; ++l) {
-        if (large[l] != 0) j1[l] = std::sin(phase[l]) * std::sqrt(squaredAmplitude[l]);
-      }
+// All `count` series arguments: pairs of full vectors first, then what is
+// left in one vector, or in a narrower one when it would be half empty
+// (padding lanes cost divisions without saving any pass of the loop).
+template <int W>
+[[gnu::always_inline]] inline void seriesLanes(const double* xs, int count, double* j0s,
+                                               double* j1s) {
+  using V = typename LaneTypes<W>::Doubles;
+  using M = typename LaneTypes<W>::Masks;
+  int at = 0;
+  for (; count - at >= 2 * W; at += 2 * W)
+    seriesBlock<V, M, W, 2>(xs + at, 2 * W, j0s + at, j1s + at);
+  if constexpr (W > 2) {
+    if (count - at > W / 2) {
+      const int valid = count - at < W ? count - at : W;
+      seriesBlock<V, M, W, 1>(xs + at, valid, j0s + at, j1s + at);
+      at += valid;
     }
-    double results[W];
-    L::store(results, j1);
-    for (int l = 0; l < valid; ++l) out[at + l] = results[l];
+    if (at < count) seriesLanes<W / 2>(xs + at, count - at, j0s + at, j1s + at);
+  } else {
+    for (; at < count; at += W) {
+      const int valid = count - at < W ? count - at : W;
+      seriesBlock<V, M, W, 1>(xs + at, valid, j0s + at, j1s + at);
+    }
   }
 }
 
-void distanceFactorsScalar(double m, const double* r, int count, const DistanceFactorOutputs& out) {
+// The off-axis factors of `count` distances from their J0, J1 and m r.
+template <typename V, typename M, int W>
+[[gnu::always_inline]] inline void offAxisLanes(const double* mr, const double* r, int count,
+                                                const BesselFactorOutputs& out) {
+  using L = Lanes<V, M, W>;
+  int k = 0;
+  for (; k + W <= count; k += W) {
+    const V x = L::load(mr + k);
+    const V j0 = L::load(out.j0 + k);
+    const V j1 = L::load(out.j1 + k);
+    const M onAxis = (M)(L::load(r + k) == 0.0);
+    L::store(out.offAxisBelowSurface + k, L::select(onAxis, V{}, j1 / x - j0 / 2.0));
+    L::store(out.offAxisAtSurface + k, L::select(onAxis, V{}, j0 - 2.0 * j1 / x));
+  }
+  for (; k < count; ++k) {
+    const bool onAxis = r[k] == 0.0;
+    out.offAxisBelowSurface[k] =
+        onAxis ? 0.0 : offAxisFactorBelowSurface(mr[k], out.j0[k], out.j1[k]);
+    out.offAxisAtSurface[k] = onAxis ? 0.0 : offAxisFactorAtSurface(mr[k], out.j0[k], out.j1[k]);
+  }
+}
+
+// The arguments sorted by branch as besselJ0J1 and besselJ1Array choose it:
+// the series in lanes, the asymptotic form one argument at a time (its
+// sine and cosine are the library's), the load axis r = 0 as (1, 0).
+template <typename V, typename M, int W>
+[[gnu::always_inline]] inline void besselLanes(double m, const double* arguments, int distanceCount,
+                                               int count, const BesselFactorOutputs& out) {
+  double mr[maxBesselArgumentsPerPass];
+  double xs[maxBesselArgumentsPerPass];
+  int seriesOf[maxBesselArgumentsPerPass];
+  double j0s[maxBesselArgumentsPerPass];
+  double j1s[maxBesselArgumentsPerPass];
+  int seriesCount = 0;
   for (int k = 0; k < count; ++k) {
-    const BesselPair bessel = besselJ0J1(m, r[k]);
+    const double x = m * arguments[k];
+    mr[k] = x;
+    const bool radius = k >= distanceCount;
+    if (!radius && arguments[k] == 0.0) {
+      out.j0[k] = 1.0;
+      out.j1[k] = 0.0;
+    } else if (x > besselSeriesLimit) {
+      if (radius) {
+        out.j1[k] = std::sin(x - literalPi / 4.0) * std::sqrt((2.0 / literalPi) / x);
+      } else {
+        const double amplitude = std::sqrt(1.0 / (x / 2.0) / literalPi);
+        const double phase = x - 0.785398f;
+        out.j0[k] = std::cos(phase) * amplitude;
+        out.j1[k] = std::sin(phase) * amplitude;
+      }
+    } else {
+      xs[seriesCount] = x;
+      seriesOf[seriesCount++] = k;
+    }
+  }
+  seriesLanes<W>(xs, seriesCount, j0s, j1s);
+  for (int s = 0; s < seriesCount; ++s) {
+    const int k = seriesOf[s];
+    if (k < distanceCount) out.j0[k] = j0s[s];
+    out.j1[k] = j1s[s];
+  }
+  offAxisLanes<V, M, W>(mr, arguments, distanceCount, out);
+}
+
+void besselScalar(double m, const double* arguments, int distanceCount, int count,
+                  const BesselFactorOutputs& out) {
+  for (int k = 0; k < count; ++k) {
+    if (k >= distanceCount) {
+      out.j1[k] = besselJ1OfRadius(m, arguments[k]);
+      continue;
+    }
+    const double r = arguments[k];
+    const BesselPair bessel = besselJ0J1(m, r);
     out.j0[k] = bessel.j0;
     out.j1[k] = bessel.j1;
-    const bool onAxis = r[k] == 0.0;
-    const double mr = m * r[k];
+    const bool onAxis = r == 0.0;
+    const double mr = m * r;
     out.offAxisBelowSurface[k] = onAxis ? 0.0 : offAxisFactorBelowSurface(mr, bessel.j0, bessel.j1);
     out.offAxisAtSurface[k] = onAxis ? 0.0 : offAxisFactorAtSurface(mr, bessel.j0, bessel.j1);
   }
 }
 
-void distanceFactorsSse2(double m, const double* r, int count, const DistanceFactorOutputs& out) {
-  distanceLanes<Doubles2, Masks2, 2>(m, r, count, out);
-}
-
-void radiusJ1Sse2(double m, const double* radii, int count, double* out) {
-  radiusLanes<Doubles2, Masks2, 2>(m, radii, count, out);
+void besselSse2(double m, const double* arguments, int distanceCount, int count,
+                const BesselFactorOutputs& out) {
+  besselLanes<Doubles2, Masks2, 2>(m, arguments, distanceCount, count, out);
 }
 
 #if defined(__x86_64__)
-__attribute__((target("avx2"))) void distanceFactorsAvx2(double m, const double* r, int count,
-                                                         const DistanceFactorOutputs& out) {
-  distanceLanes<Doubles4, Masks4, 4>(m, r, count, out);
+__attribute__((target("avx2"))) void besselAvx2(double m, const double* arguments,
+                                                int distanceCount, int count,
+                                                const BesselFactorOutputs& out) {
+  besselLanes<Doubles4, Masks4, 4>(m, arguments, distanceCount, count, out);
 }
 
-__attribute__((target("avx2"))) void radiusJ1Avx2(double m, const double* radii, int count,
-                                                  double* out) {
-  radiusLanes<Doubles4, Masks4, 4>(m, radii, count, out);
-}
-
-__attribute__((target("avx512f"))) void distanceFactorsAvx512(double m, const double* r, int count,
-                                                              const DistanceFactorOutputs& out) {
-  distanceLanes<Doubles8, Masks8, 8>(m, r, count, out);
-}
-
-__attribute__((target("avx512f"))) void radiusJ1Avx512(double m, const double* radii, int count,
-                                                       double* out) {
-  radiusLanes<Doubles8, Masks8, 8>(m, radii, count, out);
+__attribute__((target("avx512f"))) void besselAvx512(double m, const double* arguments,
+                                                     int distanceCount, int count,
+                                                     const BesselFactorOutputs& out) {
+  besselLanes<Doubles8, Masks8, 8>(m, arguments, distanceCount, count, out);
 }
 #endif
 
 }  // namespace
 
-void formDistanceFactors(KernelPath path, double m, const double* r, int count,
-                         const DistanceFactorOutputs& out) {
+void formBesselFactors(KernelPath path, double m, const double* arguments, int distanceCount,
+                       int count, const BesselFactorOutputs& out) {
   switch (runnableKernelPath(path)) {
 #if defined(__x86_64__)
     case KernelPath::avx512:
-      distanceFactorsAvx512(m, r, count, out);
+      besselAvx512(m, arguments, distanceCount, count, out);
       return;
     case KernelPath::avx2:
-      distanceFactorsAvx2(m, r, count, out);
+      besselAvx2(m, arguments, distanceCount, count, out);
       return;
 #endif
     case KernelPath::sse2:
-      distanceFactorsSse2(m, r, count, out);
+      besselSse2(m, arguments, distanceCount, count, out);
       return;
     default:
-      distanceFactorsScalar(m, r, count, out);
-      return;
-  }
-}
-
-void formRadiusBesselJ1(KernelPath path, double m, const double* radii, int count, double* out) {
-  switch (runnableKernelPath(path)) {
-#if defined(__x86_64__)
-    case KernelPath::avx512:
-      radiusJ1Avx512(m, radii, count, out);
-      return;
-    case KernelPath::avx2:
-      radiusJ1Avx2(m, radii, count, out);
-      return;
-#endif
-    case KernelPath::sse2:
-      radiusJ1Sse2(m, radii, count, out);
-      return;
-    default:
-      for (int k = 0; k < count; ++k) out[k] = besselJ1OfRadius(m, radii[k]);
+      besselScalar(m, arguments, distanceCount, count, out);
       return;
   }
 }

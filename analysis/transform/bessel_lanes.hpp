@@ -6,24 +6,30 @@
 // routines' asymptotic form. The results are those of besselJ0J1 and
 // besselJ1Array, bit for bit, on every path.
 
+#include "analysis/limits.hpp"
 #include "analysis/transform/kernel_path.hpp"
 
 namespace korvan {
 
-// Where the factors of count distances go.
-struct DistanceFactorOutputs {
-  double* j0 = nullptr;                   // J0(m r)
-  double* j1 = nullptr;                   // J1(m r)
-  double* offAxisBelowSurface = nullptr;  // J1/(m r) - J0/2, 0 where r is 0
-  double* offAxisAtSurface = nullptr;     // J0 - 2 J1/(m r), 0 where r is 0
+// At most one argument for every (position, loaded area) pair and one for
+// every loaded area.
+inline constexpr int maxBesselArgumentsPerPass = maxPositions * maxLoadedAreas + maxLoadedAreas;
+
+// Where the factors go, one entry per argument.
+struct BesselFactorOutputs {
+  double* j0 = nullptr;                   // J0(m r); not written for a radius
+  double* j1 = nullptr;                   // J1(m r), or J1(a m)
+  double* offAxisBelowSurface = nullptr;  // J1/(m r) - J0/2, 0 where r is 0; not for a radius
+  double* offAxisAtSurface = nullptr;     // J0 - 2 J1/(m r), 0 where r is 0; not for a radius
 };
 
-// For k < count: J0 and J1 of m * r[k] as besselJ0J1(m, r[k]) gives them,
-// and the off-axis factors of integrand_parts.hpp formed from them.
-void formDistanceFactors(KernelPath path, double m, const double* r, int count,
-                         const DistanceFactorOutputs& out);
-
-// For k < count: out[k] = J1(radii[k] * m) as besselJ1Array forms it.
-void formRadiusBesselJ1(KernelPath path, double m, const double* radii, int count, double* out);
+// The first distanceCount of the count arguments are plan distances r: J0
+// and J1 of m r as besselJ0J1(m, r) gives them, and the off-axis factors of
+// integrand_parts.hpp formed from them. The others are loaded-area radii a:
+// J1(a m) as besselJ1Array gives it. Distances and radii share the series;
+// they differ in the asymptotic form. count is at most
+// maxBesselArgumentsPerPass.
+void formBesselFactors(KernelPath path, double m, const double* arguments, int distanceCount,
+                       int count, const BesselFactorOutputs& out);
 
 }  // namespace korvan
