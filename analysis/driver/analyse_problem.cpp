@@ -11,9 +11,11 @@
 #include "analysis/driver/pass_plan.hpp"
 #include "analysis/driver/position_integrands.hpp"
 #include "analysis/driver/problem_checks.hpp"
+#include "analysis/driver/worker_set.hpp"
 #include "analysis/driver/zero_term.hpp"
 #include "analysis/layers/bottom_layer_coefficients.hpp"
 #include "analysis/layers/layer_coefficients.hpp"
+#include "analysis/transform/buried_half_space_plan.hpp"
 #include "analysis/transform/half_space.hpp"
 
 namespace korvan {
@@ -36,22 +38,44 @@ constexpr std::string_view loadTooFar =
     "A LOADED AREA LIES MORE THAN 25000 TIMES THE THICKNESS OF LAYER 1 FROM A POSITION";
 constexpr std::string_view responsesNotFinite = "THE COMPUTED RESPONSES ARE NOT FINITE NUMBERS";
 
-// Everything one problem needs while it is integrated; it lives on the
-// stack of analyseProblem.
-struct DriverState {
+// What every share of the positions reads while the problem is integrated;
+// it lives on the stack of analyseProblem.
+struct ProblemSetup {
+  const Problem* normalised = nullptr;
   InterfaceDepths lambda{};
   LayerData layers;
   SlipValues slip;
-  InitialStep initial;
-  IntegrationState integration;
-  ResponseTable currentIntegrandTable;
-  ResponseTable integralTable;
-  CoefficientSolution solution;
-  BottomLayerCoefficients bottomLayer;
+  IntegrationState start;  // after startIntegration
   PairTable pairs;
+  KernelPath path = KernelPath::scalar;
+};
+
+// A share's own working state; it lives on the stack of its thread.
+struct ShareState {
   PassPlan plan;
   PassScratch scratch;
-  KernelPath path = KernelPath::scalar;
+  ResponseTable currentIntegrandTable;
+  ResponseTable integralTable;  // row k is the share's k-th position
+  CoefficientSolution solution;
+  BottomLayerCoefficients bottomLayer;
+  BuriedHalfSpacePlan buriedPlan;
+  CircleIntegralTable circleIntegrals;
+};
+
+struct ShareOutcome {
+  bool converged = false;
+  IntegrationSummary summary;
+};
+
+// The positions of a problem dealt out over the workers, each share in
+// ascending order.
+struct PositionShares {
+  int shareCount = 1;
+  std::array<int, maxPositions> sizes{};
+  std::array<std::array<int, maxPositions>, maxPositions> positions{};
+  std::span<const int> share(int k) const {
+    return {positions[k].data(), static_cast<std::size_t>(sizes[k])};
+  }
 };
 
 // The lengths as given, put back unchanged when a problem is refused after
@@ -96,22 +120,65 @@ bool resultsAreFinite(const Problem& problem) {
   return true;
 }
 
-// One pass of the stepping at m: the coefficients (with B5, D5 when a
-// position needs them), J1(m a) of every loaded area, and every pair's
-// integrand.
-PassOutcome evaluatePass(DriverState& s, double m, double tolerance,
+// Positions i, i + n, i + 2n, ... go to share i, so that every share gets
+// some of each kind of position in the usual lists.
+PositionShares dealPositions(int positionCount, int workerCount) {
+  PositionShares shares;
+  shares.shareCount = workerCount < positionCount ? workerCount : positionCount;
+  if (shares.shareCount < 1) shares.shareCount = 1;
+  for (int i = 0; i < positionCount; ++i) {
+    const int k = i % shares.shareCount;
+    shares.positions[k][shares.sizes[k]++] = i;
+  }
+  return shares;
+}
+
+// One pass of the stepping at m for a share: the coefficients (with B5, D5
+// when a position needs them) and every planned pair's integrand.
+PassOutcome evaluatePass(const ProblemSetup& setup, ShareState& s, double m, double tolerance,
                          ResponseTable& currentIntegrandTable) {
-  if (s.initial.scheme == IntegrationScheme::weddle) {
-    s.solution = solveCoefficients(m, s.layers, tolerance, s.slip);
+  if (setup.start.scheme == IntegrationScheme::weddle) {
+    s.solution = solveCoefficients(m, setup.layers, tolerance, setup.slip);
   } else {
-    s.solution = solveFullSlipCoefficients(m, s.layers, tolerance);
+    s.solution = solveFullSlipCoefficients(m, setup.layers, tolerance);
   }
   if (s.plan.needsBottomLayer) {
-    s.bottomLayer = bottomLayerCoefficients(m, s.layers, s.solution.coefficients);
+    s.bottomLayer = bottomLayerCoefficients(m, setup.layers, s.solution.coefficients);
   }
-  addPlannedIntegrands(s.plan, m, s.solution.coefficients, s.bottomLayer, s.path, s.scratch,
+  addPlannedIntegrands(s.plan, m, s.solution.coefficients, s.bottomLayer, setup.path, s.scratch,
                        currentIntegrandTable);
   return {s.solution.statusFlag, s.solution.checkValue};
+}
+
+// Integrates the share's positions from the m = 0 terms already in their
+// rows of integralTable and adds their half-space responses. Every share
+// steps through the same values of m, solving the layered system at each
+// (the solve does not depend on the positions), so a position's row gets
+// the same operations in the same order whatever share it is in. Writes
+// only the share's rows.
+ShareOutcome integrateShare(const ProblemSetup& setup, std::span<const int> positions,
+                            ShareState& s, ResponseTable& integralTable) {
+  const Problem& problem = *setup.normalised;
+  const int count = static_cast<int>(positions.size());
+  planPass(problem, setup.lambda, setup.pairs, positions, s.plan);
+  for (int k = 0; k < count; ++k) s.integralTable.rows[k] = integralTable.rows[positions[k]];
+  ShareOutcome outcome;
+  IntegrationState state = setup.start;
+  outcome.converged = stepUntilConverged(state, count, s.currentIntegrandTable, s.integralTable,
+                                         [&](double m, double tolerance, ResponseTable& table) {
+                                           ++outcome.summary.transformPoints;
+                                           return evaluatePass(setup, s, m, tolerance, table);
+                                         });
+  outcome.summary.lastTransformParameter = state.transformParameter;
+  outcome.summary.lastStep = state.step;
+  for (int k = 0; k < count; ++k) integralTable.rows[positions[k]] = s.integralTable.rows[k];
+  if (!outcome.converged) return outcome;
+
+  addSurfaceHalfSpaceResponse(problem, positions, integralTable);
+  planBuriedHalfSpace(problem, positions, s.buriedPlan);
+  integrateCircles(s.buriedPlan, 0, s.buriedPlan.circleCount, s.circleIntegrals);
+  addBuriedHalfSpaceResponse(problem, positions, s.buriedPlan, s.circleIntegrals, integralTable);
+  return outcome;
 }
 
 }  // namespace
@@ -130,9 +197,10 @@ std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSumm
   summary = IntegrationSummary{};
   if (const auto invalid = findInvalidProblemData(problem)) return invalid;
 
-  DriverState s;
+  ProblemSetup setup;
   const GivenGeometry given = geometryOf(problem);
-  s.lambda = normaliseProblem(problem);
+  setup.lambda = normaliseProblem(problem);
+  setup.normalised = &problem;
   const auto giveUp = [&](std::string_view reason) -> std::optional<std::string_view> {
     putBack(given, problem);
     return reason;
@@ -141,43 +209,50 @@ std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSumm
 
   const double R = maxHorizontalDistance(problem);
   const double smallestModulus = minModulus(problem);
-  s.layers = layerDataOf(problem, s.lambda);
-  s.slip = SlipValues{problem.slip[0], problem.slip[1], problem.slip[2]};
+  setup.layers = layerDataOf(problem, setup.lambda);
+  setup.slip = SlipValues{problem.slip[0], problem.slip[1], problem.slip[2]};
   const double limit = stepLimitFor(R);
   const double aMax = largestRadius(loadedAreasOf(problem), problem.radius);
-  s.initial = chooseInitialStep(s.layers, s.slip, aMax, limit, smallestModulus);
-  if (s.initial.scheme == IntegrationScheme::weddle && !(R <= largestPlanDistance)) {
+  const InitialStep initial =
+      chooseInitialStep(setup.layers, setup.slip, aMax, limit, smallestModulus);
+  if (initial.scheme == IntegrationScheme::weddle && !(R <= largestPlanDistance)) {
     return giveUp(loadTooFar);
   }
-  if (s.initial.scanStopped) return giveUp(noConvergence);
-  if (!(std::isfinite(s.initial.step) && s.initial.step > 0.0)) {
+  if (initial.scanStopped) return giveUp(noConvergence);
+  if (!(std::isfinite(initial.step) && initial.step > 0.0)) {
     return giveUp(aMax >= largestUsableRadius ? radiusTooLarge : stepNotPositive);
   }
 
   const int positionCount = positionsOf(problem);
-  s.integration = startIntegration(s.initial.scheme, s.initial.step, s.initial.tolerance, limit,
-                                   positionCount, s.currentIntegrandTable, s.integralTable);
-  addZeroTerm(problem, s.integration.step, s.integralTable);
-  fillPairTable(problem, s.pairs);
-  std::array<int, maxPositions> everyPosition{};
-  for (int i = 0; i < positionCount; ++i) everyPosition[i] = i;
-  planPass(problem, s.lambda, s.pairs, std::span<const int>(everyPosition.data(), positionCount),
-           s.plan);
-  s.path = runnableKernelPath(options.kernels);
-  const bool converged =
-      stepUntilConverged(s.integration, positionCount, s.currentIntegrandTable, s.integralTable,
-                         [&](double m, double tolerance, ResponseTable& table) {
-                           ++summary.transformPoints;
-                           return evaluatePass(s, m, tolerance, table);
-                         });
-  summary.lastTransformParameter = s.integration.transformParameter;
-  summary.lastStep = s.integration.step;
-  if (!converged) return giveUp(noConvergence);
+  ResponseTable currentIntegrandTable;
+  ResponseTable integralTable;
+  setup.start = startIntegration(initial.scheme, initial.step, initial.tolerance, limit,
+                                 positionCount, currentIntegrandTable, integralTable);
+  addZeroTerm(problem, setup.start.step, integralTable);
+  fillPairTable(problem, setup.pairs);
+  setup.path = runnableKernelPath(options.kernels);
 
-  addSurfaceHalfSpaceResponse(problem, s.integralTable);
-  addBuriedHalfSpaceResponse(problem, s.integralTable);
-  restoreProblem(problem, s.integralTable);
-  fillResults(problem, s.integralTable, s.initial.step);
+  const int workerCount = options.workers != nullptr ? options.workers->threadCount() : 1;
+  const PositionShares shares = dealPositions(positionCount, workerCount);
+  std::array<ShareOutcome, maxPositions> outcomes{};
+  if (shares.shareCount == 1) {
+    ShareState state;
+    outcomes[0] = integrateShare(setup, shares.share(0), state, integralTable);
+  } else {
+    auto integrate = [&](int worker) {
+      if (worker >= shares.shareCount) return;
+      ShareState state;
+      outcomes[worker] = integrateShare(setup, shares.share(worker), state, integralTable);
+    };
+    options.workers->run(integrate);
+  }
+  summary = outcomes[0].summary;
+  for (int k = 0; k < shares.shareCount; ++k) {
+    if (!outcomes[k].converged) return giveUp(noConvergence);
+  }
+
+  restoreProblem(problem, integralTable);
+  fillResults(problem, integralTable, initial.step);
   if (!resultsAreFinite(problem)) return responsesNotFinite;
   return std::nullopt;
 }

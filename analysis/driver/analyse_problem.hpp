@@ -10,6 +10,8 @@
 
 namespace korvan {
 
+class WorkerSet;
+
 // Solves the problem and fills its results for positions 1 to
 // positionCount. The geometry is scaled while it runs and restored before
 // it returns. Returns nullopt when the problem was solved, or the reason
@@ -32,6 +34,10 @@ struct AnalysisOptions {
   // The lanes of the inner loops; a path this processor cannot run falls
   // back to the widest one it can.
   KernelPath kernels = fastestKernelPath();
+  // The positions are dealt out over these threads (all of them busy until
+  // the problem is solved); none: the calling thread alone. Made once by the
+  // caller, before the problems are solved.
+  WorkerSet* workers = nullptr;
 };
 
 // The same, done as the options say.

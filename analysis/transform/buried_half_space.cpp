@@ -185,9 +185,9 @@ void addBuriedHalfSpaceResponse(const Problem& normalised, std::span<const int> 
 
 void addBuriedHalfSpaceResponse(const Problem& problem, ResponseTable& integralTable) {
   std::array<int, maxPositions> every{};
-  const int count = problem.positionCount < maxPositions ? problem.positionCount : maxPositions;
-  for (int i = 0; i < count; ++i) every[i] = i;
-  const std::span<const int> positions(every.data(), count < 0 ? 0 : count);
+  int count = 0;
+  for (std::int32_t i = 0; i < problem.positionCount && i < maxPositions; ++i) every[count++] = i;
+  const std::span<const int> positions(every.data(), count);
   BuriedHalfSpacePlan plan;
   planBuriedHalfSpace(problem, positions, plan);
   CircleIntegralTable integrals;

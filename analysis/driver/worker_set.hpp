@@ -1,0 +1,50 @@
+#pragma once
+// A fixed set of threads that one large problem is split over. The threads
+// are started when the set is made and joined when it is destroyed, so that
+// solving a problem with it starts no thread and allocates nothing.
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace korvan {
+
+class WorkerSet {
+ public:
+  // threadCount threads in all (at least 1): the caller's own and
+  // threadCount - 1 started here.
+  explicit WorkerSet(int threadCount);
+  ~WorkerSet();
+  WorkerSet(const WorkerSet&) = delete;
+  WorkerSet& operator=(const WorkerSet&) = delete;
+
+  int threadCount() const { return threadCount_; }
+
+  // Calls task(worker) for every worker 0 .. threadCount() - 1 at the same
+  // time, worker 0 on the calling thread, and returns when every call has
+  // returned. The task must not throw. One run at a time.
+  template <typename Task>
+  void run(Task& task) {
+    runTask([](void* context, int worker) { (*static_cast<Task*>(context))(worker); }, &task);
+  }
+
+ private:
+  using TaskFunction = void (*)(void*, int);
+  void runTask(TaskFunction function, void* context);
+  void serve(int worker);
+
+  int threadCount_ = 1;
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable started_;
+  std::condition_variable finished_;
+  std::uint64_t generation_ = 0;  // counts the runs
+  int running_ = 0;               // helper threads still in the current run
+  bool stopping_ = false;
+  TaskFunction function_ = nullptr;
+  void* context_ = nullptr;
+};
+
+}  // namespace korvan
