@@ -10,8 +10,10 @@
 #include <benchmark/benchmark.h>
 
 #include <stdexcept>
+#include <thread>
 
 #include "analysis/driver/analyse_problem.hpp"
+#include "analysis/driver/worker_set.hpp"
 
 namespace korvan {
 namespace {
@@ -137,6 +139,29 @@ BENCHMARK_CAPTURE(analyse, two_layer_check, twoLayerCheck)->Apply(everyPath);
 BENCHMARK_CAPTURE(analyse, one_load_16_positions, oneWheel16Positions)->Apply(everyPath);
 BENCHMARK_CAPTURE(analyse, four_wheels_48_positions, fourWheelGear)->Apply(everyPath);
 BENCHMARK_CAPTURE(analyse, twenty_loads_50_positions, twentyByFifty)->Apply(everyPath);
+
+// The 20 x 50 problem on the fastest path with its positions dealt out over
+// range(0) threads (the worker set is made before the timing).
+void analyseOnThreads(benchmark::State& state) {
+  const Problem given = twentyByFifty();
+  WorkerSet workers(static_cast<int>(state.range(0)));
+  AnalysisOptions options;
+  options.workers = &workers;
+  IntegrationSummary summary;
+  for (auto _ : state) {
+    Problem problem = given;
+    if (analyseProblem(problem, summary, options)) throw std::runtime_error("not analysed");
+    benchmark::DoNotOptimize(problem.results);
+  }
+}
+BENCHMARK(analyseOnThreads)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(static_cast<int>(std::thread::hardware_concurrency()))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace korvan

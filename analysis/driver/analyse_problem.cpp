@@ -120,15 +120,28 @@ bool resultsAreFinite(const Problem& problem) {
   return true;
 }
 
-// Positions i, i + n, i + 2n, ... go to share i, so that every share gets
-// some of each kind of position in the usual lists.
-PositionShares dealPositions(int positionCount, int workerCount) {
+// Consecutive positions go to the same share (in the usual lists they lie
+// side by side and so share many plan distances to the loads), cut where
+// the estimated work is balanced: a pair steps through every m, and a pair
+// inside layer 1 below the surface adds the integrals over its circle,
+// which cost about twice as much again.
+PositionShares dealPositions(const Problem& problem, int workerCount) {
+  const int positionCount = positionsOf(problem);
   PositionShares shares;
   shares.shareCount = workerCount < positionCount ? workerCount : positionCount;
   if (shares.shareCount < 1) shares.shareCount = 1;
+  std::array<long long, maxPositions> cost{};
+  long long total = 0;
   for (int i = 0; i < positionCount; ++i) {
-    const int k = i % shares.shareCount;
+    const bool buried = problem.positionLayer[i] == 1 && problem.positionZ[i] != 0.0;
+    cost[i] = 1 + static_cast<long long>(loadedAreasOf(problem)) * (buried ? 3 : 1);
+    total += cost[i];
+  }
+  long long before = 0;
+  for (int i = 0; i < positionCount; ++i) {
+    const long long k = before * shares.shareCount / total;
     shares.positions[k][shares.sizes[k]++] = i;
+    before += cost[i];
   }
   return shares;
 }
@@ -233,7 +246,7 @@ std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSumm
   setup.path = runnableKernelPath(options.kernels);
 
   const int workerCount = options.workers != nullptr ? options.workers->threadCount() : 1;
-  const PositionShares shares = dealPositions(positionCount, workerCount);
+  const PositionShares shares = dealPositions(problem, workerCount);
   std::array<ShareOutcome, maxPositions> outcomes{};
   if (shares.shareCount == 1) {
     ShareState state;
@@ -241,6 +254,10 @@ std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSumm
   } else {
     auto integrate = [&](int worker) {
       if (worker >= shares.shareCount) return;
+      if (worker > 0 && shares.sizes[worker] == 0) {
+        outcomes[worker].converged = true;
+        return;
+      }
       ShareState state;
       outcomes[worker] = integrateShare(setup, shares.share(worker), state, integralTable);
     };

@@ -4,7 +4,8 @@
 // Paths this processor cannot run are left out (and named by the tests that
 // skip them). The worker sets are made once for the test program.
 
-#include <memory>
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,14 +44,12 @@ inline std::vector<AnalysisConfiguration> everyConfiguration() {
   return configurations;
 }
 
+// One worker set for each thread count up to 8, made on first use.
 inline WorkerSet* workersFor(int threads) {
-  static std::vector<std::unique_ptr<WorkerSet>> made;
-  if (threads <= 0) return nullptr;
-  for (const auto& set : made) {
-    if (set->threadCount() == threads) return set.get();
-  }
-  made.push_back(std::make_unique<WorkerSet>(threads));
-  return made.back().get();
+  static std::array<std::optional<WorkerSet>, 9> made;
+  if (threads <= 0 || threads >= static_cast<int>(made.size())) return nullptr;
+  if (!made[threads]) made[threads].emplace(threads);
+  return &*made[threads];
 }
 
 inline AnalysisOptions optionsFor(const AnalysisConfiguration& configuration) {
