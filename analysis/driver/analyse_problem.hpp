@@ -34,9 +34,9 @@ struct AnalysisOptions {
   // The lanes of the inner loops; a path this processor cannot run falls
   // back to the widest one it can.
   KernelPath kernels = fastestKernelPath();
-  // The positions are dealt out over these threads (all of them busy until
-  // the problem is solved); none: the calling thread alone. Made once by the
-  // caller, before the problems are solved.
+  // The values of m are dealt out over these threads (all of them busy
+  // until the problem is solved); none: the calling thread alone. Made once
+  // by the caller, before the problems are solved.
   WorkerSet* workers = nullptr;
 };
 

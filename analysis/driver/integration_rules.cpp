@@ -75,30 +75,60 @@ IntegrationState startIntegration(IntegrationScheme scheme, double initialStep,
   return state;
 }
 
+double passWeight(IntegrationScheme scheme, std::int32_t phase) {
+  return weightAt(scheme, phase).weight;
+}
+
 // Each entry is updated on its own, so the order of the loops (positions
 // outer, the nine contiguous components inner, where the compiler can keep
 // several entries in one register) changes no value.
+void addWeightedRows(IntegrationScheme scheme, double weight, double step, int firstRow, int endRow,
+                     const ResponseTable& currentIntegrandTable, ResponseTable& integralTable) {
+  if (scheme == IntegrationScheme::weddle) {
+    for (int i = firstRow; i < endRow; ++i) {
+      const ResponseComponents& f = currentIntegrandTable.rows[i];
+      ResponseComponents& integral = integralTable.rows[i];
+      for (int c = 0; c < responseComponentCount; ++c) {
+        integral[c] = (((f[c] * weight) * step) * 3.0) / 10.0 + integral[c];
+      }
+    }
+    return;
+  }
+  for (int i = firstRow; i < endRow; ++i) {
+    const ResponseComponents& f = currentIntegrandTable.rows[i];
+    ResponseComponents& integral = integralTable.rows[i];
+    for (int c = 0; c < responseComponentCount; ++c) {
+      integral[c] = ((f[c] * weight) * step) / 3.0 + integral[c];
+    }
+  }
+}
+
+void addDoublingRows(IntegrationScheme scheme, double factor, int firstRow, int endRow,
+                     const ResponseTable& currentIntegrandTable, ResponseTable& integralTable) {
+  if (scheme == IntegrationScheme::weddle) {
+    for (int i = firstRow; i < endRow; ++i) {
+      const ResponseComponents& f = currentIntegrandTable.rows[i];
+      ResponseComponents& integral = integralTable.rows[i];
+      for (int c = 0; c < responseComponentCount; ++c) {
+        integral[c] = ((f[c] * factor) * 3.0) / 10.0 + integral[c];
+      }
+    }
+    return;
+  }
+  for (int i = firstRow; i < endRow; ++i) {
+    const ResponseComponents& f = currentIntegrandTable.rows[i];
+    ResponseComponents& integral = integralTable.rows[i];
+    for (int c = 0; c < responseComponentCount; ++c) {
+      integral[c] = (f[c] * factor) / 3.0 + integral[c];
+    }
+  }
+}
+
 void addWeightedStep(IntegrationState& state, int positionCount,
                      const ResponseTable& currentIntegrandTable, ResponseTable& integralTable) {
   const WeightAndNextPhase w = weightAt(state.scheme, state.phase);
-  const double step = state.step;
-  if (state.scheme == IntegrationScheme::weddle) {
-    for (int i = 0; i < positionCount; ++i) {
-      const ResponseComponents& f = currentIntegrandTable.rows[i];
-      ResponseComponents& integral = integralTable.rows[i];
-      for (int c = 0; c < responseComponentCount; ++c) {
-        integral[c] = (((f[c] * w.weight) * step) * 3.0) / 10.0 + integral[c];
-      }
-    }
-  } else {
-    for (int i = 0; i < positionCount; ++i) {
-      const ResponseComponents& f = currentIntegrandTable.rows[i];
-      ResponseComponents& integral = integralTable.rows[i];
-      for (int c = 0; c < responseComponentCount; ++c) {
-        integral[c] = ((f[c] * w.weight) * step) / 3.0 + integral[c];
-      }
-    }
-  }
+  addWeightedRows(state.scheme, w.weight, state.step, 0, positionCount, currentIntegrandTable,
+                  integralTable);
   state.phase = w.nextPhase;
 }
 
@@ -113,23 +143,11 @@ void doubleStep(IntegrationState& state, int positionCount,
       state.tolerance = 0.0;
     }
     const double d = newStep - state.step;
-    for (int i = 0; i < positionCount; ++i) {
-      const ResponseComponents& f = currentIntegrandTable.rows[i];
-      ResponseComponents& integral = integralTable.rows[i];
-      for (int c = 0; c < responseComponentCount; ++c) {
-        integral[c] = ((f[c] * d) * 3.0) / 10.0 + integral[c];
-      }
-    }
+    addDoublingRows(state.scheme, d, 0, positionCount, currentIntegrandTable, integralTable);
     state.step = newStep;
     return;
   }
-  for (int i = 0; i < positionCount; ++i) {
-    const ResponseComponents& f = currentIntegrandTable.rows[i];
-    ResponseComponents& integral = integralTable.rows[i];
-    for (int c = 0; c < responseComponentCount; ++c) {
-      integral[c] = (f[c] * state.step) / 3.0 + integral[c];
-    }
-  }
+  addDoublingRows(state.scheme, state.step, 0, positionCount, currentIntegrandTable, integralTable);
   state.tolerance = simpsonToleranceFactor * state.tolerance;
   state.step = 2.0 * state.step;
 }

@@ -39,6 +39,21 @@ IntegrationState startIntegration(IntegrationScheme scheme, double initialStep,
 
 void clearIntegrandTable(int positionCount, ResponseTable& currentIntegrandTable);
 
+// The weight W of the pass at `phase` in its panel (5, 1, 6, 1, 5, 2 in the
+// Weddle scheme, 4, 2 in the Simpson scheme).
+double passWeight(IntegrationScheme scheme, std::int32_t phase);
+
+// The arithmetic of addWeightedStep on rows firstRow to endRow - 1 only:
+// W times the integrand, weighted by the rule with the given step.
+void addWeightedRows(IntegrationScheme scheme, double weight, double step, int firstRow, int endRow,
+                     const ResponseTable& currentIntegrandTable, ResponseTable& integralTable);
+
+// The arithmetic of doubleStep's weight correction on rows firstRow to
+// endRow - 1 only: `factor` is the increase of the step (Weddle) or the
+// step before the doubling (Simpson).
+void addDoublingRows(IntegrationScheme scheme, double factor, int firstRow, int endRow,
+                     const ResponseTable& currentIntegrandTable, ResponseTable& integralTable);
+
 // Adds the current integrand, with the weight of its place in the panel,
 // into the integrals and advances the phase (to 0 at a panel end).
 void addWeightedStep(IntegrationState& state, int positionCount,

@@ -2,6 +2,30 @@
 
 namespace korvan {
 
+namespace {
+
+// About 20 to 50 microseconds of watching before a waiting thread sleeps.
+constexpr int watchRounds = 4000;
+
+void pause() {
+#if defined(__x86_64__)
+  __builtin_ia32_pause();
+#else
+  std::this_thread::yield();
+#endif
+}
+
+template <typename Done>
+bool watch(Done&& done) {
+  for (int k = 0; k < watchRounds; ++k) {
+    if (done()) return true;
+    pause();
+  }
+  return done();
+}
+
+}  // namespace
+
 WorkerSet::WorkerSet(int threadCount) : threadCount_(threadCount < 1 ? 1 : threadCount) {
   threads_.reserve(static_cast<std::size_t>(threadCount_ - 1));
   for (int worker = 1; worker < threadCount_; ++worker) {
@@ -24,34 +48,37 @@ void WorkerSet::runTask(TaskFunction function, void* context) {
     function_ = function;
     context_ = context;
     running_ = threadCount_ - 1;
-    ++generation_;
+    generation_.fetch_add(1);
   }
   started_.notify_all();
   function(context, 0);
+  if (watch([this] { return running_.load() == 0; })) return;
   std::unique_lock lock(mutex_);
-  finished_.wait(lock, [this] { return running_ == 0; });
+  finished_.wait(lock, [this] { return running_.load() == 0; });
 }
 
 void WorkerSet::serve(int worker) {
   std::uint64_t seen = 0;
   for (;;) {
+    const auto news = [&] { return stopping_.load() || generation_.load() != seen; };
+    if (!watch(news)) {
+      std::unique_lock lock(mutex_);
+      started_.wait(lock, news);
+    }
     TaskFunction function = nullptr;
     void* context = nullptr;
     {
-      std::unique_lock lock(mutex_);
-      started_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+      const std::lock_guard lock(mutex_);
       if (stopping_) return;
-      seen = generation_;
+      seen = generation_.load();
       function = function_;
       context = context_;
     }
     function(context, worker);
-    bool last = false;
-    {
+    if (running_.fetch_sub(1) == 1) {
       const std::lock_guard lock(mutex_);
-      last = --running_ == 0;
+      finished_.notify_one();
     }
-    if (last) finished_.notify_one();
   }
 }
 

@@ -3,6 +3,7 @@
 // are started when the set is made and joined when it is destroyed, so that
 // solving a problem with it starts no thread and allocates nothing.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -37,12 +38,16 @@ class WorkerSet {
 
   int threadCount_ = 1;
   std::vector<std::thread> threads_;
+  // A run is short (a problem makes a few dozen), so a waiting thread
+  // first watches the atomics for a while before it sleeps on the
+  // condition variables; a change of state that a sleeper waits for is
+  // made under the mutex.
   std::mutex mutex_;
   std::condition_variable started_;
   std::condition_variable finished_;
-  std::uint64_t generation_ = 0;  // counts the runs
-  int running_ = 0;               // helper threads still in the current run
-  bool stopping_ = false;
+  std::atomic<std::uint64_t> generation_ = 0;  // counts the runs
+  std::atomic<int> running_ = 0;               // helper threads still in the current run
+  std::atomic<bool> stopping_ = false;
   TaskFunction function_ = nullptr;
   void* context_ = nullptr;
 };
