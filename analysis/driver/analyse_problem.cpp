@@ -134,6 +134,7 @@ std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSumm
   planPass(problem, lambda, pairs, std::span<const int>(everyPosition.data(), positionCount), plan);
   setup.plan = &plan;
   setup.path = runnableKernelPath(options.kernels);
+  setup.start.path = setup.path;
 
   if (!integratePositions(setup, options.workers, integralTable, summary)) {
     return giveUp(noConvergence);

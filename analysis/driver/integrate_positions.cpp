@@ -145,10 +145,10 @@ bool integrateOnWorkers(const IntegrationSetup& setup, WorkerSet& workers, int p
       for (int k = 0; k < weighted; ++k) {
         const PassWeighting& w = round.weightings[k];
         addWeightedRows(setup.start.scheme, w.weight, w.step, first, end, round.tables[k],
-                        integralTable);
+                        integralTable, setup.path);
         if (w.doubled) {
           addDoublingRows(setup.start.scheme, w.doublingFactor, first, end, round.tables[k],
-                          integralTable);
+                          integralTable, setup.path);
         }
       }
     };

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "analysis/transform/lanes.hpp"
+
 namespace korvan {
 
 namespace {
@@ -75,60 +77,150 @@ IntegrationState startIntegration(IntegrationScheme scheme, double initialStep,
   return state;
 }
 
+namespace {
+
+// Each entry is updated on its own, so the order in which the entries are
+// taken (a row's nine contiguous components several at a time in lanes)
+// changes no value. `update(f, integral)` is written once for a double and
+// for a vector of them.
+template <int W, typename Update>
+[[gnu::always_inline]] inline void updateRowsLanes(int firstRow, int endRow,
+                                                   const ResponseTable& currentIntegrandTable,
+                                                   ResponseTable& integralTable, Update&& update) {
+  for (int i = firstRow; i < endRow; ++i) {
+    lanes::applyToElements<W>(currentIntegrandTable.rows[i].data(), integralTable.rows[i].data(),
+                              responseComponentCount, update);
+  }
+}
+
+template <typename Update>
+void updateRowsScalar(int firstRow, int endRow, const ResponseTable& currentIntegrandTable,
+                      ResponseTable& integralTable, Update&& update) {
+  for (int i = firstRow; i < endRow; ++i) {
+    const ResponseComponents& f = currentIntegrandTable.rows[i];
+    ResponseComponents& integral = integralTable.rows[i];
+    for (int c = 0; c < responseComponentCount; ++c) integral[c] = update(f[c], integral[c]);
+  }
+}
+
+// The four updates of the two rules: weighted point, and the correction at
+// a doubling.
+enum class Update { weddlePoint, simpsonPoint, weddleDoubling, simpsonDoubling };
+
+template <int W>
+[[gnu::always_inline]] inline void updateRowsAt(Update kind, double a, double b, int firstRow,
+                                                int endRow, const ResponseTable& current,
+                                                ResponseTable& integral) {
+  const auto weddlePoint = [ a, b ](auto f, auto I) __attribute__((always_inline)) {
+    return (((f * a) * b) * 3.0) / 10.0 + I;
+  };
+  const auto simpsonPoint = [ a, b ](auto f, auto I) __attribute__((always_inline)) {
+    return ((f * a) * b) / 3.0 + I;
+  };
+  const auto weddleDoubling = [a](auto f, auto I) __attribute__((always_inline)) {
+    return ((f * a) * 3.0) / 10.0 + I;
+  };
+  const auto simpsonDoubling = [a](auto f, auto I) __attribute__((always_inline)) {
+    return (f * a) / 3.0 + I;
+  };
+  switch (kind) {
+    case Update::weddlePoint:
+      if constexpr (W == 1) {
+        updateRowsScalar(firstRow, endRow, current, integral, weddlePoint);
+      } else {
+        updateRowsLanes<W>(firstRow, endRow, current, integral, weddlePoint);
+      }
+      return;
+    case Update::simpsonPoint:
+      if constexpr (W == 1) {
+        updateRowsScalar(firstRow, endRow, current, integral, simpsonPoint);
+      } else {
+        updateRowsLanes<W>(firstRow, endRow, current, integral, simpsonPoint);
+      }
+      return;
+    case Update::weddleDoubling:
+      if constexpr (W == 1) {
+        updateRowsScalar(firstRow, endRow, current, integral, weddleDoubling);
+      } else {
+        updateRowsLanes<W>(firstRow, endRow, current, integral, weddleDoubling);
+      }
+      return;
+    case Update::simpsonDoubling:
+      if constexpr (W == 1) {
+        updateRowsScalar(firstRow, endRow, current, integral, simpsonDoubling);
+      } else {
+        updateRowsLanes<W>(firstRow, endRow, current, integral, simpsonDoubling);
+      }
+      return;
+  }
+}
+
+void updateRowsSse2(Update kind, double a, double b, int firstRow, int endRow,
+                    const ResponseTable& current, ResponseTable& integral) {
+  updateRowsAt<2>(kind, a, b, firstRow, endRow, current, integral);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void updateRowsAvx2(Update kind, double a, double b, int firstRow,
+                                                    int endRow, const ResponseTable& current,
+                                                    ResponseTable& integral) {
+  updateRowsAt<4>(kind, a, b, firstRow, endRow, current, integral);
+}
+
+__attribute__((target("avx512f"))) void updateRowsAvx512(Update kind, double a, double b,
+                                                         int firstRow, int endRow,
+                                                         const ResponseTable& current,
+                                                         ResponseTable& integral) {
+  updateRowsAt<8>(kind, a, b, firstRow, endRow, current, integral);
+}
+#endif
+
+void updateRows(KernelPath path, Update kind, double a, double b, int firstRow, int endRow,
+                const ResponseTable& current, ResponseTable& integral) {
+  switch (runnableKernelPath(path)) {
+#if defined(__x86_64__)
+    case KernelPath::avx512:
+      updateRowsAvx512(kind, a, b, firstRow, endRow, current, integral);
+      return;
+    case KernelPath::avx2:
+      updateRowsAvx2(kind, a, b, firstRow, endRow, current, integral);
+      return;
+#endif
+    case KernelPath::sse2:
+      updateRowsSse2(kind, a, b, firstRow, endRow, current, integral);
+      return;
+    default:
+      updateRowsAt<1>(kind, a, b, firstRow, endRow, current, integral);
+      return;
+  }
+}
+
+}  // namespace
+
 double passWeight(IntegrationScheme scheme, std::int32_t phase) {
   return weightAt(scheme, phase).weight;
 }
 
-// Each entry is updated on its own, so the order of the loops (positions
-// outer, the nine contiguous components inner, where the compiler can keep
-// several entries in one register) changes no value.
 void addWeightedRows(IntegrationScheme scheme, double weight, double step, int firstRow, int endRow,
-                     const ResponseTable& currentIntegrandTable, ResponseTable& integralTable) {
-  if (scheme == IntegrationScheme::weddle) {
-    for (int i = firstRow; i < endRow; ++i) {
-      const ResponseComponents& f = currentIntegrandTable.rows[i];
-      ResponseComponents& integral = integralTable.rows[i];
-      for (int c = 0; c < responseComponentCount; ++c) {
-        integral[c] = (((f[c] * weight) * step) * 3.0) / 10.0 + integral[c];
-      }
-    }
-    return;
-  }
-  for (int i = firstRow; i < endRow; ++i) {
-    const ResponseComponents& f = currentIntegrandTable.rows[i];
-    ResponseComponents& integral = integralTable.rows[i];
-    for (int c = 0; c < responseComponentCount; ++c) {
-      integral[c] = ((f[c] * weight) * step) / 3.0 + integral[c];
-    }
-  }
+                     const ResponseTable& currentIntegrandTable, ResponseTable& integralTable,
+                     KernelPath path) {
+  updateRows(path, scheme == IntegrationScheme::weddle ? Update::weddlePoint : Update::simpsonPoint,
+             weight, step, firstRow, endRow, currentIntegrandTable, integralTable);
 }
 
 void addDoublingRows(IntegrationScheme scheme, double factor, int firstRow, int endRow,
-                     const ResponseTable& currentIntegrandTable, ResponseTable& integralTable) {
-  if (scheme == IntegrationScheme::weddle) {
-    for (int i = firstRow; i < endRow; ++i) {
-      const ResponseComponents& f = currentIntegrandTable.rows[i];
-      ResponseComponents& integral = integralTable.rows[i];
-      for (int c = 0; c < responseComponentCount; ++c) {
-        integral[c] = ((f[c] * factor) * 3.0) / 10.0 + integral[c];
-      }
-    }
-    return;
-  }
-  for (int i = firstRow; i < endRow; ++i) {
-    const ResponseComponents& f = currentIntegrandTable.rows[i];
-    ResponseComponents& integral = integralTable.rows[i];
-    for (int c = 0; c < responseComponentCount; ++c) {
-      integral[c] = (f[c] * factor) / 3.0 + integral[c];
-    }
-  }
+                     const ResponseTable& currentIntegrandTable, ResponseTable& integralTable,
+                     KernelPath path) {
+  updateRows(path,
+             scheme == IntegrationScheme::weddle ? Update::weddleDoubling : Update::simpsonDoubling,
+             factor, 0.0, firstRow, endRow, currentIntegrandTable, integralTable);
 }
 
 void addWeightedStep(IntegrationState& state, int positionCount,
                      const ResponseTable& currentIntegrandTable, ResponseTable& integralTable) {
   const WeightAndNextPhase w = weightAt(state.scheme, state.phase);
   addWeightedRows(state.scheme, w.weight, state.step, 0, positionCount, currentIntegrandTable,
-                  integralTable);
+                  integralTable, state.path);
   state.phase = w.nextPhase;
 }
 
@@ -143,7 +235,8 @@ void doubleStep(IntegrationState& state, int positionCount,
       state.tolerance = 0.0;
     }
     const double d = newStep - state.step;
-    addDoublingRows(state.scheme, d, 0, positionCount, currentIntegrandTable, integralTable);
+    addDoublingRows(state.scheme, d, 0, positionCount, currentIntegrandTable, integralTable,
+                    state.path);
     state.step = newStep;
     return;
   }

@@ -8,71 +8,24 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 
 #include "analysis/transform/bessel.hpp"
 #include "analysis/transform/bessel_series.hpp"
 #include "analysis/transform/integrand_parts.hpp"
+#include "analysis/transform/lanes.hpp"
 #include "analysis/transform/transform_constants.hpp"
-
-// The helpers below pass vectors by value but are always inlined into the
-// function of their width, so no call ever crosses an instruction-set
-// boundary and the calling-convention notes do not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace korvan {
 namespace {
 
-using Doubles2 = double __attribute__((vector_size(16)));
-using Masks2 = long long __attribute__((vector_size(16)));
-using Doubles4 = double __attribute__((vector_size(32)));
-using Masks4 = long long __attribute__((vector_size(32)));
-using Doubles8 = double __attribute__((vector_size(64)));
-using Masks8 = long long __attribute__((vector_size(64)));
+using namespace lanes;
 
-template <int W>
-struct LaneTypes;
-template <>
-struct LaneTypes<2> {
-  using Doubles = Doubles2;
-  using Masks = Masks2;
-};
-template <>
-struct LaneTypes<4> {
-  using Doubles = Doubles4;
-  using Masks = Masks4;
-};
-template <>
-struct LaneTypes<8> {
-  using Doubles = Doubles8;
-  using Masks = Masks8;
-};
-
-// V holds W doubles, M the W lane masks (all bits set or none) of V's
-// comparisons. Only pointers cross the functions' boundaries: the vectors
-// live inside the inlined bodies.
-template <typename V, typename M, int W>
-struct Lanes {
-  [[gnu::always_inline]] static V load(const double* from) {
-    V v;
-    std::memcpy(&v, from, sizeof v);
-    return v;
-  }
-  [[gnu::always_inline]] static void store(double* to, V v) { std::memcpy(to, &v, sizeof v); }
-  [[gnu::always_inline]] static V select(M mask, V yes, V no) {
-    return (V)((mask & (M)yes) | (~mask & (M)no));
-  }
-  [[gnu::always_inline]] static bool any(M mask) {
-    long long some = 0;
-    for (int l = 0; l < W; ++l) some |= mask[l];
-    return some != 0;
-  }
-  // The scalar series' rule to go on: |term| > tolerance and term finite.
-  [[gnu::always_inline]] static M goesOn(V term) {
-    const V magnitude = (V)((M)term & 0x7fffffffffffffffLL);
-    return (M)(magnitude > seriesTolerance) & (M)(magnitude <= DBL_MAX);
-  }
-};
+// The scalar series' rule to go on: |term| > tolerance and term finite.
+template <typename V, typename M>
+[[gnu::always_inline]] inline M seriesGoesOn(V term) {
+  const V magnitude = (V)((M)term & 0x7fffffffffffffffLL);
+  return (M)(magnitude > seriesTolerance) & (M)(magnitude <= DBL_MAX);
+}
 
 // The J0 and J1 series of continueSeries on G * W contiguous arguments (all
 // of them at most the series limit), `valid` of them real: G vectors of W
@@ -108,8 +61,8 @@ template <typename V, typename M, int W, int G>
       term0[g] = L::select(on0[g], next0, term0[g]);
       sum1[g] = L::select(on1[g], sum1[g] + next1, sum1[g]);
       term1[g] = L::select(on1[g], next1, term1[g]);
-      on0[g] = on0[g] & L::goesOn(next0);
-      on1[g] = on1[g] & L::goesOn(next1);
+      on0[g] = on0[g] & seriesGoesOn<V, M>(next0);
+      on1[g] = on1[g] & seriesGoesOn<V, M>(next1);
       anyOn = anyOn | on0[g] | on1[g];
     }
     goesOn = L::any(anyOn);
