@@ -49,23 +49,62 @@ void formTable(const IntegrationSetup& setup, const SolvedPoint& point, PassScra
                        setup.path, scratch, table);
 }
 
+// On one thread the values of m are found a few at a time ahead as well:
+// when the plan has few Bessel arguments, those of several values of m fill
+// the lanes together.
 bool integrateOnThisThread(const IntegrationSetup& setup, int positionCount,
                            ResponseTable& integralTable, IntegrationSummary& summary) {
+  constexpr int batchAtMost = 8;
+  const int batch = besselPointsPerCall(*setup.plan) < batchAtMost
+                        ? besselPointsPerCall(*setup.plan)
+                        : batchAtMost;
   IntegrationState state = setup.start;
+  SteppingControl control(state);
+  const ResponseTable noRows{};
+  ResponseTable noIntegrals{};
   PassScratch scratch;
-  ResponseTable currentIntegrandTable;
-  const bool converged =
-      stepUntilConverged(state, positionCount, currentIntegrandTable, integralTable,
-                         [&](double m, double tolerance, ResponseTable& table) {
-                           ++summary.transformPoints;
-                           const SolvedPoint point = solveAt(setup, m, tolerance);
-                           addPlannedIntegrands(*setup.plan, m, point.solution.coefficients,
-                                                point.bottomLayer, setup.path, scratch, table);
-                           return outcomeOf(point);
-                         });
-  summary.lastTransformParameter = state.transformParameter;
-  summary.lastStep = state.step;
-  return converged;
+  ResponseTable table;
+  std::array<SolvedPoint, batchAtMost> points;
+  std::array<PassWeighting, batchAtMost> weightings;
+  std::array<double, batchAtMost> ms{};
+  for (;;) {
+    int count = 0;
+    int weighted = 0;
+    SteppingControl::Next next = SteppingControl::Next::goOn;
+    bool guardStopped = false;
+    while (count < batch && next == SteppingControl::Next::goOn) {
+      double m = 0.0;
+      double tolerance = 0.0;
+      if (!control.beginPass(m, tolerance)) {
+        guardStopped = true;
+        break;
+      }
+      ++summary.transformPoints;
+      points[count] = solveAt(setup, m, tolerance);
+      ms[count] = m;
+      next = control.endPass(outcomeOf(points[count]), 0, noRows, noIntegrals, &weightings[count]);
+      ++count;
+      if (next != SteppingControl::Next::failed) weighted = count;
+    }
+    formPlannedBessel(*setup.plan, ms.data(), weighted, setup.path, scratch);
+    for (int k = 0; k < weighted; ++k) {
+      clearIntegrandTable(positionCount, table);
+      addPlannedPairs(*setup.plan, k, points[k].m, points[k].solution.coefficients,
+                      points[k].bottomLayer, scratch, table);
+      const PassWeighting& w = weightings[k];
+      addWeightedRows(setup.start.scheme, w.weight, w.step, 0, positionCount, table, integralTable,
+                      setup.path);
+      if (w.doubled) {
+        addDoublingRows(setup.start.scheme, w.doublingFactor, 0, positionCount, table,
+                        integralTable, setup.path);
+      }
+    }
+    if (guardStopped || next != SteppingControl::Next::goOn) {
+      summary.lastTransformParameter = state.transformParameter;
+      summary.lastStep = state.step;
+      return next == SteppingControl::Next::converged;
+    }
+  }
 }
 
 struct Round {

@@ -125,16 +125,19 @@ void formBrackets(const PassPlan& plan, double m, const LayerCoefficients& c,
   }
 }
 
-// The pairs of one position, loaded area 1 first; pairFactors(pair) gives
-// what the form reads of the pair's distance.
+// The pairs of one position, loaded area 1 first, with the Bessel factors
+// from entry `at` on; addPair(L, pair) adds one.
 template <typename AddPair>
 void addPairs(const PassPlan& plan, const PlannedPosition& position, const PassScratch& scratch,
-              const double* offAxis, AddPair&& addPair) {
+              int at, const double* offAxis, AddPair&& addPair) {
+  const double* j0 = scratch.j0.data() + at;
+  const double* j1 = scratch.j1.data() + at;
+  offAxis += at;
   for (int j = 0; j < plan.loadCount; ++j) {
     const PlannedPair& pair = plan.pairs[position.firstPair + j];
     const int d = pair.distanceIndex;
     addPair(scratch.loadTransform[pair.load],
-            PairFactors{pair.distance, &pair.direction, scratch.j0[d], scratch.j1[d], offAxis[d]});
+            PairFactors{pair.distance, &pair.direction, j0[d], j1[d], offAxis[d]});
   }
 }
 
@@ -171,14 +174,29 @@ void planPass(const Problem& normalised, const InterfaceDepths& lambda, const Pa
   planLoads(normalised, plan);
 }
 
-void addPlannedIntegrands(const PassPlan& plan, double m, const LayerCoefficients& coefficients,
-                          const BottomLayerCoefficients& bottomLayer, KernelPath path,
-                          PassScratch& scratch, ResponseTable& table) {
-  formBesselFactors(
-      path, m, plan.besselArguments.data(), plan.distanceCount, plan.besselArgumentCount,
+int besselPointsPerCall(const PassPlan& plan) {
+  constexpr int pointsAtMost = 8;
+  constexpr int lanesToFill = 48;
+  if (plan.besselArgumentCount * pointsAtMost <= lanesToFill) return pointsAtMost;
+  const int points = lanesToFill / plan.besselArgumentCount;
+  return points < 1 ? 1 : points;
+}
+
+void formPlannedBessel(const PassPlan& plan, const double* ms, int pointCount, KernelPath path,
+                       PassScratch& scratch) {
+  formBesselFactorsAtPoints(
+      path, ms, pointCount, plan.besselArguments.data(), plan.distanceCount,
+      plan.besselArgumentCount,
       BesselFactorOutputs{scratch.j0.data(), scratch.j1.data(), scratch.offAxisBelowSurface.data(),
                           scratch.offAxisAtSurface.data()});
-  const double* radiusJ1 = scratch.j1.data() + plan.distanceCount;
+}
+
+void addPlannedPairs(const PassPlan& plan, int point, double m,
+                     const LayerCoefficients& coefficients,
+                     const BottomLayerCoefficients& bottomLayer, PassScratch& scratch,
+                     ResponseTable& table) {
+  const int at = point * plan.besselArgumentCount;
+  const double* radiusJ1 = scratch.j1.data() + at + plan.distanceCount;
   for (int j = 0; j < plan.loadCount; ++j) {
     scratch.loadTransform[j] = plan.pressureTimesRadius[j] * radiusJ1[plan.loadRadius[j]];
   }
@@ -191,24 +209,31 @@ void addPlannedIntegrands(const PassPlan& plan, double m, const LayerCoefficient
     switch (plan.groups[position.group].form) {
       case IntegrandForm::surface:
         addPairs(
-            plan, position, scratch, scratch.offAxisAtSurface.data(),
+            plan, position, scratch, at, scratch.offAxisAtSurface.data(),
             [&](double L, const PairFactors& pair) { addSurfacePair(row, b.surface, L, pair); });
         break;
       case IntegrandForm::topLayer:
         addPairs(
-            plan, position, scratch, scratch.offAxisBelowSurface.data(),
+            plan, position, scratch, at, scratch.offAxisBelowSurface.data(),
             [&](double L, const PairFactors& pair) { addTopLayerPair(row, b.topLayer, L, pair); });
         break;
       case IntegrandForm::interiorLayer:
       case IntegrandForm::semiInfiniteLayer:
         if (b.interior.addsNothing) break;
-        addPairs(plan, position, scratch, scratch.offAxisBelowSurface.data(),
+        addPairs(plan, position, scratch, at, scratch.offAxisBelowSurface.data(),
                  [&](double L, const PairFactors& pair) {
                    addInteriorFormPair(row, b.interior, L, pair);
                  });
         break;
     }
   }
+}
+
+void addPlannedIntegrands(const PassPlan& plan, double m, const LayerCoefficients& coefficients,
+                          const BottomLayerCoefficients& bottomLayer, KernelPath path,
+                          PassScratch& scratch, ResponseTable& table) {
+  formPlannedBessel(plan, &m, 1, path, scratch);
+  addPlannedPairs(plan, 0, m, coefficients, bottomLayer, scratch, table);
 }
 
 }  // namespace korvan

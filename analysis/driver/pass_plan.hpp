@@ -92,7 +92,25 @@ struct PassScratch {
   std::array<Brackets, maxPositions> brackets;
 };
 
-// Adds every planned pair's integrand at m into the table. bottomLayer is
+// How many values of m formPlannedBessel takes at once for this plan:
+// several when the plan has few Bessel arguments, so that they fill the
+// lanes; 1 when one value of m fills them already.
+int besselPointsPerCall(const PassPlan& plan);
+
+// The Bessel factors of the plan at pointCount (at most
+// besselPointsPerCall) values of m; point p's go to the entries from
+// p * plan.besselArgumentCount on.
+void formPlannedBessel(const PassPlan& plan, const double* ms, int pointCount, KernelPath path,
+                       PassScratch& scratch);
+
+// Adds every planned pair's integrand at m, the m of point `point` of the
+// last formPlannedBessel, into the table.
+void addPlannedPairs(const PassPlan& plan, int point, double m,
+                     const LayerCoefficients& coefficients,
+                     const BottomLayerCoefficients& bottomLayer, PassScratch& scratch,
+                     ResponseTable& table);
+
+// Both in one: adds every planned pair's integrand at m into the table. bottomLayer is
 // read only when plan.needsBottomLayer.
 void addPlannedIntegrands(const PassPlan& plan, double m, const LayerCoefficients& coefficients,
                           const BottomLayerCoefficients& bottomLayer, KernelPath path,

@@ -126,11 +126,18 @@ template <typename V, typename M, int W>
   }
 }
 
-// The arguments sorted by branch as besselJ0J1 and besselJ1Array choose it:
-// the series in lanes, the asymptotic form one argument at a time (its
-// sine and cosine are the library's), the load axis r = 0 as (1, 0).
+BesselFactorOutputs shifted(const BesselFactorOutputs& out, int by) {
+  return {out.j0 + by, out.j1 + by, out.offAxisBelowSurface + by, out.offAxisAtSurface + by};
+}
+
+// The arguments at every m sorted by branch as besselJ0J1 and besselJ1Array
+// choose it: the series in lanes (arguments of several m side by side, so
+// that short lists still fill the lanes), the asymptotic form one argument
+// at a time (its sine and cosine are the library's), the load axis r = 0 as
+// (1, 0).
 template <typename V, typename M, int W>
-[[gnu::always_inline]] inline void besselLanes(double m, const double* arguments, int distanceCount,
+[[gnu::always_inline]] inline void besselLanes(const double* ms, int pointCount,
+                                               const double* arguments, int distanceCount,
                                                int count, const BesselFactorOutputs& out) {
   double mr[maxBesselArgumentsPerPass];
   double xs[maxBesselArgumentsPerPass];
@@ -138,70 +145,81 @@ template <typename V, typename M, int W>
   double j0s[maxBesselArgumentsPerPass];
   double j1s[maxBesselArgumentsPerPass];
   int seriesCount = 0;
-  for (int k = 0; k < count; ++k) {
-    const double x = m * arguments[k];
-    mr[k] = x;
-    const bool radius = k >= distanceCount;
-    if (!radius && arguments[k] == 0.0) {
-      out.j0[k] = 1.0;
-      out.j1[k] = 0.0;
-    } else if (x > besselSeriesLimit) {
-      if (radius) {
-        out.j1[k] = std::sin(x - literalPi / 4.0) * std::sqrt((2.0 / literalPi) / x);
+  for (int p = 0; p < pointCount; ++p) {
+    const double m = ms[p];
+    for (int k = 0; k < count; ++k) {
+      const int at = p * count + k;
+      const double x = m * arguments[k];
+      mr[at] = x;
+      const bool radius = k >= distanceCount;
+      if (!radius && arguments[k] == 0.0) {
+        out.j0[at] = 1.0;
+        out.j1[at] = 0.0;
+      } else if (x > besselSeriesLimit) {
+        if (radius) {
+          out.j1[at] = std::sin(x - literalPi / 4.0) * std::sqrt((2.0 / literalPi) / x);
+        } else {
+          const double amplitude = std::sqrt(1.0 / (x / 2.0) / literalPi);
+          const double phase = x - 0.785398f;
+          out.j0[at] = std::cos(phase) * amplitude;
+          out.j1[at] = std::sin(phase) * amplitude;
+        }
       } else {
-        const double amplitude = std::sqrt(1.0 / (x / 2.0) / literalPi);
-        const double phase = x - 0.785398f;
-        out.j0[k] = std::cos(phase) * amplitude;
-        out.j1[k] = std::sin(phase) * amplitude;
+        xs[seriesCount] = x;
+        seriesOf[seriesCount++] = at;
       }
-    } else {
-      xs[seriesCount] = x;
-      seriesOf[seriesCount++] = k;
     }
   }
   seriesLanes<W>(xs, seriesCount, j0s, j1s);
   for (int s = 0; s < seriesCount; ++s) {
-    const int k = seriesOf[s];
-    if (k < distanceCount) out.j0[k] = j0s[s];
-    out.j1[k] = j1s[s];
+    const int at = seriesOf[s];
+    if (at % count < distanceCount) out.j0[at] = j0s[s];
+    out.j1[at] = j1s[s];
   }
-  offAxisLanes<V, M, W>(mr, arguments, distanceCount, out);
+  for (int p = 0; p < pointCount; ++p) {
+    offAxisLanes<V, M, W>(mr + p * count, arguments, distanceCount, shifted(out, p * count));
+  }
 }
 
-void besselScalar(double m, const double* arguments, int distanceCount, int count,
-                  const BesselFactorOutputs& out) {
-  for (int k = 0; k < count; ++k) {
-    if (k >= distanceCount) {
-      out.j1[k] = besselJ1OfRadius(m, arguments[k]);
-      continue;
+void besselScalar(const double* ms, int pointCount, const double* arguments, int distanceCount,
+                  int count, const BesselFactorOutputs& all) {
+  for (int p = 0; p < pointCount; ++p) {
+    const double m = ms[p];
+    const BesselFactorOutputs out = shifted(all, p * count);
+    for (int k = 0; k < count; ++k) {
+      if (k >= distanceCount) {
+        out.j1[k] = besselJ1OfRadius(m, arguments[k]);
+        continue;
+      }
+      const double r = arguments[k];
+      const BesselPair bessel = besselJ0J1(m, r);
+      out.j0[k] = bessel.j0;
+      out.j1[k] = bessel.j1;
+      const bool onAxis = r == 0.0;
+      const double mr = m * r;
+      out.offAxisBelowSurface[k] =
+          onAxis ? 0.0 : offAxisFactorBelowSurface(mr, bessel.j0, bessel.j1);
+      out.offAxisAtSurface[k] = onAxis ? 0.0 : offAxisFactorAtSurface(mr, bessel.j0, bessel.j1);
     }
-    const double r = arguments[k];
-    const BesselPair bessel = besselJ0J1(m, r);
-    out.j0[k] = bessel.j0;
-    out.j1[k] = bessel.j1;
-    const bool onAxis = r == 0.0;
-    const double mr = m * r;
-    out.offAxisBelowSurface[k] = onAxis ? 0.0 : offAxisFactorBelowSurface(mr, bessel.j0, bessel.j1);
-    out.offAxisAtSurface[k] = onAxis ? 0.0 : offAxisFactorAtSurface(mr, bessel.j0, bessel.j1);
   }
 }
 
-void besselSse2(double m, const double* arguments, int distanceCount, int count,
-                const BesselFactorOutputs& out) {
-  besselLanes<Doubles2, Masks2, 2>(m, arguments, distanceCount, count, out);
+void besselSse2(const double* ms, int pointCount, const double* arguments, int distanceCount,
+                int count, const BesselFactorOutputs& out) {
+  besselLanes<Doubles2, Masks2, 2>(ms, pointCount, arguments, distanceCount, count, out);
 }
 
 #if defined(__x86_64__)
-__attribute__((target("avx2"))) void besselAvx2(double m, const double* arguments,
-                                                int distanceCount, int count,
-                                                const BesselFactorOutputs& out) {
-  besselLanes<Doubles4, Masks4, 4>(m, arguments, distanceCount, count, out);
+__attribute__((target("avx2"))) void besselAvx2(const double* ms, int pointCount,
+                                                const double* arguments, int distanceCount,
+                                                int count, const BesselFactorOutputs& out) {
+  besselLanes<Doubles4, Masks4, 4>(ms, pointCount, arguments, distanceCount, count, out);
 }
 
-__attribute__((target("avx512f"))) void besselAvx512(double m, const double* arguments,
-                                                     int distanceCount, int count,
-                                                     const BesselFactorOutputs& out) {
-  besselLanes<Doubles8, Masks8, 8>(m, arguments, distanceCount, count, out);
+__attribute__((target("avx512f"))) void besselAvx512(const double* ms, int pointCount,
+                                                     const double* arguments, int distanceCount,
+                                                     int count, const BesselFactorOutputs& out) {
+  besselLanes<Doubles8, Masks8, 8>(ms, pointCount, arguments, distanceCount, count, out);
 }
 #endif
 
@@ -209,20 +227,26 @@ __attribute__((target("avx512f"))) void besselAvx512(double m, const double* arg
 
 void formBesselFactors(KernelPath path, double m, const double* arguments, int distanceCount,
                        int count, const BesselFactorOutputs& out) {
+  formBesselFactorsAtPoints(path, &m, 1, arguments, distanceCount, count, out);
+}
+
+void formBesselFactorsAtPoints(KernelPath path, const double* ms, int pointCount,
+                               const double* arguments, int distanceCount, int count,
+                               const BesselFactorOutputs& out) {
   switch (runnableKernelPath(path)) {
 #if defined(__x86_64__)
     case KernelPath::avx512:
-      besselAvx512(m, arguments, distanceCount, count, out);
+      besselAvx512(ms, pointCount, arguments, distanceCount, count, out);
       return;
     case KernelPath::avx2:
-      besselAvx2(m, arguments, distanceCount, count, out);
+      besselAvx2(ms, pointCount, arguments, distanceCount, count, out);
       return;
 #endif
     case KernelPath::sse2:
-      besselSse2(m, arguments, distanceCount, count, out);
+      besselSse2(ms, pointCount, arguments, distanceCount, count, out);
       return;
     default:
-      besselScalar(m, arguments, distanceCount, count, out);
+      besselScalar(ms, pointCount, arguments, distanceCount, count, out);
       return;
   }
 }

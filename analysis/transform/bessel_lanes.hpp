@@ -32,4 +32,11 @@ struct BesselFactorOutputs {
 void formBesselFactors(KernelPath path, double m, const double* arguments, int distanceCount,
                        int count, const BesselFactorOutputs& out);
 
+// The same at pointCount values of m at once (pointCount * count at most
+// maxBesselArgumentsPerPass): the factors at ms[p] go to the entries
+// p * count to p * count + count - 1.
+void formBesselFactorsAtPoints(KernelPath path, const double* ms, int pointCount,
+                               const double* arguments, int distanceCount, int count,
+                               const BesselFactorOutputs& out);
+
 }  // namespace korvan
