@@ -139,7 +139,7 @@ std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSumm
   if (!integratePositions(setup, options.workers, integralTable, summary)) {
     return giveUp(noConvergence);
   }
-  addHalfSpaceResponses(problem, options.workers, integralTable);
+  addHalfSpaceResponses(problem, setup.path, options.workers, integralTable);
   restoreProblem(problem, integralTable);
   fillResults(problem, integralTable, initial.step);
   if (!resultsAreFinite(problem)) return responsesNotFinite;

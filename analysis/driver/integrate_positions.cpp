@@ -212,13 +212,9 @@ bool integratePositions(const IntegrationSetup& setup, WorkerSet* workers,
   return integrateOnWorkers(setup, *workers, positionCount, integralTable, summary);
 }
 
-void addHalfSpaceResponses(const Problem& normalised, WorkerSet* workers,
+void addHalfSpaceResponses(const Problem& normalised, KernelPath path, WorkerSet* workers,
                            ResponseTable& integralTable) {
   addSurfaceHalfSpaceResponse(normalised, integralTable);
-  if (workers == nullptr) {
-    addBuriedHalfSpaceResponse(normalised, integralTable);
-    return;
-  }
   std::array<int, maxPositions> every{};
   const int count = positionsOf(normalised);
   for (int i = 0; i < count; ++i) every[i] = i;
@@ -226,12 +222,16 @@ void addHalfSpaceResponses(const Problem& normalised, WorkerSet* workers,
   BuriedHalfSpacePlan plan;
   planBuriedHalfSpace(normalised, positions, plan);
   CircleIntegralTable integrals;
-  auto integrate = [&](int worker) {
-    const int workerCount = workers->threadCount();
-    integrateCircles(plan, plan.circleCount * worker / workerCount,
-                     plan.circleCount * (worker + 1) / workerCount, integrals);
-  };
-  workers->run(integrate);
+  if (workers == nullptr) {
+    integrateCircles(plan, 0, plan.circleCount, integrals, path);
+  } else {
+    auto integrate = [&](int worker) {
+      const int workerCount = workers->threadCount();
+      integrateCircles(plan, plan.circleCount * worker / workerCount,
+                       plan.circleCount * (worker + 1) / workerCount, integrals, path);
+    };
+    workers->run(integrate);
+  }
   addBuriedHalfSpaceResponse(normalised, positions, plan, integrals, integralTable);
 }
 

@@ -34,9 +34,9 @@ bool integratePositions(const IntegrationSetup& setup, WorkerSet* workers,
                         ResponseTable& integralTable, IntegrationSummary& summary);
 
 // Adds the half-space responses of the surface positions and of the
-// positions inside layer 1, the circle integrals of the latter dealt out
-// over the workers when there are any.
-void addHalfSpaceResponses(const Problem& normalised, WorkerSet* workers,
+// positions inside layer 1, the circle integrals of the latter on the
+// kernel path and dealt out over the workers when there are any.
+void addHalfSpaceResponses(const Problem& normalised, KernelPath path, WorkerSet* workers,
                            ResponseTable& integralTable);
 
 }  // namespace korvan

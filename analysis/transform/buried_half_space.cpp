@@ -18,7 +18,7 @@
 namespace korvan {
 namespace {
 
-constexpr double panelCount = 500.0;
+constexpr double panelCount = buriedPanelCount;
 // Interior grid points of the 500 panels; the accumulated coordinate ends the
 // loop after exactly this many, the count only guards against a degenerate
 // radius whose step is 0.
@@ -151,8 +151,13 @@ void planBuriedHalfSpace(const Problem& normalised, std::span<const int> positio
 }
 
 void integrateCircles(const BuriedHalfSpacePlan& plan, int first, int end,
-                      CircleIntegralTable& integrals) {
-  for (int c = first; c < end; ++c) integrals[c] = circleIntegrals(plan, plan.circles[c]);
+                      CircleIntegralTable& integrals, KernelPath path) {
+  const KernelPath runnable = runnableKernelPath(path);
+  for (int c = first; c < end; ++c) {
+    integrals[c] = runnable == KernelPath::scalar
+                       ? circleIntegrals(plan, plan.circles[c])
+                       : circleIntegralsInLanes(plan, plan.circles[c], runnable);
+  }
 }
 
 void addBuriedHalfSpaceResponse(const Problem& normalised, std::span<const int> positions,

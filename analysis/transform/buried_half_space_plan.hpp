@@ -14,9 +14,11 @@
 
 #include "analysis/driver/response_table.hpp"
 #include "analysis/problem.hpp"
+#include "analysis/transform/kernel_path.hpp"
 
 namespace korvan {
 
+inline constexpr double buriedPanelCount = 500.0;
 inline constexpr int buriedGridPoints = 499;  // interior points of the 500 panels
 
 struct BuriedHalfSpacePlan {
@@ -43,9 +45,15 @@ using CircleIntegralTable = std::array<CircleIntegrals, maxPositions * maxLoaded
 void planBuriedHalfSpace(const Problem& normalised, std::span<const int> positions,
                          BuriedHalfSpacePlan& plan);
 
-// The integrals of circles first to end - 1.
+// The integrals of circles first to end - 1, the same bits on every path
+// (the grid points' square roots, quotients and products in lanes, their
+// powers and logarithms the library's, the sums in the order of the grid).
 void integrateCircles(const BuriedHalfSpacePlan& plan, int first, int end,
-                      CircleIntegralTable& integrals);
+                      CircleIntegralTable& integrals, KernelPath path = KernelPath::scalar);
+
+// One circle on a path other than the scalar one (circle_lanes.cpp).
+CircleIntegrals circleIntegralsInLanes(const BuriedHalfSpacePlan& plan,
+                                       const BuriedHalfSpacePlan::Circle& circle, KernelPath path);
 
 // Adds the half-space response to the rows of the listed positions.
 void addBuriedHalfSpaceResponse(const Problem& normalised, std::span<const int> positions,
