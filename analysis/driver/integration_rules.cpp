@@ -1,6 +1,7 @@
 #include "analysis/driver/integration_rules.hpp"
 
 #include <cmath>
+#include <cstring>
 
 #include "analysis/transform/lanes.hpp"
 
@@ -53,7 +54,11 @@ double stepLimitFor(double maxHorizontalDistance) {
 }
 
 void clearIntegrandTable(int positionCount, ResponseTable& currentIntegrandTable) {
-  for (int i = 0; i < positionCount; ++i) currentIntegrandTable.rows[i] = ResponseComponents{};
+  // The rows lie one after the other; all bits 0 is +0.0.
+  if (positionCount <= 0) return;
+  const int rows = positionCount < maxPositions ? positionCount : maxPositions;
+  std::memset(currentIntegrandTable.rows.data(), 0,
+              static_cast<std::size_t>(rows) * sizeof(ResponseComponents));
 }
 
 IntegrationState startIntegration(IntegrationScheme scheme, double initialStep,
