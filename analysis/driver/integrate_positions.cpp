@@ -114,14 +114,11 @@ struct Round {
   std::array<ResponseTable, pointsPerRound> tables;
 };
 
-// Rows first to end - 1 of worker's slice of count rows.
-int sliceStart(int count, int worker, int workerCount) {
-  return static_cast<int>(static_cast<long long>(count) * worker / workerCount);
-}
+// Rows of the integral table weighted by one claim.
+constexpr int rowsPerClaim = 4;
 
 bool integrateOnWorkers(const IntegrationSetup& setup, WorkerSet& workers, int positionCount,
                         ResponseTable& integralTable, IntegrationSummary& summary) {
-  const int workerCount = workers.threadCount();
   IntegrationState state = setup.start;
   SteppingControl control(state);
   const ResponseTable noRows{};
@@ -176,18 +173,22 @@ bool integrateOnWorkers(const IntegrationSetup& setup, WorkerSet& workers, int p
     };
     workers.run(lookAheadAndForm);
 
-    // Weighted into the integrals, each worker on its own rows, in the
-    // order of m.
-    auto weigh = [&](int worker) {
-      const int first = sliceStart(positionCount, worker, workerCount);
-      const int end = sliceStart(positionCount, worker + 1, workerCount);
-      for (int k = 0; k < weighted; ++k) {
-        const PassWeighting& w = round.weightings[k];
-        addWeightedRows(setup.start.scheme, w.weight, w.step, first, end, round.tables[k],
-                        integralTable, setup.path);
-        if (w.doubled) {
-          addDoublingRows(setup.start.scheme, w.doublingFactor, first, end, round.tables[k],
+    // Weighted into the integrals in the order of m, a few rows at a time
+    // by whichever worker claims them.
+    std::atomic<int> nextRows = 0;
+    auto weigh = [&](int) {
+      for (;;) {
+        const int first = nextRows.fetch_add(rowsPerClaim);
+        if (first >= positionCount) return;
+        const int end = first + rowsPerClaim < positionCount ? first + rowsPerClaim : positionCount;
+        for (int k = 0; k < weighted; ++k) {
+          const PassWeighting& w = round.weightings[k];
+          addWeightedRows(setup.start.scheme, w.weight, w.step, first, end, round.tables[k],
                           integralTable, setup.path);
+          if (w.doubled) {
+            addDoublingRows(setup.start.scheme, w.doublingFactor, first, end, round.tables[k],
+                            integralTable, setup.path);
+          }
         }
       }
     };
@@ -225,10 +226,12 @@ void addHalfSpaceResponses(const Problem& normalised, KernelPath path, WorkerSet
   if (workers == nullptr) {
     integrateCircles(plan, 0, plan.circleCount, integrals, path);
   } else {
-    auto integrate = [&](int worker) {
-      const int workerCount = workers->threadCount();
-      integrateCircles(plan, plan.circleCount * worker / workerCount,
-                       plan.circleCount * (worker + 1) / workerCount, integrals, path);
+    // One circle at a time by whichever worker claims it.
+    std::atomic<int> nextCircle = 0;
+    auto integrate = [&](int) {
+      for (int c = nextCircle.fetch_add(1); c < plan.circleCount; c = nextCircle.fetch_add(1)) {
+        integrateCircles(plan, c, c + 1, integrals, path);
+      }
     };
     workers->run(integrate);
   }

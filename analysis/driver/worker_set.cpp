@@ -47,14 +47,20 @@ void WorkerSet::runTask(TaskFunction function, void* context) {
     const std::lock_guard lock(mutex_);
     function_ = function;
     context_ = context;
-    running_ = threadCount_ - 1;
+    open_ = true;
     generation_.fetch_add(1);
   }
   started_.notify_all();
   function(context, 0);
-  if (watch([this] { return running_.load() == 0; })) return;
+  // No one joins any more; wait for those who did. A helper counts itself
+  // in before it looks whether the run is open, so either this wait sees
+  // it or it sees the run closed. (The count is never reset: a helper late
+  // for an earlier run may be counted in at any time, and counts itself
+  // out again.)
+  open_ = false;
+  if (watch([this] { return joined_.load() == 0; })) return;
   std::unique_lock lock(mutex_);
-  finished_.wait(lock, [this] { return running_.load() == 0; });
+  finished_.wait(lock, [this] { return joined_.load() == 0; });
 }
 
 void WorkerSet::serve(int worker) {
@@ -65,17 +71,20 @@ void WorkerSet::serve(int worker) {
       std::unique_lock lock(mutex_);
       started_.wait(lock, news);
     }
+    if (stopping_) return;
+    joined_.fetch_add(1);
     TaskFunction function = nullptr;
     void* context = nullptr;
     {
       const std::lock_guard lock(mutex_);
-      if (stopping_) return;
       seen = generation_.load();
-      function = function_;
-      context = context_;
+      if (open_.load()) {
+        function = function_;
+        context = context_;
+      }
     }
-    function(context, worker);
-    if (running_.fetch_sub(1) == 1) {
+    if (function != nullptr) function(context, worker);
+    if (joined_.fetch_sub(1) == 1) {
       const std::lock_guard lock(mutex_);
       finished_.notify_one();
     }

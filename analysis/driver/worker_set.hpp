@@ -23,9 +23,12 @@ class WorkerSet {
 
   int threadCount() const { return threadCount_; }
 
-  // Calls task(worker) for every worker 0 .. threadCount() - 1 at the same
-  // time, worker 0 on the calling thread, and returns when every call has
-  // returned. The task must not throw. One run at a time.
+  // Calls task(0) on the calling thread and task(worker) on every other
+  // worker that joins before task(0) has returned, and returns when every
+  // call has returned. A busy machine may keep a thread from joining in
+  // time, so a task claims its work as it goes (nothing may wait for a
+  // given worker) and task(0) leaves none unclaimed. The task must not
+  // throw. One run at a time.
   template <typename Task>
   void run(Task& task) {
     runTask([](void* context, int worker) { (*static_cast<Task*>(context))(worker); }, &task);
@@ -46,7 +49,8 @@ class WorkerSet {
   std::condition_variable started_;
   std::condition_variable finished_;
   std::atomic<std::uint64_t> generation_ = 0;  // counts the runs
-  std::atomic<int> running_ = 0;               // helper threads still in the current run
+  std::atomic<bool> open_ = false;             // helper threads may still join the run
+  std::atomic<int> joined_ = 0;                // helper threads in the current run
   std::atomic<bool> stopping_ = false;
   TaskFunction function_ = nullptr;
   void* context_ = nullptr;

@@ -15,13 +15,13 @@ namespace {
 std::atomic<std::size_t> allocationCount = 0;
 }  // namespace
 
-void* operator new(std::size_t size) {
+// Out of line, the new and the deletes: inlined into a caller, GCC takes
+// the free of what the replaced operator new returned for a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size) {
   ++allocationCount;
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-// Not inlined: inlined into a caller, GCC takes the free of what the
-// replaced operator new returned for a mismatch.
 [[gnu::noinline]] void operator delete(void* p) noexcept {
   std::free(p);
 }
