@@ -1,49 +1,128 @@
-# Quick start: `make run` analyses the example data file; `make test` runs
-# every test. Both configure and build first.
+# Quick start: `make run` builds korvan and korvan-prep and analyses the
+# example data file; `make test` builds everything else and runs every test.
+#
+# Every target first runs the set-up step, setup/ensure-packages, for its
+# purpose (programs, tests or fuzz; the packages are listed in
+# setup/packages): run as root it installs the Debian packages that are
+# missing, otherwise it names them and stops. SETUP=true skips it.
+#
+# The output is quiet: what CMake and make say while they work goes to
+# configure.log and build.log in the build folder; warnings and errors of
+# CMake and of the compiler show as they come.
+#
+# `make install PREFIX=DIR` installs the programs, the library, its headers
+# and CMake package, the man pages and the examples under DIR (/usr/local
+# by default); `make package` builds the Debian package
+# build-package/korvan_VERSION_amd64.deb in a build of its own for /usr.
 #
 # `make test-sanitize` runs every test again in a build of its own with
 # AddressSanitizer and UndefinedBehaviorSanitizer; `make fuzz` builds the
-# fuzz targets with clang and runs each for FUZZ_SECONDS on its seed corpus.
+# fuzz targets with clang and runs each for FUZZ_SECONDS on its seed corpus;
+# `make bench` runs the benchmarks.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
+PACKAGE_BUILD ?= build-package
+PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 12
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 EXAMPLE ?= examples/two_layer_check.dat
 REPORT ?= $(BUILD)/two_layer_check.rpt
+SETUP ?= setup/ensure-packages
 
-.PHONY: all configure build run test bench test-sanitize fuzz clean
+# $(call configure,FOLDER,OPTIONS) and $(call compile,FOLDER,TARGETS): one
+# shell command each, quiet unless something goes wrong. The build runs
+# JOBS compilations whatever -j this make was given, so it gets no jobserver.
+configure = mkdir -p $(1) && cmake -S . -B $(1) $(2) >$(1)/configure.log || \
+  { echo "configuring $(1) failed; CMake's log is $(1)/configure.log" >&2; exit 1; }
+compile = MAKEFLAGS= cmake --build $(1) -j $(JOBS) $(if $(2),--target $(2)) >$(1)/build.log || \
+  { echo "building in $(1) failed; the log is $(1)/build.log" >&2; exit 1; }
+
+# A build folder first configured for the programs leaves out the tests and
+# benchmarks, so that it needs neither GoogleTest nor Google Benchmark; once
+# `make test` has turned them on they stay on, and `make run` does not build
+# them.
+PROGRAMS_ONLY = -DKORVAN_BUILD_TESTS=OFF -DKORVAN_BUILD_BENCHMARKS=OFF
+EVERYTHING = -DKORVAN_BUILD_TESTS=ON -DKORVAN_BUILD_BENCHMARKS=ON
+
+.PHONY: all programs build run test bench test-sanitize fuzz install package clean
 
 all: build
 
-configure:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+programs:
+	@$(SETUP) programs
+	@echo "configuring $(BUILD) (Release)"
+	@$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=Release \
+	  $$([ -f $(BUILD)/CMakeCache.txt ] || echo "$(PROGRAMS_ONLY)"))
+	@echo "building korvan and korvan-prep ($(JOBS) jobs)"
+	@$(call compile,$(BUILD),korvan korvan-prep)
 
-build: configure
-	cmake --build $(BUILD) -j $(JOBS)
-
-run: build
-	rm -f $(REPORT)
-	$(BUILD)/analysis/korvan $(EXAMPLE) $(REPORT)
+# korvan never overwrites a report: the one of an earlier run goes first.
+run: programs
+	@rm -f $(REPORT)
+	@echo "analysing $(EXAMPLE)"
+	@$(BUILD)/analysis/korvan $(EXAMPLE) $(REPORT)
 	@echo "report written to $(REPORT)"
 
+build:
+	@$(SETUP) tests
+	@echo "configuring $(BUILD) (Release, with the tests and benchmarks)"
+	@$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=Release $(EVERYTHING))
+	@echo "building the programs, tests and benchmarks ($(JOBS) jobs)"
+	@$(call compile,$(BUILD))
+
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@echo "running the tests"
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 test-sanitize:
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVAN_SANITIZE=ON \
-	  -DKORVAN_BUILD_BENCHMARKS=OFF
-	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(SETUP) tests
+	@echo "configuring $(SANITIZE_BUILD) (AddressSanitizer and UndefinedBehaviorSanitizer)"
+	@$(call configure,$(SANITIZE_BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVAN_SANITIZE=ON \
+	  -DKORVAN_BUILD_TESTS=ON -DKORVAN_BUILD_BENCHMARKS=OFF)
+	@echo "building the programs and tests ($(JOBS) jobs)"
+	@$(call compile,$(SANITIZE_BUILD))
+	@echo "running the tests"
+	@cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 fuzz:
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DKORVAN_FUZZ=ON -DKORVAN_BUILD_TESTS=OFF -DKORVAN_BUILD_BENCHMARKS=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	tests/fuzz/run_fuzzers $(FUZZ_BUILD)/tests/fuzz $(FUZZ_SECONDS)
+	@$(SETUP) fuzz
+	@echo "configuring $(FUZZ_BUILD) (clang, libFuzzer and both sanitizers)"
+	@$(call configure,$(FUZZ_BUILD),-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DKORVAN_FUZZ=ON -DKORVAN_BUILD_TESTS=OFF -DKORVAN_BUILD_BENCHMARKS=OFF)
+	@echo "building the fuzz targets ($(JOBS) jobs)"
+	@$(call compile,$(FUZZ_BUILD))
+	@tests/fuzz/run_fuzzers $(FUZZ_BUILD)/tests/fuzz $(FUZZ_SECONDS)
+
+# What `cmake --install` installs: the programs and both libraries.
+INSTALLED = korvan korvan-prep korvan_library korvan_library_static
+
+install:
+	@$(SETUP) programs
+	@echo "configuring $(BUILD) (Release)"
+	@$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=Release \
+	  $$([ -f $(BUILD)/CMakeCache.txt ] || echo "$(PROGRAMS_ONLY)"))
+	@echo "building the programs and the library ($(JOBS) jobs)"
+	@$(call compile,$(BUILD),$(INSTALLED))
+	@echo "installing into $(PREFIX)"
+	@cmake --install $(BUILD) --prefix "$(PREFIX)" >$(BUILD)/install.log || \
+	  { echo "installing failed; the log is $(BUILD)/install.log" >&2; exit 1; }
+
+package:
+	@$(SETUP) package
+	@echo "configuring $(PACKAGE_BUILD) (Release, installed in /usr)"
+	@$(call configure,$(PACKAGE_BUILD),-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DKORVAN_DEBIAN_PACKAGE=ON $(PROGRAMS_ONLY))
+	@echo "building the programs and the library ($(JOBS) jobs)"
+	@$(call compile,$(PACKAGE_BUILD))
+	@echo "building the Debian package"
+	@rm -f $(PACKAGE_BUILD)/korvan_*.deb
+	@cd $(PACKAGE_BUILD) && cpack -G DEB >cpack.log || \
+	  { echo "cpack failed; the log is $(PACKAGE_BUILD)/cpack.log" >&2; exit 1; }
+	@echo "package: $$(ls $(PACKAGE_BUILD)/korvan_*.deb)"
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)

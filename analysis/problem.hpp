@@ -7,18 +7,18 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/driver/response_table.hpp"
 #include "analysis/limits.hpp"
+#include "analysis/response_table.hpp"
 
 namespace korvan {
 
 struct Problem {
   std::string title = std::string(titleLength, ' ');  // blank-padded to 80
 
-  std::array<double, layerCount> modulus{};       // psi, layers 1 (top) to 5
-  std::array<double, layerCount> poissonRatio{};  // layers 1 to 5
-  std::array<double, layerCount - 1> thickness{}; // in, layers 1 to 4
-  std::array<double, 3> slip{};                   // interfaces 1 to 3
+  std::array<double, layerCount> modulus{};        // psi, layers 1 (top) to 5
+  std::array<double, layerCount> poissonRatio{};   // layers 1 to 5
+  std::array<double, layerCount - 1> thickness{};  // in, layers 1 to 4
+  std::array<double, 3> slip{};                    // interfaces 1 to 3
 
   std::int32_t loadedAreaCount = 0;
   std::array<double, maxLoadedAreas> load{};      // lb

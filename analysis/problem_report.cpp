@@ -1,6 +1,7 @@
 #include "analysis/problem_report.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace korvan {
@@ -23,13 +24,22 @@ bool ReportOutput::flush() {
 
 namespace {
 
+// The problem number in three columns, right-aligned; a number that needs
+// more is printed whole, the field growing by its extra digits.
+std::string numberField(int problemNumber) {
+  std::string digits = std::to_string(problemNumber);
+  constexpr std::size_t columns = 3;
+  if (digits.size() < columns) digits.insert(0, columns - digits.size(), ' ');
+  return digits;
+}
+
 void writeHeader(ReportOutput& output, int problemNumber, const LocalTime& executed) {
   static const Layout header(
       "/ 10X 16('*') 'KORVAN RZT-07.90.18' 16('*') / "
-      "20X 'P R O B L E M   N U M B E R  = ' I3 / "
+      "20X 'P R O B L E M   N U M B E R  = ' A / "
       "10X 10('*') 'EXECUTED: ' I2 '-' I2 '-' I4 ' @ ' I2 ':' I2 13('*')");
-  output.write(header.format({problemNumber, executed.month, executed.day, executed.year,
-                              executed.hour, executed.minute}));
+  output.write(header.format({numberField(problemNumber), executed.month, executed.day,
+                              executed.year, executed.hour, executed.minute}));
 }
 
 void writeStructure(ReportOutput& output, const Problem& problem) {
@@ -54,8 +64,22 @@ void writeStructure(ReportOutput& output, const Problem& problem) {
   output.write(layer.format({problem.modulus[4], problem.poissonRatio[4]}));
 }
 
-void writeLoads(ReportOutput& output, const Problem& problem) {
+// The line that says how the integration over m went: the initial step of
+// the fixed stepping, or the tolerance of the adaptive integration.
+void writeIntegration(ReportOutput& output, const Problem& problem,
+                      const IntegrationChoice& integration) {
   static const Layout step("/ ' ' 'INTEGRATION STEP : ' F5.3");
+  static const Layout adaptive("/ ' ' 'ADAPTIVE INTEGRATION, TOLERANCE : ' A");
+  if (integration.mode == IntegrationMode::accurate) {
+    output.write(adaptive.format({exponentText(integration.tolerance)}));
+    return;
+  }
+  // Every row carries the same step; the first row's stands for all, even
+  // when there are no positions.
+  output.write(step.format({problem.results[0].integrationStep}));
+}
+
+void writeLoads(ReportOutput& output, const Problem& problem) {
   static const Layout heading("/ / 28X 'LOAD INFORMATION  ' / 28X 16('*')");
   static const Layout tableHeading(
       "/ 6X 'LOAD' 4X 'RADIUS' 6X 'LOAD' 7X 'CO-ORDINATES, IN' / "
@@ -63,9 +87,6 @@ void writeLoads(ReportOutput& output, const Problem& problem) {
       "6X 4('*') 4X 6('*') 4X 8('*') 4X 9('*') 1X 9('*') /");
   static const Layout area("7X I2 5X F6.2 4X F8.0 4X F9.2 1X F9.2");
   static const Layout closingRule("/ / / / 1X 72('*')");
-  // Every row carries the same step; the first row's stands for all, even
-  // when there are no positions.
-  output.write(step.format({problem.results[0].integrationStep}));
   output.write(heading.format());
   output.write(tableHeading.format());
   for (int i = 0; i < std::min(problem.loadedAreaCount, maxLoadedAreas); ++i) {
@@ -75,7 +96,7 @@ void writeLoads(ReportOutput& output, const Problem& problem) {
   output.write(closingRule.format());
 }
 
-void writePosition(ReportOutput& output, Problem& problem, int i) {
+void writePosition(ReportOutput& output, const Problem& problem, int i) {
   static const Layout heading(
       "1X 72('*') / / "
       "30X 'POSITION:' I3 / "
@@ -91,25 +112,24 @@ void writePosition(ReportOutput& output, Problem& problem, int i) {
       "1X 'NORMAL STRAIN, IN/IN  ' E10.4 4X E10.4 4X E10.4 / "
       "1X 'DISPLACEMENT, MILS     ' F9.3 5X F9.3 5X F9.3 / / "
       "1X 72('*')");
-  ResponseRow& row = problem.results[i];
-  constexpr double milsPerInch = 1000.0;
-  for (double& component : row.displacement) {
-    component = component * milsPerInch;
+  const ResponseRow& row = problem.results[i];
+  std::array<double, 3> moved{};
+  for (int c = 0; c < 3; ++c) {
+    moved[c] = row.displacement[c] * milsPerInch;
   }
   output.write(heading.format({i + 1, problem.positionLayer[i], problem.positionX[i],
                                problem.positionY[i], problem.positionZ[i]}));
   const auto& stress = row.normalStress;
   const auto& shear = row.shearStress;
   const auto& strain = row.normalStrain;
-  const auto& moved = row.displacement;
   output.write(responses.format({stress[0], stress[1], stress[2], shear[0], shear[1], shear[2],
                                  strain[0], strain[1], strain[2], moved[0], moved[1], moved[2]}));
 }
 
 }  // namespace
 
-void writeProblemReport(ReportOutput& output, Problem& problem, int problemNumber,
-                        const LocalTime& executed) {
+void writeProblemReport(ReportOutput& output, const Problem& problem, int problemNumber,
+                        const LocalTime& executed, const IntegrationChoice& integration) {
   static const Layout pageBreakLine("A");
   static const Layout title("/ / / 1X A79");
   const char pageBreakText[] = {pageBreak, '\0'};
@@ -117,6 +137,7 @@ void writeProblemReport(ReportOutput& output, Problem& problem, int problemNumbe
   writeHeader(output, problemNumber, executed);
   output.write(title.format({problem.title}));
   writeStructure(output, problem);
+  writeIntegration(output, problem, integration);
   writeLoads(output, problem);
   for (int i = 0; i < std::min(problem.positionCount, maxPositions); ++i) {
     writePosition(output, problem, i);
@@ -126,6 +147,13 @@ void writeProblemReport(ReportOutput& output, Problem& problem, int problemNumbe
 void writeUnanalysableProblem(ReportOutput& output, int problemNumber, std::string_view reason) {
   static const Layout line("1X 'PROBLEM ' A ' CANNOT BE ANALYSED: ' A");
   output.write(line.format({std::to_string(problemNumber), reason}));
+}
+
+void writeReportWarnings(ReportOutput& output, std::span<const AnalysisWarning> warnings) {
+  static const Layout line("1X '*** WARNING: ' A");
+  for (const AnalysisWarning& warning : warnings) {
+    output.write(line.format({describe(warning)}));
+  }
 }
 
 }  // namespace korvan

@@ -5,8 +5,11 @@
 // the file only.
 
 #include <ostream>
+#include <span>
 #include <string_view>
 
+#include "analysis/driver/analysis_warnings.hpp"
+#include "analysis/integration_mode.hpp"
 #include "analysis/local_time.hpp"
 #include "analysis/problem.hpp"
 #include "common/console.hpp"
@@ -33,13 +36,18 @@ class ReportOutput {
   Console& screen_;
 };
 
-// Writes the problem's section. Scales each row's displacements to mils (by
-// 1000.0, in place) just before that row is printed.
-void writeProblemReport(ReportOutput& output, Problem& problem, int problemNumber,
-                        const LocalTime& executed);
+// Writes the problem's section; displacements are printed in mils. In
+// accurate mode the line of the integration step gives way to one naming
+// the adaptive integration and its tolerance.
+void writeProblemReport(ReportOutput& output, const Problem& problem, int problemNumber,
+                        const LocalTime& executed, const IntegrationChoice& integration = {});
 
 // The one line that stands in place of the section of a problem that cannot
 // be analysed.
 void writeUnanalysableProblem(ReportOutput& output, int problemNumber, std::string_view reason);
+
+// One line " *** WARNING: POSITION 2: ..." for each warning, written after
+// the problem's section (or its one line); nothing when there are none.
+void writeReportWarnings(ReportOutput& output, std::span<const AnalysisWarning> warnings);
 
 }  // namespace korvan

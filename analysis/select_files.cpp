@@ -1,9 +1,11 @@
 #include "analysis/select_files.hpp"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "analysis/banner.hpp"
+#include "common/visible_text.hpp"
 
 namespace korvan {
 
@@ -20,102 +22,112 @@ constexpr std::string_view outputPrompt = "ENTER OUTPUT DATA FILENAME = ";
 constexpr std::string_view inputFailure = "INPUT FILE DOES NOT EXIST!!!  TRY AGAIN!";
 constexpr std::string_view outputFailure = "OUTPUT FILE ALREADY EXISTS!!!  TRY AGAIN!";
 
-// A name no file can have: nothing at all, or a byte the system cannot pass.
-bool unusable(const std::string& name) {
-  return name.empty() || name.find('\0') != std::string::npos;
+// Why no file can have the name, or nothing: an empty name, or one holding a
+// byte the system cannot pass.
+std::error_code unusable(const std::string& name) {
+  if (name.empty()) return std::make_error_code(std::errc::no_such_file_or_directory);
+  if (name.find('\0') != std::string::npos)
+    return std::make_error_code(std::errc::invalid_argument);
+  return {};
 }
 
-bool openInput(const std::string& name, SelectedFiles& files) {
-  if (unusable(name)) {
-    return false;
-  }
+std::error_code openInput(const std::string& name, SelectedFiles& files) {
+  if (const std::error_code error = unusable(name)) return error;
   // A directory opens for reading on some systems but holds no lines.
-  std::error_code error;
-  if (std::filesystem::is_directory(name, error)) {
-    return false;
+  std::error_code ignored;
+  if (std::filesystem::is_directory(name, ignored)) {
+    return std::make_error_code(std::errc::is_a_directory);
   }
+  errno = 0;
   files.input.open(name, std::ios::in | std::ios::binary);
   if (!files.input.is_open()) {
+    const int reason = errno != 0 ? errno : EIO;
     files.input.clear();
-    return false;
+    return std::error_code(reason, std::generic_category());
   }
   files.inputName = name;
-  return true;
+  return {};
 }
 
-bool createReport(const std::string& name, SelectedFiles& files) {
-  if (unusable(name)) {
-    return false;
-  }
-  files.report = ReportFile::create(name);
-  if (files.report == nullptr) {
-    return false;
-  }
+std::error_code createReport(const std::string& name, SelectedFiles& files) {
+  if (const std::error_code error = unusable(name)) return error;
+  std::error_code error;
+  files.report = OutputFile::create(name, error);
+  if (files.report == nullptr) return error;
   files.outputName = name;
-  return true;
+  return {};
 }
 
-// The name to open; a cut that drops more than blanks is told, since the
-// file then opened or refused is not the one written.
-std::string usedName(std::string_view given, std::ostream& errors) {
-  const std::string name = fileNameFrom(given);
-  const std::size_t last = given.find_last_not_of(' ');
-  if (last != std::string_view::npos && last >= fileNameLength) {
-    errors << "korvan: a file name is cut to its first " << fileNameLength << " characters: \""
-           << name << "\"\n";
-  }
-  return name;
+// The line on standard error that gives the system's reason for a failed
+// open; it comes before the screen's message, which the next prompt follows.
+void reportOpenFailure(Console& screen, std::ostream& errors, std::string_view what,
+                       const std::string& name, const std::error_code& reason) {
+  screen.flush();
+  errors << "korvan: cannot " << what << " \"" << visibleText(name) << "\": " << reason.message()
+         << '\n';
+  errors.flush();
+}
+
+struct FileKind {
+  std::string_view prompt;
+  std::string_view failure;
+  std::string_view what;  // in the line on standard error
+};
+constexpr FileKind inputKind{inputPrompt, inputFailure, "open the problem data file"};
+constexpr FileKind reportKind{outputPrompt, outputFailure, "create the report file"};
+
+// One attempt: true when the file is open; otherwise both messages.
+template <typename Open>
+bool tryOpen(Console& screen, std::ostream& errors, const FileKind& kind, const std::string& name,
+             Open open) {
+  const std::error_code error = open(name);
+  if (!error) return true;
+  reportOpenFailure(screen, errors, kind.what, name, error);
+  writePrompt(screen, kind.failure);
+  return false;
 }
 
 // Asks until the open succeeds; false when the keyboard input ends first.
 template <typename Open>
-bool askUntilOpen(Console& screen, std::ostream& errors, std::string_view prompt,
-                  std::string_view failure, Open open) {
+bool askUntilOpen(Console& screen, std::ostream& errors, const FileKind& kind, Open open) {
   for (;;) {
-    writePrompt(screen, prompt);
+    writePrompt(screen, kind.prompt);
     const std::optional<std::string> typed = screen.nextLine();
     if (!typed) {
       return false;
     }
-    if (open(usedName(*typed, errors))) {
+    if (tryOpen(screen, errors, kind, fileNameFrom(*typed), open)) {
       return true;
     }
-    writePrompt(screen, failure);
   }
 }
 
 }  // namespace
 
 std::string fileNameFrom(std::string_view given) {
-  std::string_view name = given.substr(0, fileNameLength);
-  const std::size_t last = name.find_last_not_of(' ');
+  const std::size_t last = given.find_last_not_of(' ');
   return std::string(last == std::string_view::npos ? std::string_view{}
-                                                    : name.substr(0, last + 1));
+                                                    : given.substr(0, last + 1));
 }
 
-std::optional<SelectedFiles> selectFiles(const std::vector<std::string>& arguments, Console& screen,
+std::optional<SelectedFiles> selectFiles(const std::vector<std::string>& names, Console& screen,
                                          std::ostream& errors) {
   showBanner(screen);
   SelectedFiles files;
-  bool inputOpen = false;
-  bool reportOpen = false;
-  if (arguments.size() == 2) {
-    inputOpen = openInput(usedName(arguments[0], errors), files);
-    if (!inputOpen) {
-      writePrompt(screen, inputFailure);
-    } else {
-      reportOpen = createReport(usedName(arguments[1], errors), files);
-      if (!reportOpen) {
-        writePrompt(screen, outputFailure);
-      }
-    }
-  }
   const auto input = [&files](const std::string& name) { return openInput(name, files); };
   const auto report = [&files](const std::string& name) { return createReport(name, files); };
-  if (!inputOpen && !askUntilOpen(screen, errors, inputPrompt, inputFailure, input)) {
+  bool inputOpen = false;
+  bool reportOpen = false;
+  if (names.size() == 2) {
+    inputOpen = tryOpen(screen, errors, inputKind, fileNameFrom(names[0]), input);
+    if (inputOpen) {
+      reportOpen = tryOpen(screen, errors, reportKind, fileNameFrom(names[1]), report);
+    }
+  }
+  if (!inputOpen && !askUntilOpen(screen, errors, inputKind, input)) {
     return std::nullopt;
   }
-  if (!reportOpen && !askUntilOpen(screen, errors, outputPrompt, outputFailure, report)) {
+  if (!reportOpen && !askUntilOpen(screen, errors, reportKind, report)) {
     return std::nullopt;
   }
   return files;

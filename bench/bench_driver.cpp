@@ -110,7 +110,7 @@ Problem twentyByFifty() {
 // range(0) is the kernel path (KernelPath as a number).
 void analyse(benchmark::State& state, Problem (*make)()) {
   const Problem given = make();
-  AnalysisOptions options;
+  ExecutionOptions options;
   options.kernels = static_cast<KernelPath>(state.range(0));
   if (!kernelPathRuns(options.kernels)) {
     state.SkipWithError("this processor cannot run the path");
@@ -145,7 +145,7 @@ BENCHMARK_CAPTURE(analyse, twenty_loads_50_positions, twentyByFifty)->Apply(ever
 void analyseOnThreads(benchmark::State& state) {
   const Problem given = twentyByFifty();
   WorkerSet workers(static_cast<int>(state.range(0)));
-  AnalysisOptions options;
+  ExecutionOptions options;
   options.workers = &workers;
   IntegrationSummary summary;
   for (auto _ : state) {

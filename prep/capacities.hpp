@@ -14,7 +14,6 @@ inline constexpr int maxAircraft = 30;
 inline constexpr int maxOffsetPoints = 6;
 inline constexpr int depthsPerOffsetPoint = 8;
 inline constexpr std::size_t titleLength = 72;
-inline constexpr std::size_t fileNameLength = 72;
 inline constexpr std::size_t aircraftNameLength = 20;
 
 static_assert(maxOffsetPoints * depthsPerOffsetPoint <= maxPositions);

@@ -2,14 +2,18 @@
 // The console side of the generator: prompts and messages on the screen,
 // typed answers read from the keyboard. An answer that does not read as a
 // number comes back empty, so the caller can ask again; the end of keyboard
-// input is thrown as KeyboardClosed, which ends the program.
+// input is thrown as KeyboardClosed, a screen that can no longer be written
+// as ScreenLost, and either ends the program.
 
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "common/console.hpp"
 #include "common/field_notation.hpp"
@@ -17,10 +21,24 @@
 
 namespace korvan::prep {
 
-class KeyboardClosed : public std::runtime_error {
+// The dialogue cannot go on: the words say why and what it waited for.
+class DialogueEnded : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class KeyboardClosed : public DialogueEnded {
  public:
   explicit KeyboardClosed(const std::string& awaited)
-      : std::runtime_error("input ended while waiting for " + awaited) {}
+      : DialogueEnded("input ended while waiting for " + awaited) {}
+};
+
+// Without a screen the user cannot see what is asked: the dialogue ends as
+// at the end of input.
+class ScreenLost : public DialogueEnded {
+ public:
+  explicit ScreenLost(const std::string& awaited)
+      : DialogueEnded("the screen cannot be written while waiting for " + awaited) {}
 };
 
 // The run of empty lines that clears the screen before a new screen.
@@ -28,7 +46,8 @@ inline constexpr int screenClearLines = 24;
 
 class Dialogue {
  public:
-  explicit Dialogue(Console& console) : console_(console), reader_(console) {}
+  Dialogue(Console& console, std::ostream& errors)
+      : console_(console), errors_(errors), reader_(console) {}
 
   void write(const notation::Layout& layout, std::initializer_list<notation::Value> values = {}) {
     console_.write(layout, values);
@@ -39,6 +58,11 @@ class Dialogue {
   void prompt(std::string_view text);
   // A message as free-form output: the text's own first blank is shown.
   void message(std::string_view text);
+  // A line on the error stream, after what the screen shows so far, naming
+  // a file that cannot be opened or created and the system's reason:
+  // what is "open the aircraft data file", "create the data file".
+  void fileError(std::string_view what, const std::filesystem::path& file,
+                 const std::error_code& reason);
   // Runs of empty lines clear the screen by scrolling.
   void emptyLines(int count);
 
@@ -57,7 +81,11 @@ class Dialogue {
 
  private:
   Console& console_;
+  std::ostream& errors_;
   freeform::Reader reader_;
+
+  // Before every read: what was asked must have reached the screen.
+  void requireScreen(std::string_view awaited);
 };
 
 }  // namespace korvan::prep

@@ -25,13 +25,6 @@ constexpr std::string_view radiusTooLarge =
     "THE THICKNESS OF LAYER 1";
 constexpr double largestUsableRadius = 100.0;
 constexpr std::string_view noConvergence = "THE INTEGRATION OVER M DOES NOT CONVERGE";
-// The Weddle step never exceeds 0.5 / R, so the stepping up to m = 20 takes
-// about 40 R passes: a load 25000 top-layer thicknesses from a position
-// would take a million passes (hours for a large problem) for a
-// contribution that is lost in the rounding.
-constexpr double largestPlanDistance = 25000.0;
-constexpr std::string_view loadTooFar =
-    "A LOADED AREA LIES MORE THAN 25000 TIMES THE THICKNESS OF LAYER 1 FROM A POSITION";
 constexpr std::string_view responsesNotFinite = "THE COMPUTED RESPONSES ARE NOT FINITE NUMBERS";
 
 // The lengths as given, put back unchanged when a problem is refused after
@@ -84,11 +77,11 @@ std::optional<std::string_view> analyseProblem(Problem& problem) {
 }
 
 std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSummary& summary) {
-  return analyseProblem(problem, summary, AnalysisOptions{});
+  return analyseProblem(problem, summary, ExecutionOptions{});
 }
 
 std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSummary& summary,
-                                               const AnalysisOptions& options) {
+                                               const ExecutionOptions& options) {
   summary = IntegrationSummary{};
   if (const auto invalid = findInvalidProblemData(problem)) return invalid;
 
@@ -110,9 +103,9 @@ std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSumm
   const double aMax = largestRadius(loadedAreasOf(problem), problem.radius);
   const InitialStep initial =
       chooseInitialStep(setup.layers, setup.slip, aMax, limit, smallestModulus);
-  if (initial.scheme == IntegrationScheme::weddle && !(R <= largestPlanDistance)) {
-    return giveUp(loadTooFar);
-  }
+  summary.scheme = initial.scheme;
+  summary.initialStep = initial.step;
+  if (const auto tooFar = findLoadTooFar(problem)) return giveUp(*tooFar);
   if (initial.scanStopped) return giveUp(noConvergence);
   if (!(std::isfinite(initial.step) && initial.step > 0.0)) {
     return giveUp(aMax >= largestUsableRadius ? radiusTooLarge : stepNotPositive);

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <optional>
-#include <ostream>
 #include <string_view>
 
+#include "analysis/driver/integration_rules.hpp"
 #include "analysis/problem.hpp"
 #include "analysis/transform/kernel_path.hpp"
 
@@ -21,6 +21,8 @@ std::optional<std::string_view> analyseProblem(Problem& problem);
 
 // How the integration over m went, for measurements and checks.
 struct IntegrationSummary {
+  IntegrationScheme scheme = IntegrationScheme::weddle;
+  double initialStep = 0.0;          // 0 until the step is chosen
   std::int32_t transformPoints = 0;  // values of m at which the layered system was solved
   double lastTransformParameter = 0.0;
   double lastStep = 0.0;
@@ -30,7 +32,7 @@ struct IntegrationSummary {
 std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSummary& summary);
 
 // How the work is done; the results are the same bits whatever is chosen.
-struct AnalysisOptions {
+struct ExecutionOptions {
   // The lanes of the inner loops; a path this processor cannot run falls
   // back to the widest one it can.
   KernelPath kernels = fastestKernelPath();
@@ -42,14 +44,6 @@ struct AnalysisOptions {
 
 // The same, done as the options say.
 std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSummary& summary,
-                                               const AnalysisOptions& options);
-
-// Writes one line to errors for every loaded area or position whose
-// results deserve caution although they are computed: a radius of more than
-// 8 times the thickness of layer 1, a depth outside its layer by more than
-// 0.005 in, and a depth of 0 in a layer other than 1.
-// problemNumber is the 1-based number of the problem in its file.
-void writeAnalysisWarnings(const Problem& problem, std::int32_t problemNumber,
-                           std::ostream& errors);
+                                               const ExecutionOptions& options);
 
 }  // namespace korvan

@@ -1,10 +1,13 @@
+#include "analysis/driver/analysis_warnings.hpp"
+
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <ios>
-#include <ostream>
+#include <sstream>
 
-#include "analysis/driver/analyse_problem.hpp"
 #include "analysis/driver/normalisation.hpp"
+#include "common/field_notation.hpp"
 
 namespace korvan {
 
@@ -34,28 +37,29 @@ std::ostream& operator<<(std::ostream& out, Inches depth) {
   return out;
 }
 
-std::ostream& warning(std::ostream& errors, std::int32_t problemNumber, const char* what,
-                      int number) {
-  return errors << "WARNING: PROBLEM " << problemNumber << ", " << what << ' ' << number << ": ";
+void add(AnalysisWarnings& warnings, AnalysisWarning::Subject subject, int number,
+         const std::ostringstream& text) {
+  warnings.push_back({subject, number, text.str()});
 }
 
-void writeLoadWarnings(const Problem& problem, std::int32_t problemNumber, std::ostream& errors) {
+void collectLoadWarnings(const Problem& problem, AnalysisWarnings& warnings) {
   const double thickness = problem.thickness[0];
   for (int j = 0; j < loadedAreasOf(problem); ++j) {
     if (problem.radius[j] > widestAccurateRadius * thickness) {
-      warning(errors, problemNumber, "LOADED AREA", j + 1)
-          << "RADIUS " << Inches{problem.radius[j]} << " IN. IS MORE THAN " << widestAccurateRadius
-          << " TIMES THE THICKNESS OF LAYER 1; STRESSES IN AND NEAR "
-          << "LAYER 1 LOSE ACCURACY\n";
+      std::ostringstream text;
+      text << "RADIUS " << Inches{problem.radius[j]} << " IN. IS MORE THAN " << widestAccurateRadius
+           << " TIMES THE THICKNESS OF LAYER 1; STRESSES IN AND NEAR LAYER 1 LOSE ACCURACY";
+      add(warnings, AnalysisWarning::Subject::loadedArea, j + 1, text);
     }
   }
 }
 
-void writeDepthWarnings(const Problem& problem, std::int32_t problemNumber, std::ostream& errors) {
+void collectDepthWarnings(const Problem& problem, AnalysisWarnings& warnings) {
   // Depths of the layer boundaries in inches: the surface and interfaces 1 to 4.
   std::array<double, layerCount> boundary{};
   for (int k = 1; k < layerCount; ++k) boundary[k] = boundary[k - 1] + problem.thickness[k - 1];
 
+  constexpr AnalysisWarning::Subject position = AnalysisWarning::Subject::position;
   for (int i = 0; i < positionsOf(problem); ++i) {
     const int layer = problem.positionLayer[i];
     const double z = problem.positionZ[i];
@@ -67,28 +71,82 @@ void writeDepthWarnings(const Problem& problem, std::int32_t problemNumber, std:
                              ? (z < top - depthSlack || z > boundary[layer] + depthSlack)
                              : z < top - depthSlack;
     if (std::isfinite(top) && outside) {
-      std::ostream& line = warning(errors, problemNumber, "POSITION", number)
-                           << "DEPTH " << Inches{z} << " IN. LIES OUTSIDE LAYER " << layer;
+      std::ostringstream line;
+      line << "DEPTH " << Inches{z} << " IN. LIES OUTSIDE LAYER " << layer;
       if (layer < layerCount && std::isfinite(boundary[layer])) {
-        line << " (" << Inches{top} << " TO " << Inches{boundary[layer]} << " IN.)\n";
+        line << " (" << Inches{top} << " TO " << Inches{boundary[layer]} << " IN.)";
       } else {
-        line << " (BELOW " << Inches{top} << " IN.)\n";
+        line << " (BELOW " << Inches{top} << " IN.)";
       }
+      add(warnings, position, number, line);
     }
     if (z == 0.0 && layer != 1) {
-      warning(errors, problemNumber, "POSITION", number)
-          << "DEPTH 0 OUTSIDE LAYER 1: IT IS COMPUTED AS A SURFACE POSITION, WITH THE STRAINS "
-             "OF ITS OWN LAYER\n";
+      warnings.push_back({position, number,
+                          "DEPTH 0 OUTSIDE LAYER 1: IT IS COMPUTED AS A SURFACE POSITION, WITH "
+                          "THE STRAINS OF ITS OWN LAYER"});
     }
+  }
+}
+
+// A slip value is shown in the report in F10.0, as a whole number. One that
+// is not whole (0.5, 1.4) is analysed as given but shows as another value
+// ("1." for both), so the report would not tell the interface's condition.
+// Under full slip (a 0 at interface 1 or 2) the other values are not used;
+// negative values are refused before the analysis.
+void collectSlipWarnings(const Problem& problem, AnalysisWarnings& warnings) {
+  if (problem.slip[0] == 0.0 || problem.slip[1] == 0.0) return;
+  for (std::size_t k = 0; k < problem.slip.size(); ++k) {
+    const double value = problem.slip[k];
+    if (!(value > 0.0) || !std::isfinite(value) || value == std::floor(value)) continue;
+    std::array<char, 32> given{};
+    const auto written = std::to_chars(given.data(), given.data() + given.size(), value);
+    std::string shown = notation::formatFixed(value, 10, 0);
+    shown.erase(0, shown.find_first_not_of(' '));
+    warnings.push_back({AnalysisWarning::Subject::problem, 0,
+                        "SLIP VALUE " + std::string(given.data(), written.ptr) + " OF INTERFACE " +
+                            std::to_string(k + 1) +
+                            " IS NOT A WHOLE NUMBER: IT IS ANALYSED AS GIVEN, THE REPORT SHOWS " +
+                            shown});
   }
 }
 
 }  // namespace
 
-void writeAnalysisWarnings(const Problem& problem, std::int32_t problemNumber,
-                           std::ostream& errors) {
-  writeLoadWarnings(problem, problemNumber, errors);
-  writeDepthWarnings(problem, problemNumber, errors);
+std::string subjectOf(const AnalysisWarning& warning) {
+  switch (warning.subject) {
+    case AnalysisWarning::Subject::loadedArea:
+      return "LOADED AREA " + std::to_string(warning.number);
+    case AnalysisWarning::Subject::position:
+      return "POSITION " + std::to_string(warning.number);
+    case AnalysisWarning::Subject::problem:
+      break;
+  }
+  return {};
+}
+
+std::string describe(const AnalysisWarning& warning) {
+  const std::string subject = subjectOf(warning);
+  return subject.empty() ? warning.text : subject + ": " + warning.text;
+}
+
+void collectDataWarnings(const Problem& problem, AnalysisWarnings& warnings) {
+  collectDataWarnings(problem, warnings, ResultsIntegration::fixedStepping);
+}
+
+void collectDataWarnings(const Problem& problem, AnalysisWarnings& warnings,
+                         ResultsIntegration integration) {
+  collectSlipWarnings(problem, warnings);
+  if (integration == ResultsIntegration::fixedStepping) collectLoadWarnings(problem, warnings);
+  collectDepthWarnings(problem, warnings);
+}
+
+void writeWarningLines(std::span<const AnalysisWarning> warnings, std::int32_t problemNumber,
+                       std::ostream& errors) {
+  for (const AnalysisWarning& warning : warnings) {
+    const bool wholeProblem = warning.subject == AnalysisWarning::Subject::problem;
+    errors << "WARNING: PROBLEM " << problemNumber << (wholeProblem ? ": " : ", ")
+           << describe(warning) << '\n';
+  }
 }
 
 }  // namespace korvan

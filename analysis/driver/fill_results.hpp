@@ -3,8 +3,8 @@
 // integrals, the normal strains by Hooke's law with the constants of the
 // position's layer, and the problem's initial integration step.
 
-#include "analysis/driver/response_table.hpp"
 #include "analysis/problem.hpp"
+#include "analysis/response_table.hpp"
 
 namespace korvan {
 

@@ -10,9 +10,9 @@
 #include "analysis/driver/analyse_problem.hpp"
 #include "analysis/driver/integration_rules.hpp"
 #include "analysis/driver/pass_plan.hpp"
-#include "analysis/driver/response_table.hpp"
 #include "analysis/layers/layer_coefficients.hpp"
 #include "analysis/problem.hpp"
+#include "analysis/response_table.hpp"
 
 namespace korvan {
 

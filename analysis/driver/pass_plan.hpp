@@ -13,10 +13,10 @@
 
 #include "analysis/driver/normalisation.hpp"
 #include "analysis/driver/position_integrands.hpp"
-#include "analysis/driver/response_table.hpp"
 #include "analysis/layers/bottom_layer_coefficients.hpp"
 #include "analysis/layers/layer_coefficients.hpp"
 #include "analysis/problem.hpp"
+#include "analysis/response_table.hpp"
 #include "analysis/transform/angle_factors.hpp"
 #include "analysis/transform/bessel_lanes.hpp"
 #include "analysis/transform/integrand_parts.hpp"

@@ -5,10 +5,10 @@
 #include <array>
 
 #include "analysis/driver/normalisation.hpp"
-#include "analysis/driver/response_table.hpp"
 #include "analysis/layers/bottom_layer_coefficients.hpp"
 #include "analysis/layers/layer_coefficients.hpp"
 #include "analysis/problem.hpp"
+#include "analysis/response_table.hpp"
 #include "analysis/transform/angle_factors.hpp"
 
 namespace korvan {

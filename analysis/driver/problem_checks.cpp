@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "analysis/driver/initial_step.hpp"
 #include "analysis/driver/normalisation.hpp"
 
 namespace korvan {
@@ -22,7 +23,27 @@ constexpr std::array<std::string_view, layerCount> poissonRatioOutside{
     "THE POISSON'S RATIO OF LAYER 3 IS NOT BETWEEN -1 AND 1",
     "THE POISSON'S RATIO OF LAYER 4 IS NOT BETWEEN -1 AND 1",
     "THE POISSON'S RATIO OF LAYER 5 IS NOT BETWEEN -1 AND 1"};
+// Above .5 the bulk modulus is negative: no material behaves so, and the
+// layered solution then gives results without meaning. .5 itself, the
+// incompressible limit, is analysed.
+constexpr std::array<std::string_view, layerCount> poissonRatioAboveHalf{
+    "THE POISSON'S RATIO OF LAYER 1 IS ABOVE .5", "THE POISSON'S RATIO OF LAYER 2 IS ABOVE .5",
+    "THE POISSON'S RATIO OF LAYER 3 IS ABOVE .5", "THE POISSON'S RATIO OF LAYER 4 IS ABOVE .5",
+    "THE POISSON'S RATIO OF LAYER 5 IS ABOVE .5"};
+constexpr double highestPoissonRatio = 0.5;
+// A slip value is 0 (full slip), 1 (adhesion) or more (partial slip); a
+// negative one has no meaning in the interface conditions.
+constexpr std::array<std::string_view, 3> slipNegative{"THE SLIP VALUE OF INTERFACE 1 IS NEGATIVE",
+                                                       "THE SLIP VALUE OF INTERFACE 2 IS NEGATIVE",
+                                                       "THE SLIP VALUE OF INTERFACE 3 IS NEGATIVE"};
 constexpr std::string_view notFinite = "A LAYER, LOAD OR POSITION VALUE IS NOT A FINITE NUMBER";
+// The Weddle step never exceeds 0.5 / R, so the stepping up to m = 20 takes
+// about 40 R passes: a load 25000 top-layer thicknesses from a position
+// would take a million passes (hours for a large problem) for a
+// contribution that is lost in the rounding.
+constexpr double largestPlanDistance = 25000.0;
+constexpr std::string_view loadTooFar =
+    "A LOADED AREA LIES MORE THAN 25000 TIMES THE THICKNESS OF LAYER 1 FROM A POSITION";
 
 }  // namespace
 
@@ -36,7 +57,11 @@ std::optional<std::string_view> findInvalidProblemData(const Problem& problem) {
   }
   for (int k = 0; k < layerCount; ++k) {
     const double nu = problem.poissonRatio[k];
+    if (nu > highestPoissonRatio) return poissonRatioAboveHalf[k];
     if (!(nu < 1.0 && nu > -1.0)) return poissonRatioOutside[k];
+  }
+  for (std::size_t k = 0; k < problem.slip.size(); ++k) {
+    if (problem.slip[k] < 0.0) return slipNegative[k];
   }
 
   bool finite = true;
@@ -52,6 +77,13 @@ std::optional<std::string_view> findInvalidProblemData(const Problem& problem) {
              std::isfinite(problem.positionZ[i]);
   }
   if (!finite) return notFinite;
+  return std::nullopt;
+}
+
+std::optional<std::string_view> findLoadTooFar(const Problem& normalised) {
+  const SlipValues slip{normalised.slip[0], normalised.slip[1], normalised.slip[2]};
+  if (chooseScheme(slip) != IntegrationScheme::weddle) return std::nullopt;
+  if (!(maxHorizontalDistance(normalised) <= largestPlanDistance)) return loadTooFar;
   return std::nullopt;
 }
 

@@ -4,8 +4,8 @@
 // form: at m = 0 the layered solution reduces to the ratios of the layers'
 // compliances.
 
-#include "analysis/driver/response_table.hpp"
 #include "analysis/problem.hpp"
+#include "analysis/response_table.hpp"
 
 namespace korvan {
 

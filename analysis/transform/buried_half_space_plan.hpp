@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <span>
 
-#include "analysis/driver/response_table.hpp"
 #include "analysis/problem.hpp"
+#include "analysis/response_table.hpp"
 #include "analysis/transform/kernel_path.hpp"
 
 namespace korvan {

@@ -5,8 +5,8 @@
 
 #include <span>
 
-#include "analysis/driver/response_table.hpp"
 #include "analysis/problem.hpp"
+#include "analysis/response_table.hpp"
 
 namespace korvan {
 

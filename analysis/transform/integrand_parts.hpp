@@ -7,8 +7,8 @@
 // hands them to every pair that shares them. Every expression keeps the
 // order of its operations, so both ways give the same bits.
 
-#include "analysis/driver/response_table.hpp"
 #include "analysis/layers/exponential_cut_off.hpp"
+#include "analysis/response_table.hpp"
 #include "analysis/transform/angle_factors.hpp"
 #include "analysis/transform/integrand_spread.hpp"
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -28,8 +29,6 @@ using testing::splitLines;
 class ReportGolden : public testing::ScratchDirectory {};
 
 TEST_F(ReportGolden, ExampleFileReportMatchesLineByLine) {
-  // Copied here: a file name is cut at 72 characters, and the checkout may
-  // lie deeper than that.
   testing::writeFile("two_layer_check.dat", testing::exampleFile());
   const std::string golden = std::string(KORVAN_TEST_DATA_DIR) + "/two_layer_check.rpt";
   std::istringstream keyboard;
@@ -42,6 +41,15 @@ TEST_F(ReportGolden, ExampleFileReportMatchesLineByLine) {
 
   testing::expectReportMatchesGolden(report, golden);
   EXPECT_EQ(report.back(), '\n');
+
+  std::ostringstream screenWithFiles, errorsWithFiles;
+  ASSERT_EQ(runAnalysis({"--json", "example.json", "--csv", "example.csv", "two_layer_check.dat",
+                         "with-files.rpt"},
+                        keyboard, screenWithFiles, errorsWithFiles, FixedClock{}),
+            0)
+      << errorsWithFiles.str();
+  EXPECT_EQ(readFile("with-files.rpt"), report);
+  EXPECT_EQ(screenWithFiles.str(), screen.str());
 }
 
 // A section written alone, with a screen behind it.
@@ -92,7 +100,8 @@ TEST(ProblemReport, SectionDetails) {
   const auto blanks = [](int count) { return std::string(count, ' '); };
   ASSERT_EQ(lines.size(), 61u);
   EXPECT_EQ(lines[0], "\f");
-  EXPECT_EQ(lines[3], blanks(20) + "P R O B L E M   N U M B E R  = ***");  // 1000 in I3
+  // 1000 does not fit the three columns: the field grows by one.
+  EXPECT_EQ(lines[3], blanks(20) + "P R O B L E M   N U M B E R  = 1000");
   EXPECT_EQ(lines[8], " " + std::string(79, 'T'));
   // A modulus of 10^9 is too wide for F9.0; slip values stand under
   // INTERFACE, interface 4 always shows 1, layer 5's line ends after its
@@ -115,14 +124,50 @@ TEST(ProblemReport, SectionDetails) {
             " SHEAR STRESS, PSI" + blanks(12) + ".0" + blanks(12) + ".0" + blanks(11) + "2.5");
   EXPECT_EQ(lines[57], " NORMAL STRAIN, IN/IN  -.1234E-03" + blanks(5) + ".1234E-03" + blanks(5) +
                            ".0000E+00");
-  // 0.0123 in is 12.3 mils; the row itself holds mils afterwards.
+  // 0.0123 in is 12.3 mils; the row itself keeps its inches.
   EXPECT_EQ(lines[58], " DISPLACEMENT, MILS" + blanks(8) + "12.300" + blanks(9) + "-.500" +
                            blanks(6) + "1000.000");
-  EXPECT_DOUBLE_EQ(problem.results[0].displacement[0], 12.3);
-  EXPECT_DOUBLE_EQ(problem.results[0].displacement[1], -0.5);
-  EXPECT_DOUBLE_EQ(problem.results[0].displacement[2], 1000.0);
+  EXPECT_EQ(problem.results[0].displacement, (std::array<double, 3>{0.0123, -0.0005, 1.0}));
   EXPECT_EQ(lines[59], "");
   EXPECT_EQ(lines[60], " " + std::string(72, '*'));
+}
+
+TEST(ProblemReport, ProblemNumbersUpToThreeDigitsKeepTheirField) {
+  Problem problem = oneLoadProblem();
+  const auto numberLine = [&problem](int number) {
+    return splitLines(writeSection(problem, number).file)[3];
+  };
+  const std::string heading = std::string(20, ' ') + "P R O B L E M   N U M B E R  = ";
+  EXPECT_EQ(numberLine(7), heading + "  7");
+  EXPECT_EQ(numberLine(999), heading + "999");
+  EXPECT_EQ(numberLine(380000), heading + "380000");
+}
+
+// Warnings follow the last position block, in the file and on the screen.
+TEST(ProblemReport, WarningLinesFollowTheSection) {
+  Problem problem = oneLoadProblem();
+  const AnalysisWarnings warnings{
+      {AnalysisWarning::Subject::loadedArea, 1, "RADIUS TOO WIDE"},
+      {AnalysisWarning::Subject::position, 1, "DEPTH OUTSIDE"},
+      {AnalysisWarning::Subject::problem, 0, "A NOTE ON THE WHOLE PROBLEM"},
+  };
+  std::ostringstream file, screenOut;
+  std::istringstream keyboard;
+  Console screen(keyboard, screenOut);
+  ReportOutput output(file, screen);
+  writeProblemReport(output, problem, 1, FixedClock{}.now());
+  const std::string section = file.str();
+  writeReportWarnings(output, warnings);
+  writeReportWarnings(output, {});
+  const std::string added =
+      " *** WARNING: LOADED AREA 1: RADIUS TOO WIDE\n"
+      " *** WARNING: POSITION 1: DEPTH OUTSIDE\n"
+      " *** WARNING: A NOTE ON THE WHOLE PROBLEM\n";
+  EXPECT_EQ(file.str(), section + added);
+  EXPECT_TRUE(screenOut.str().ends_with("\n" + std::string(72, '*') + "\n" +
+                                        "*** WARNING: LOADED AREA 1: RADIUS TOO WIDE\n"
+                                        "*** WARNING: POSITION 1: DEPTH OUTSIDE\n"
+                                        "*** WARNING: A NOTE ON THE WHOLE PROBLEM\n"));
 }
 
 TEST(ProblemReport, WithoutPositionsEndsWithTheLoadTablesRule) {

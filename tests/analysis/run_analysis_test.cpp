@@ -67,7 +67,7 @@ class AnalysisRun : public testing::ScratchDirectory {
 };
 
 TEST_F(AnalysisRun, NoProblemsGiveAnEmptyReport) {
-  for (const char* count : {"           0\n", "          -3\n", "0"}) {
+  for (const char* count : {"           0\n", "0"}) {
     const Outcome outcome = run(std::string(header) + count);
     EXPECT_EQ(outcome.status, 0) << count;
     EXPECT_EQ(outcome.screen, "KORVAN \n") << count;
@@ -162,7 +162,48 @@ TEST_F(AnalysisRun, ProblemThatCannotBeAnalysedLeavesOneLineAndTheRunGoesOn) {
   EXPECT_EQ(outcome.screen.substr(outcome.screen.size() - 8), "KORVAN \n");
 }
 
-TEST_F(AnalysisRun, EverySampleFileIsAnalysedWithoutComplaint) {
+// Warnings stand after the problem's last position block (or its one line
+// when it cannot be analysed) and on standard error; a problem without
+// them keeps its bytes.
+TEST_F(AnalysisRun, WarningsFollowTheSectionTheyConcern) {
+  std::string outside = exampleRecord();
+  outside.replace(outside.find("    2      .00     .00    4.00"), 30,
+                  "    2      .00     .00    3.00");
+  std::string far = outside;
+  far.replace(far.find("    9000.   5.350     .00     .00"), 33,
+              "    9000.   5.350 200000.     .00");
+  const Outcome plain = run(std::string(header) + "1\n" + exampleRecord());
+  std::filesystem::remove("report.rpt");
+  const Outcome outcome = run(std::string(header) + "3\n" + outside + far + exampleRecord());
+  EXPECT_EQ(outcome.status, 1);
+  const std::string warning =
+      "POSITION 2: DEPTH 3.000 IN. LIES OUTSIDE LAYER 2 (4.000 TO 16.000 IN.)";
+  EXPECT_EQ(outcome.errors,
+            "WARNING: PROBLEM 1, " + warning + "\nWARNING: PROBLEM 2, " + warning + "\n");
+  const std::vector<std::string> lines = splitLines(outcome.report);
+  const std::string rule = std::string(1, ' ').append(72, '*');
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] == " *** WARNING: " + warning) at.push_back(i);
+  }
+  ASSERT_EQ(at.size(), 2u);
+  EXPECT_EQ(lines[at[0] - 1], rule);
+  EXPECT_EQ(lines[at[0] + 1],
+            " PROBLEM 2 CANNOT BE ANALYSED: A LOADED AREA LIES MORE THAN 25000 TIMES THE "
+            "THICKNESS OF LAYER 1 FROM A POSITION");
+  EXPECT_EQ(lines[at[1] + 1], "\f");
+  // The third section, without warnings, ends as the report of the example
+  // alone does; on the screen each warning shows from its second character.
+  EXPECT_TRUE(outcome.report.ends_with(plain.report.substr(plain.report.find("EXECUTED"))));
+  EXPECT_NE(outcome.screen.find("\n*** WARNING: " + warning + "\n"), std::string::npos);
+}
+
+// Every sample is analysed without a refusal and without a warning about
+// its data. The check of the fixed stepping passes all but the full-slip
+// sample under a load of two top-layer thicknesses' radius: there the
+// stepping's deflections are 1 to 5 % low and the strains deep in the
+// subgrade 2 to 7 % off, one warning for each of its six positions.
+TEST_F(AnalysisRun, EverySampleFileIsAnalysedWithoutComplaintButTheCheckFindsFullSlip) {
   int files = 0;
   for (const auto& entry :
        std::filesystem::directory_iterator(std::filesystem::path(KORVAN_SOURCE_DIR) / "examples")) {
@@ -170,9 +211,16 @@ TEST_F(AnalysisRun, EverySampleFileIsAnalysedWithoutComplaint) {
     ++files;
     const Outcome outcome = run(readFile(entry.path()));
     EXPECT_EQ(outcome.status, 0) << entry.path();
-    EXPECT_EQ(outcome.errors, "") << entry.path();
     EXPECT_EQ(outcome.screen.find("CANNOT BE ANALYSED"), std::string::npos) << entry.path();
     EXPECT_EQ(outcome.screen.substr(outcome.screen.size() - 8), "KORVAN \n") << entry.path();
+    const std::size_t expectedWarnings = entry.path().stem() == "full_slip_buried" ? 6 : 0;
+    const std::vector<std::string> lines = splitLines(outcome.errors);
+    EXPECT_EQ(lines.size(), expectedWarnings) << entry.path() << outcome.errors;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_TRUE(lines[i].starts_with("WARNING: PROBLEM 1, POSITION " + std::to_string(i + 1) +
+                                       ": PRINTED VALUES OFF BY MORE THAN 1 %: "))
+          << lines[i];
+    }
     std::filesystem::remove("report.rpt");
   }
   EXPECT_GE(files, 3);
@@ -213,7 +261,12 @@ TEST_F(ProgramRun, DialogueThroughPipedInput) {
   EXPECT_EQ(screen.substr(0, bannerOnScreen().size() + dialogue.size()),
             bannerOnScreen() + dialogue);
   EXPECT_EQ(screen.substr(screen.size() - 8), "KORVAN \n");
-  EXPECT_EQ(readFile("errors.txt"), "");
+  // The screen keeps its messages; standard error names each refused file
+  // and the system's reason.
+  EXPECT_EQ(readFile("errors.txt"),
+            "korvan: cannot open the problem data file \"absent.dat\": No such file or "
+            "directory\n"
+            "korvan: cannot create the report file \"problems.dat\": File exists\n");
   EXPECT_EQ(splitLines(readFile("report.rpt")).size(), 78u);
 }
 

@@ -49,12 +49,15 @@ class FileSelection : public testing::ScratchDirectory,
                       public ::testing::WithParamInterface<DialogueCase> {};
 
 const std::string name72 = std::string(68, 'n') + ".dat";  // 72 characters
+const std::string longName = std::string(120, 'n') + ".dat";
+const std::string longReport = std::string(120, 'r') + ".rpt";
 
 TEST_P(FileSelection, ShowsExactlyTheDialogue) {
   const DialogueCase& row = GetParam();
   writeFile("problems.dat", noProblems);
   writeFile(" lead.dat", noProblems);
   writeFile(name72, noProblems);
+  writeFile(longName, noProblems);
   writeFile("existing.rpt", "kept as it was\n");
   std::filesystem::create_directory("folder");
 
@@ -72,7 +75,7 @@ TEST_P(FileSelection, ShowsExactlyTheDialogue) {
   }
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) ++files;
-  EXPECT_EQ(files, 5u + (row.createdReport.empty() ? 0u : 1u));
+  EXPECT_EQ(files, 6u + (row.createdReport.empty() ? 0u : 1u));
   if (row.exitStatus == 0) {
     EXPECT_EQ(errors.str(), row.notes);
   }
@@ -80,8 +83,11 @@ TEST_P(FileSelection, ShowsExactlyTheDialogue) {
 
 const std::string both = std::string(inputPrompt) + outputPrompt;
 
-std::string cutNote(const std::string& name) {
-  return "korvan: a file name is cut to its first 72 characters: \"" + name + "\"\n";
+std::string missing(const std::string& name) {
+  return "korvan: cannot open the problem data file \"" + name + "\": No such file or directory\n";
+}
+std::string existing(const std::string& name) {
+  return "korvan: cannot create the report file \"" + name + "\": File exists\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,13 +100,15 @@ INSTANTIATE_TEST_SUITE_P(
                      "problems.dat\nnew.rpt\n",
                      std::string(inputFailure) + both + closing,
                      0,
-                     "new.rpt"},
+                     "new.rpt",
+                     missing("absent.dat")},
         DialogueCase{"ExistingOutputAsksForTheOutputOnly",
                      {"problems.dat", "existing.rpt"},
                      "new.rpt\n",
                      std::string(outputFailure) + outputPrompt + closing,
                      0,
-                     "new.rpt"},
+                     "new.rpt",
+                     existing("existing.rpt")},
         DialogueCase{"OneArgumentIsIgnored",
                      {"problems.dat"},
                      "problems.dat\nnew.rpt\n",
@@ -113,26 +121,22 @@ INSTANTIATE_TEST_SUITE_P(
                      both + closing,
                      0,
                      "other.rpt"},
-        DialogueCase{"TypedNamesAreCutAtSeventyTwo",
+        DialogueCase{"LongTypedNamesAreUsedWhole",
                      {},
-                     name72 + "IGNORED\n" + std::string(68, 'r') + ".rptIGNORED\n",
-                     both + closing,
+                     name72 + "X\n" + longName + "\n" + longReport + "\n",
+                     std::string(inputPrompt) + inputFailure + both + closing,
                      0,
-                     std::string(68, 'r') + ".rpt",
-                     cutNote(name72) + cutNote(std::string(68, 'r') + ".rpt")},
-        DialogueCase{"ArgumentsAreCutAtSeventyTwo",
-                     {name72 + "IGNORED", std::string(68, 'r') + ".rpt.IGNORED"},
-                     "",
-                     closing,
-                     0,
-                     std::string(68, 'r') + ".rpt",
-                     cutNote(name72) + cutNote(std::string(68, 'r') + ".rpt")},
+                     longReport,
+                     missing(name72 + "X")},
+        DialogueCase{
+            "LongArgumentsAreUsedWhole", {longName, longReport}, "", closing, 0, longReport},
         DialogueCase{"InputsOwnNameAsOutputAsksAgain",
                      {},
                      "problems.dat\nproblems.dat\nnew.rpt\n",
                      both + outputFailure + outputPrompt + closing,
                      0,
-                     "new.rpt"},
+                     "new.rpt",
+                     existing("problems.dat")},
         DialogueCase{"TrailingBlanksAreNotPartOfAName",
                      {},
                      "problems.dat   \nnew.rpt  \n",
@@ -144,26 +148,33 @@ INSTANTIATE_TEST_SUITE_P(
                      "   problems.dat\n lead.dat\n new.rpt\n",
                      std::string(inputPrompt) + inputFailure + both + closing,
                      0,
-                     " new.rpt"},
+                     " new.rpt",
+                     missing("   problems.dat")},
         DialogueCase{"BlankNamesFailLikeAnyOther",
                      {},
                      "\n    \nproblems.dat\n\n   \nnew.rpt\n",
                      std::string(inputPrompt) + inputFailure + inputPrompt + inputFailure + both +
                          outputFailure + outputPrompt + outputFailure + outputPrompt + closing,
                      0,
-                     "new.rpt"},
+                     "new.rpt",
+                     missing("") + missing("") +
+                         "korvan: cannot create the report file \"\": No such file or directory\n"
+                         "korvan: cannot create the report file \"\": No such file or directory\n"},
         DialogueCase{"DirectoryIsNoInput",
                      {"folder", "new.rpt"},
                      "folder\nproblems.dat\nnew.rpt\n",
                      std::string(inputFailure) + inputPrompt + inputFailure + both + closing,
                      0,
-                     "new.rpt"},
+                     "new.rpt",
+                     "korvan: cannot open the problem data file \"folder\": Is a directory\n"
+                     "korvan: cannot open the problem data file \"folder\": Is a directory\n"},
         DialogueCase{"DirectoryIsNoOutput",
                      {"problems.dat", "folder"},
                      "new.rpt\n",
                      std::string(outputFailure) + outputPrompt + closing,
                      0,
-                     "new.rpt"},
+                     "new.rpt",
+                     existing("folder")},
         DialogueCase{"EndOfInputAtTheInputPrompt", {}, "", inputPrompt, 1, ""},
         DialogueCase{"EndOfInputAfterFailures",
                      {},
@@ -187,14 +198,14 @@ TEST_F(FileSelectionMessages, EndOfKeyboardInputEndsTheRunWithAMessage) {
   std::istringstream keyboard("absent.dat\n");
   std::ostringstream screen, errors;
   EXPECT_EQ(runAnalysis({}, keyboard, screen, errors, testing::FixedClock{}), 1);
-  EXPECT_EQ(errors.str(),
-            "korvan: the keyboard input ended before both file names were given; nothing was "
-            "analysed\n");
+  EXPECT_EQ(errors.str(), missing("absent.dat") +
+                              "korvan: the keyboard input ended before both file names were "
+                              "given; nothing was analysed\n");
 }
 
-TEST(FileNames, CutAtSeventyTwoThenTrailingBlanksDropped) {
+TEST(FileNames, TrailingBlanksDroppedWhateverTheLength) {
   EXPECT_EQ(fileNameFrom("  a b  "), "  a b");
-  EXPECT_EQ(fileNameFrom(std::string(71, 'x') + "  yy"), std::string(71, 'x'));
+  EXPECT_EQ(fileNameFrom(std::string(71, 'x') + "  yy  "), std::string(71, 'x') + "  yy");
   EXPECT_EQ(fileNameFrom(std::string(80, ' ')), "");
 }
 

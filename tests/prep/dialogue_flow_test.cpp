@@ -48,6 +48,17 @@ TEST(PrepDialogue, RefusesAnExistingFileAndAsksForAnotherName) {
   EXPECT_EQ(prep.fileText("new.dat"), "     NO. OF PROBLEMS\n     ***************\n           0\n");
 }
 
+TEST(PrepDialogue, RefusalNamesTheFileOnStandardErrorAndLongNamesAreUsedWhole) {
+  PrepSession prep;
+  prep.writeFile("check.dat", "keep me\n");
+  const std::string longName = std::string(100, 'n') + ".dat";
+  const Session session = prep.run({"check.dat", longName, "0"});
+  EXPECT_EQ(session.status, 0);
+  EXPECT_EQ(session.errors, "korvan-prep: cannot create the data file \"" +
+                                (prep.directory() / "check.dat").string() + "\": File exists\n");
+  EXPECT_EQ(prep.fileText(longName), "     NO. OF PROBLEMS\n     ***************\n           0\n");
+}
+
 struct ProblemCountCase {
   Script typed;
   std::string headerCount;  // the third line of the file
@@ -80,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProblemCount,
                                            ProblemCountCase{{"0"}, "           0", 0},
                                            ProblemCountCase{{""}, "           0", 0},
                                            ProblemCountCase{{" 0 5"}, "           0", 0},
-                                           ProblemCountCase{{"-2"}, "          -2", 0},
+                                           ProblemCountCase{{"-2", "-1", "0"}, "           0", 0},
                                            ProblemCountCase{{"x", "1.5", "3"}, "           3", 1}));
 
 struct EndOfInputCase {

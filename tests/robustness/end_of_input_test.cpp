@@ -27,6 +27,9 @@ struct DialogueCase {
   const char* errorPrefix;
   const char* writtenFile;   // exists after a normal end
   bool writtenByLastAnswer;  // then it exists only once the dialogue is complete
+  // Standard error at a normal end: a line for each name refused, with the
+  // system's reason.
+  std::string refusals = "";
 };
 
 void PrintTo(const DialogueCase& row, std::ostream* out) {
@@ -68,7 +71,11 @@ const DialogueCase dialogueCases[] = {
      "KORVAN ",
      "korvan: ",
      "report.rpt",
-     true},
+     true,
+     "korvan: cannot open the problem data file \"missing.dat\": No such file or directory\n"
+     "korvan: cannot open the problem data file \"\": No such file or directory\n"
+     "korvan: cannot create the report file \"input.dat\": File exists\n"
+     "korvan: cannot create the report file \"existing.rpt\": File exists\n"},
     {"korvan_report_named_on_the_command_line_exists",
      KORVAN_BINARY,
      {"input.dat", "existing.rpt"},
@@ -76,7 +83,9 @@ const DialogueCase dialogueCases[] = {
      "KORVAN ",
      "korvan: ",
      "report.rpt",
-     true},
+     true,
+     "korvan: cannot create the report file \"existing.rpt\": File exists\n"
+     "korvan: cannot create the report file \"existing.rpt\": File exists\n"},
     {"korvan_input_named_on_the_command_line_missing",
      KORVAN_BINARY,
      {"missing.dat", "report.rpt"},
@@ -84,7 +93,8 @@ const DialogueCase dialogueCases[] = {
      "KORVAN ",
      "korvan: ",
      "report.rpt",
-     true},
+     true,
+     "korvan: cannot open the problem data file \"missing.dat\": No such file or directory\n"},
     // Typed loads, with refused answers, a change on each review screen and
     // every kind of question asked again.
     {"prep_typed_loads_with_changes",
@@ -104,7 +114,8 @@ const DialogueCase dialogueCases[] = {
      "Stop - Program terminated.",
      "korvan-prep: ",
      "typed.dat",
-     false},
+     false,
+     "korvan-prep: cannot create the data file \"ACDATA\": File exists\n"},
     // Loads and positions from the aircraft data file, the design load
     // replaced, the choice refused once and made again.
     {"prep_loads_from_the_aircraft_file",
@@ -137,7 +148,7 @@ TEST_P(EndOfInputAtEveryPrompt, EndsWithStatusOneAndAMessage) {
     const bool complete = answered == row.answers.size();
     if (complete) {
       EXPECT_EQ(result.status, 0) << result.errors;
-      EXPECT_EQ(result.errors, "");
+      EXPECT_EQ(result.errors, row.refusals);
       EXPECT_TRUE(result.screen.ends_with(std::string(row.closingLine) + "\n"));
       EXPECT_TRUE(fs::exists(directory / row.writtenFile));
     } else {
@@ -173,6 +184,26 @@ TEST(ClosedStandardInput, EndsEitherProgramAtItsFirstPrompt) {
     EXPECT_NE(result.errors.find("ended"), std::string::npos) << result.errors;
     EXPECT_TRUE(fs::is_empty(directory.path()));
   }
+}
+
+// With the names on the command line, the data file opened must not take
+// the closed descriptor of standard input and be read as the keyboard.
+TEST(ClosedStandardInput, IsNotTakenByTheDataFile) {
+  const ScratchDirectory directory;
+  fs::copy_file(examples / "two_layer_check.dat", directory / "input.dat");
+  ChildRun run;
+  run.program = KORVAN_BINARY;
+  run.arguments = {"input.dat", "existing.rpt"};
+  run.directory = directory.path();
+  run.keyboard.reset();
+  writeText(directory / "existing.rpt", "an earlier report\n");
+  const ChildResult result = runChild(run);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.errors.find("the keyboard input ended"), std::string::npos) << result.errors;
+  EXPECT_EQ(result.screen.find("KORVAN (RZT"), std::string::npos);
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(directory.path())) ++files;
+  EXPECT_EQ(files, 2u);  // the data file and the earlier report, nothing named after a line
 }
 
 }  // namespace

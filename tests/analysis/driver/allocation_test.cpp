@@ -37,7 +37,7 @@ namespace {
 TEST(AnalyseProblem, AllocatesNothing) {
   for (const testing::AnalysisConfiguration& configuration : testing::everyConfiguration()) {
     SCOPED_TRACE(configuration.name());
-    const AnalysisOptions options = testing::optionsFor(configuration);
+    const ExecutionOptions options = testing::optionsFor(configuration);
     for (const std::array<double, 3> slip :
          {std::array<double, 3>{1, 1, 1}, std::array<double, 3>{0, 0, 1}}) {
       // Layer 4 softer than layer 5: the scan case of the bonded scheme.

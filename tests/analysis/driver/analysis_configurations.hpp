@@ -52,8 +52,8 @@ inline WorkerSet* workersFor(int threads) {
   return &*made[threads];
 }
 
-inline AnalysisOptions optionsFor(const AnalysisConfiguration& configuration) {
-  AnalysisOptions options;
+inline ExecutionOptions optionsFor(const AnalysisConfiguration& configuration) {
+  ExecutionOptions options;
   options.kernels = configuration.path;
   options.workers = workersFor(configuration.threads);
   return options;

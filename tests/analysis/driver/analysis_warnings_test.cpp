@@ -1,3 +1,5 @@
+#include "analysis/driver/analysis_warnings.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,11 +7,18 @@
 #include <sstream>
 #include <string>
 
-#include "analysis/driver/analyse_problem.hpp"
 #include "tests/analysis/driver/problem_fixtures.hpp"
 
 namespace korvan {
 namespace {
+
+// The lines that standard error receives for the problem's warnings.
+void writeAnalysisWarnings(const Problem& problem, std::int32_t problemNumber,
+                           std::ostream& errors) {
+  AnalysisWarnings warnings;
+  collectDataWarnings(problem, warnings);
+  writeWarningLines(warnings, problemNumber, errors);
+}
 
 // Layer boundaries at depths 0, 4, 16, 26 and 46 in.
 struct WarningCase {

@@ -109,7 +109,7 @@ struct Analysed {
   Problem problem;
 };
 
-Analysed analysed(const Problem& given, const AnalysisOptions& options) {
+Analysed analysed(const Problem& given, const ExecutionOptions& options) {
   Analysed a{std::nullopt, {}, given};
   a.reason = analyseProblem(a.problem, a.summary, options);
   return a;
@@ -134,7 +134,7 @@ TEST(ScalarPath, IsTheDefaultAnalysis) {
   for (const NamedProblem& named : problems()) {
     Analysed byDefault{std::nullopt, {}, named.problem};
     byDefault.reason = analyseProblem(byDefault.problem, byDefault.summary);
-    AnalysisOptions scalar;
+    ExecutionOptions scalar;
     scalar.kernels = KernelPath::scalar;
     expectSameBits(analysed(named.problem, scalar), byDefault, named.name);
   }
@@ -143,7 +143,7 @@ TEST(ScalarPath, IsTheDefaultAnalysis) {
 class EveryPath : public ::testing::TestWithParam<AnalysisConfiguration> {};
 
 TEST_P(EveryPath, GivesTheScalarPathsBits) {
-  AnalysisOptions scalar;
+  ExecutionOptions scalar;
   scalar.kernels = KernelPath::scalar;
   for (const NamedProblem& named : problems()) {
     const Analysed expected = analysed(named.problem, scalar);

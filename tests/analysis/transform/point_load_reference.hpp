@@ -9,7 +9,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "analysis/driver/response_table.hpp"
+#include "analysis/response_table.hpp"
 
 namespace korvan::testing {
 

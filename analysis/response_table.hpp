@@ -36,9 +36,12 @@ struct ResponseTable {
 struct ResponseRow {
   std::array<double, 3> normalStress{};  // sigma_x, sigma_y, sigma_z (psi)
   std::array<double, 3> shearStress{};   // tau_yz, tau_xz, tau_xy (psi)
-  std::array<double, 3> displacement{};  // x, y, z (in; mils once the report scales them)
+  std::array<double, 3> displacement{};  // x, y, z (in)
   std::array<double, 3> normalStrain{};  // eps_x, eps_y, eps_z
   double integrationStep = 0.0;          // the problem's initial step in m (1/L)
 };
+
+// Displacements are printed in mils: inches times this.
+inline constexpr double milsPerInch = 1000.0;
 
 }  // namespace korvan

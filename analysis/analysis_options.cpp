@@ -1,0 +1,103 @@
+#include "analysis/analysis_options.hpp"
+
+#include <array>
+#include <charconv>
+
+#include "common/command_line.hpp"
+
+namespace korvan {
+
+namespace {
+
+using cli::OptionSpec;
+using cli::OptionValue;
+
+constexpr std::string_view csvOption = "csv";
+constexpr std::string_view jsonOption = "json";
+constexpr std::string_view accurateOption = "accurate";
+constexpr std::string_view noCheckOption = "no-check";
+
+constexpr std::array<OptionSpec, 6> options{{
+    {csvOption, OptionValue::required, "FILE",
+     "also write the results to the new file FILE as CSV"},
+    {jsonOption, OptionValue::required, "FILE",
+     "also write the results to the new file FILE as JSON"},
+    {accurateOption, OptionValue::optional, "TOL",
+     "adaptive integration to the tolerance TOL (default 1e-6)"},
+    {noCheckOption, OptionValue::none, "", "skip the check of the fixed stepping's values"},
+    cli::helpOption,
+    cli::versionOption,
+}};
+
+constexpr std::string_view synopsis =
+    "Usage: korvan [OPTION]... [INPUT REPORT]\n"
+    "\n"
+    "Analyses every problem of the problem data file INPUT and writes the report\n"
+    "to the new file REPORT, showing it on the screen as well. Unless exactly two\n"
+    "names are given, both are asked for. An existing report, CSV or JSON file is\n"
+    "never overwritten. Options may stand before, between or after the names; a\n"
+    "name that begins with \"--\" is given as ./--name.\n";
+
+constexpr std::string_view closing =
+    "By default the values come from the fixed stepping of the transform\n"
+    "integrals, and the adaptive integration checks them at a tolerance of 1e-4:\n"
+    "a printed value off by more than 1 % is named in a warning. --no-check skips\n"
+    "the check. --accurate gives the adaptive integration's values instead, to\n"
+    "the relative tolerance TOL, a number from 1e-12 to 1e-2.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  every problem was analysed and reported\n"
+    "  1  a problem could not be analysed, a file could not be opened, created,\n"
+    "     read or written, or the keyboard input ended before both names were given\n"
+    "  2  the command line was wrong (an unknown option, a value missing or out of\n"
+    "     range); nothing was created\n"
+    "  130, 143  SIGINT or SIGTERM stopped the run between two problems; the report\n"
+    "     names the problems not analysed\n"
+    "\n"
+    "The problem data file, the report, the CSV and JSON files and these options\n"
+    "are described in README.md and docs/ of the source distribution.\n";
+
+// The tolerance of --accurate=TOL: the whole value a number within the
+// range, or nothing.
+std::optional<double> toleranceOf(const std::string& text) {
+  double value = 0.0;
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  if (!(value >= smallestAccurateTolerance && value <= largestAccurateTolerance)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace
+
+std::variant<AnalysisOptions, int> readAnalysisOptions(const std::vector<std::string>& arguments,
+                                                       std::ostream& screen, std::ostream& errors) {
+  const cli::ProgramCommandLine program{"korvan", synopsis, options, closing};
+  auto read = cli::readCommandLine(program, arguments, screen, errors);
+  if (const int* status = std::get_if<int>(&read)) return *status;
+  cli::ParsedCommandLine& parsed = std::get<cli::ParsedCommandLine>(read);
+  AnalysisOptions chosen;
+  chosen.names = std::move(parsed.names);
+  chosen.csvName = parsed.valueOf(csvOption);
+  chosen.jsonName = parsed.valueOf(jsonOption);
+  if (parsed.has(noCheckOption)) chosen.integration.mode = IntegrationMode::fixedStepping;
+  // --accurate wins over --no-check: it has no fixed values to check.
+  if (parsed.has(accurateOption)) {
+    chosen.integration.mode = IntegrationMode::accurate;
+    if (const std::optional<std::string> text = parsed.valueOf(accurateOption)) {
+      const std::optional<double> tolerance = toleranceOf(*text);
+      if (!tolerance) {
+        return cli::commandLineError(
+            program,
+            "option \"--accurate\" needs a tolerance from 1e-12 to 1e-2, not \"" + *text + "\"",
+            errors);
+      }
+      chosen.integration.tolerance = *tolerance;
+    }
+  }
+  return chosen;
+}
+
+}  // namespace korvan

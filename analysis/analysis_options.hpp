@@ -1,0 +1,26 @@
+#pragma once
+// korvan's command line: its option table, and what the options ask for.
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "analysis/integration_mode.hpp"
+
+namespace korvan {
+
+struct AnalysisOptions {
+  std::vector<std::string> names;  // the input and report names, when exactly two
+  std::optional<std::string> csvName;
+  std::optional<std::string> jsonName;
+  IntegrationChoice integration;  // --accurate[=TOL], --no-check
+};
+
+// The options of a run, or the exit status when the command line is done
+// with already (--help, --version, or an error, each written out).
+std::variant<AnalysisOptions, int> readAnalysisOptions(const std::vector<std::string>& arguments,
+                                                       std::ostream& screen, std::ostream& errors);
+
+}  // namespace korvan

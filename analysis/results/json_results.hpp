@@ -1,0 +1,46 @@
+#pragma once
+// The results as one JSON document per run, written as it goes: the head
+// (program, version, files), then one problem object at a time on a line of
+// its own inside the "problems" array, then the "end" object that says how
+// the run ended. The document is valid once end() is written, however the
+// run ended.
+
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "analysis/results/problem_results.hpp"
+
+namespace korvan {
+
+using Json = nlohmann::ordered_json;
+
+// The problem object: number, title, status and reason, structure, loaded
+// areas, integration, warnings and positions.
+Json problemJson(const ProblemResults& results);
+
+// The run's integration for the head of the document: "mode" and
+// "tolerance" (null without an adaptive integration).
+Json integrationModeJson(const IntegrationChoice& choice);
+
+// Serialised without throwing: bytes that are not UTF-8 (a title typed in
+// another encoding) become U+FFFD.
+std::string serialised(const Json& value, int indent = -1);
+
+class JsonDocument {
+ public:
+  explicit JsonDocument(std::ostream& out) : out_(out) {}
+
+  // Opens the document with the fields of head (an object).
+  void begin(const Json& head);
+  void addProblem(const Json& problem);
+  // Closes the array of problems and the document, with "end": end.
+  void end(const Json& end);
+
+ private:
+  std::ostream& out_;
+  bool firstProblem_ = true;
+};
+
+}  // namespace korvan

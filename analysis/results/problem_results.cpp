@@ -1,0 +1,76 @@
+#include "analysis/results/problem_results.hpp"
+
+#include <algorithm>
+
+#include "analysis/results/derived_values.hpp"
+
+namespace korvan {
+
+InputGeometry inputGeometryOf(const Problem& problem) {
+  return {problem.radius,    problem.x,         problem.y,
+          problem.positionX, problem.positionY, problem.positionZ};
+}
+
+int ProblemResults::positionCount() const {
+  return analysed() ? std::clamp(problem.positionCount, 0, maxPositions) : 0;
+}
+
+int ProblemResults::loadedAreaCount() const {
+  return std::clamp(problem.loadedAreaCount, 0, maxLoadedAreas);
+}
+
+std::string_view titleOf(const Problem& problem) {
+  const std::string_view title = problem.title;
+  const std::size_t last = title.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view{} : title.substr(0, last + 1);
+}
+
+std::optional<double> estimatedErrorOf(const ProblemResults& results, int i) {
+  if (results.outcome == nullptr || !results.outcome->adaptiveRan || !results.analysed()) {
+    return std::nullopt;
+  }
+  return results.outcome->estimatedError[i];
+}
+
+PositionValues positionValuesOf(const ProblemResults& results, int i) {
+  const Problem& problem = results.problem;
+  const ResponseRow& row = problem.results[i];
+  // As in the strains of the analysis: a layer outside 1 to 5 never reaches
+  // it, and would get layer 5's constants.
+  const int layer = problem.positionLayer[i];
+  const int k = (layer >= 1 && layer <= layerCount) ? layer - 1 : layerCount - 1;
+  const DerivedValues derived = deriveValues(row, problem.modulus[k], problem.poissonRatio[k]);
+  const auto& stress = row.normalStress;
+  const auto& shear = row.shearStress;
+  const auto& strain = row.normalStrain;
+  const auto& moved = row.displacement;
+  const auto& gamma = derived.shearStrain;
+  const auto& sigma = derived.principalStress;
+  const auto& eps = derived.principalStrain;
+  return {results.given.positionX[i],
+          results.given.positionY[i],
+          results.given.positionZ[i],
+          stress[0],
+          stress[1],
+          stress[2],
+          shear[0],
+          shear[1],
+          shear[2],
+          strain[0],
+          strain[1],
+          strain[2],
+          moved[0] * milsPerInch,
+          moved[1] * milsPerInch,
+          moved[2] * milsPerInch,
+          gamma[0],
+          gamma[1],
+          gamma[2],
+          sigma[0],
+          sigma[1],
+          sigma[2],
+          eps[0],
+          eps[1],
+          eps[2]};
+}
+
+}  // namespace korvan

@@ -1,0 +1,69 @@
+#pragma once
+// One problem as the results files show it: what was read, what the
+// analysis gave, and the warnings about it; and the values of one position
+// under the column names that the CSV header and the JSON keys share.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "analysis/driver/analyse_problem.hpp"
+#include "analysis/driver/analysis_warnings.hpp"
+#include "analysis/integration_mode.hpp"
+#include "analysis/limits.hpp"
+#include "analysis/problem.hpp"
+
+namespace korvan {
+
+// The lengths as the data file gives them. The analysis scales them by the
+// thickness of layer 1 and back, which may move the last bit.
+struct InputGeometry {
+  std::array<double, maxLoadedAreas> radius{}, x{}, y{};
+  std::array<double, maxPositions> positionX{}, positionY{}, positionZ{};
+};
+
+InputGeometry inputGeometryOf(const Problem& problem);
+
+struct ProblemResults {
+  std::int32_t number = 0;  // 1-based, in the data file
+  const Problem& problem;   // results filled when analysed
+  const InputGeometry& given;
+  std::string_view refusal;               // empty: analysed
+  const IntegrationSummary* integration;  // the fixed stepping's; nullptr when it did not run
+  std::span<const AnalysisWarning> warnings;
+  // The mode and what the adaptive integration gave; nullptr leaves them
+  // out.
+  const IntegrationOutcome* outcome = nullptr;
+
+  bool analysed() const { return refusal.empty(); }
+  int positionCount() const;    // 0 when not analysed
+  int loadedAreaCount() const;  // as stored, at most maxLoadedAreas
+};
+
+// The title without the blanks that pad it to its 80 characters.
+std::string_view titleOf(const Problem& problem);
+
+// The estimated relative error of position i (0-based), when the adaptive
+// integration gave one.
+std::optional<double> estimatedErrorOf(const ProblemResults& results, int i);
+
+// The values of a position, in the order of their names.
+inline constexpr std::array<std::string_view, 24> positionValueNames{
+    "x_in",        "y_in",        "z_in",         //
+    "sigma_x_psi", "sigma_y_psi", "sigma_z_psi",  //
+    "tau_yz_psi",  "tau_xz_psi",  "tau_xy_psi",   //
+    "eps_x",       "eps_y",       "eps_z",        //
+    "u_x_mils",    "u_y_mils",    "u_z_mils",     //
+    "gamma_yz",    "gamma_xz",    "gamma_xy",     //
+    "sigma_1_psi", "sigma_2_psi", "sigma_3_psi",  //
+    "eps_1",       "eps_2",       "eps_3"};
+using PositionValues = std::array<double, positionValueNames.size()>;
+
+// Position i (0-based) of an analysed problem: the coordinates as given,
+// the responses with the displacements in mils as the report prints them,
+// and the derived values with the constants of the position's layer.
+PositionValues positionValuesOf(const ProblemResults& results, int i);
+
+}  // namespace korvan

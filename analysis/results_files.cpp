@@ -1,0 +1,84 @@
+#include "analysis/results_files.hpp"
+
+#include "analysis/results/csv_results.hpp"
+#include "common/version.hpp"
+#include "common/visible_text.hpp"
+
+namespace korvan {
+
+namespace {
+
+std::string named(std::string_view kind, const OutputFile& file) {
+  return "the " + std::string(kind) + " file \"" + visibleText(file.name()) + "\"";
+}
+
+bool createOne(const std::optional<std::string>& name, std::string_view kind,
+               std::unique_ptr<OutputFile>& file, std::ostream& errors) {
+  if (!name) return true;
+  std::error_code error;
+  file = OutputFile::create(*name, error);
+  if (file != nullptr) return true;
+  errors << "korvan: cannot create the " << kind << " file \"" << visibleText(*name)
+         << "\": " << error.message() << '\n';
+  return false;
+}
+
+}  // namespace
+
+bool ResultsFiles::create(const AnalysisOptions& options, std::ostream& errors) {
+  integration_ = options.integration;
+  if (!createOne(options.csvName, "CSV", csv_, errors)) return false;
+  if (!createOne(options.jsonName, "JSON", json_, errors)) {
+    discard();
+    return false;
+  }
+  return true;
+}
+
+void ResultsFiles::discard() {
+  if (csv_) csv_->discard();
+  if (json_) json_->discard();
+  csv_.reset();
+  json_.reset();
+}
+
+void ResultsFiles::begin(const std::string& inputName, const std::string& reportName) {
+  if (csv_) writeCsvHeader(csv_->stream());
+  if (json_) {
+    document_ = std::make_unique<JsonDocument>(json_->stream());
+    Json head = {{"program", "korvan"},
+                 {"version", std::string(projectVersion)},
+                 {"input_file", inputName},
+                 {"report_file", reportName}};
+    head.update(integrationModeJson(integration_));
+    document_->begin(head);
+  }
+}
+
+void ResultsFiles::writeProblem(const ProblemResults& results) {
+  if (csv_) writeCsvRows(csv_->stream(), results);
+  if (document_ && !jsonFailed_) document_->addProblem(problemJson(results));
+}
+
+void ResultsFiles::writeInterruption(std::int32_t firstNotAnalysed, const std::string& text) {
+  if (csv_) writeCsvNote(csv_->stream(), firstNotAnalysed, text);
+}
+
+std::optional<std::string> ResultsFiles::flush() {
+  if (csv_ && !csv_->stream().flush()) return named("CSV", *csv_);
+  if (json_ && !jsonFailed_ && !json_->stream().flush()) {
+    jsonFailed_ = true;
+    return named("JSON", *json_);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ResultsFiles::finish(const Json& end) {
+  std::optional<std::string> failed;
+  if (csv_ && !csv_->close()) failed = named("CSV", *csv_);
+  if (document_ && !jsonFailed_) document_->end(end);
+  if (json_ && !json_->close() && !failed && !jsonFailed_) failed = named("JSON", *json_);
+  return failed;
+}
+
+}  // namespace korvan

@@ -1,0 +1,57 @@
+#pragma once
+// The CSV and JSON files of a run, when the command line names them: both
+// created exclusively before the first problem is read, written problem by
+// problem, and flushed after each problem.
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "analysis/analysis_options.hpp"
+#include "analysis/output_file.hpp"
+#include "analysis/results/json_results.hpp"
+#include "analysis/results/problem_results.hpp"
+
+namespace korvan {
+
+class ResultsFiles {
+ public:
+  // Creates the files named in options, the CSV file first, and keeps the
+  // integration mode for the head of the JSON document. When one cannot
+  // be created (it exists, its folder is missing, ...), writes a line naming
+  // it and the system's reason to errors, removes the file it created before
+  // and returns false.
+  bool create(const AnalysisOptions& options, std::ostream& errors);
+
+  // Removes the files again: the run ended before the data file was read.
+  void discard();
+
+  // The CSV header row and the head of the JSON document.
+  void begin(const std::string& inputName, const std::string& reportName);
+
+  void writeProblem(const ProblemResults& results);
+
+  // The record of a run stopped by an interrupt: in the CSV file a row
+  // with the first problem not analysed and the text in the status column
+  // (the JSON document says it in its end object).
+  void writeInterruption(std::int32_t firstNotAnalysed, const std::string& text);
+
+  // Pushes what the files hold to disk. The file that cannot be written, as
+  // the messages name it ("the CSV file \"r.csv\""), or nullopt.
+  std::optional<std::string> flush();
+
+  // Ends the JSON document with the given "end" object, then closes both
+  // files; the first file that could not be written, or nullopt. Once the
+  // JSON file has failed nothing more is written to it.
+  std::optional<std::string> finish(const Json& end);
+
+ private:
+  std::unique_ptr<OutputFile> csv_;
+  std::unique_ptr<OutputFile> json_;
+  std::unique_ptr<JsonDocument> document_;
+  bool jsonFailed_ = false;
+  IntegrationChoice integration_;  // for the head of the JSON document
+};
+
+}  // namespace korvan
