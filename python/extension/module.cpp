@@ -43,14 +43,19 @@ const char* kindName(ErrorKind kind) {
   return "invalid problem";
 }
 
-// The analysis of one problem, the GIL released around it.
+// The analyses of the problems, the GIL released around all of them: a
+// thread that took the GIL back after each problem could wait for it as
+// long as the interpreter's switch interval while other threads run Python.
 // Where the choice of the integration (the fixed stepping or an accurate
 // one) joins the C++ API, it becomes a second argument here and of
 // korvan.analyse().
-Result<Results> analysed(const PavementProblem& problem) {
+std::vector<Result<Results>> analysed(const std::vector<PavementProblem>& problems) {
   py::gil_scoped_release released;
   const Concurrency::Inside inside(analysesInside());
-  return analyse(problem);
+  std::vector<Result<Results>> results;
+  results.reserve(problems.size());
+  for (const PavementProblem& problem : problems) results.push_back(analyse(problem));
+  return results;
 }
 
 py::object resultObject(const Result<Results>& result) {
@@ -81,17 +86,17 @@ PYBIND11_MODULE(_korvan, m) {
 
   m.def(
       "analyse",
-      [](const ProblemTuple& problem) { return resultObject(analysed(problemOf(problem))); },
+      [](const ProblemTuple& problem) {
+        return resultObject(analysed({problemOf(problem)}).front());
+      },
       py::arg("problem"), "The results tuple of one problem, or an Error.");
   m.def(
       "analyse_all",
-      [](const std::vector<ProblemTuple>& tuples) {
-        const std::vector<PavementProblem> problems = problemsOf(tuples);
-        std::vector<Result<Results>> results;
-        results.reserve(problems.size());
-        for (const PavementProblem& problem : problems) results.push_back(analysed(problem));
+      [](const std::vector<ProblemTuple>& problems) {
         py::list objects;
-        for (const Result<Results>& result : results) objects.append(resultObject(result));
+        for (const Result<Results>& result : analysed(problemsOf(problems))) {
+          objects.append(resultObject(result));
+        }
         return objects;
       },
       py::arg("problems"), "analyse() of each problem, in their order.");

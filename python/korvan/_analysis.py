@@ -41,20 +41,30 @@ def _refused(error) -> Refused:
     return Refused(error.kind, error.message, error.field)
 
 
-def outcomes(problems: Iterable[Problem]) -> list:
-    """The extension's results tuple of each problem, or a Refused: the one
-    path of analyse(), run() and korvan.batch, wherever it runs."""
-    problems = list(problems)
-    analysed = [p for p in problems if not p.refusal]
-    native_outcomes = iter(_korvan.analyse_all([native(p) for p in analysed]))
+def natives(problems: Iterable[Problem]) -> list:
+    """Each problem as the extension takes it, or korvan's refusal of it (a
+    str): what outcomes_of() analyses."""
+    return [problem.refusal or native(problem) for problem in problems]
+
+
+def outcomes_of(items: list) -> list:
+    """The extension's results tuple of each item of natives(), or a
+    Refused: the one path of analyse(), run() and korvan.batch, wherever it
+    runs."""
+    analysed = iter(_korvan.analyse_all([item for item in items if not isinstance(item, str)]))
     found = []
-    for problem in problems:
-        if problem.refusal:
-            found.append(Refused("not analysed", problem.refusal, ""))
+    for item in items:
+        if isinstance(item, str):
+            found.append(Refused("not analysed", item, ""))
         else:
-            outcome = next(native_outcomes)
+            outcome = next(analysed)
             found.append(_refused(outcome) if isinstance(outcome, _korvan.Error) else outcome)
     return found
+
+
+def outcomes(problems: Iterable[Problem]) -> list:
+    """outcomes_of() the problems."""
+    return outcomes_of(natives(problems))
 
 
 def problem_error(refused: Refused, problem: Problem, number: int | None = None) -> ProblemError:

@@ -15,9 +15,10 @@ version) in the interpreter it runs.
 
 from __future__ import annotations
 
+import pickle
 from typing import Iterable, Sequence
 
-from ._analysis import outcomes, result_or_error
+from ._analysis import natives, outcomes, outcomes_of, result_or_error
 from ._errors import ProblemError
 from ._problem import Problem
 
@@ -26,6 +27,44 @@ DEFAULT_CHUNK_SIZE = 100
 
 def _chunks(items: Sequence, size: int) -> list:
     return [items[start:start + size] for start in range(0, len(items), size)]
+
+
+def _packed(value) -> bytes:
+    return pickle.dumps(value, protocol=pickle.HIGHEST_PROTOCOL)
+
+
+def analyse_chunk(problems: bytes) -> bytes:
+    """On a worker: the outcomes of a chunk of problems. The problems travel
+    as the extension takes them (natives()), and both they and the outcomes
+    as one pickled bytes object, which Dask sends as one piece; a list of
+    results would go as a piece for each of their arrays, far slower."""
+    return _packed(outcomes_of(pickle.loads(problems)))
+
+
+def _on_cluster(client, problems: list[Problem], chunk_size: int) -> list:
+    """The results of the problems from the cluster, each chunk taken in as
+    it is done, while the others are still analysed."""
+    from distributed import as_completed
+
+    chunks = _chunks(problems, chunk_size)
+    futures = client.map(analyse_chunk, [_packed(natives(chunk)) for chunk in chunks],
+                         pure=False)
+    place = {future.key: i for i, future in enumerate(futures)}
+    results: list = [None] * len(problems)
+    try:
+        for future, packed in as_completed(futures, with_results=True):
+            found = pickle.loads(packed)
+            i = place[future.key]
+            first = i * chunk_size
+            if len(found) != len(chunks[i]):
+                raise RuntimeError(f"the cluster returned {len(found)} results for the "
+                                   f"{len(chunks[i])} problems from {first + 1}")
+            for k, (problem, outcome) in enumerate(zip(chunks[i], found)):
+                results[first + k] = result_or_error(outcome, problem, first + k + 1)
+    except BaseException:
+        client.cancel(futures)
+        raise
+    return results
 
 
 def analyse_many(problems: Iterable[Problem], client=None, chunk_size: int = DEFAULT_CHUNK_SIZE,
@@ -54,21 +93,10 @@ def analyse_many(problems: Iterable[Problem], client=None, chunk_size: int = DEF
             raise TypeError(f"problems[{i}] = {problem!r} is not a korvan.Problem")
 
     if client is None:
-        found = outcomes(problems)
+        results = [result_or_error(outcome, problem, number) for number, (problem, outcome)
+                   in enumerate(zip(problems, outcomes(problems)), start=1)]
     else:
-        futures = client.map(outcomes, _chunks(problems, chunk_size), pure=False)
-        try:
-            chunks = client.gather(futures)
-        except BaseException:
-            client.cancel(futures)
-            raise
-        found = [outcome for chunk in chunks for outcome in chunk]
-        if len(found) != len(problems):
-            raise RuntimeError(f"the cluster returned {len(found)} results for "
-                               f"{len(problems)} problems")
-
-    results = [result_or_error(outcome, problem, number)
-               for number, (problem, outcome) in enumerate(zip(problems, found), start=1)]
+        results = _on_cluster(client, problems, chunk_size)
     if errors == "raise":
         for item in results:
             if isinstance(item, ProblemError):

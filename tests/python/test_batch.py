@@ -5,6 +5,7 @@ order; a refused problem and a dying worker fail the batch.
 One cluster serves every test of this file: starting one costs seconds.
 """
 
+import dataclasses
 import os
 
 import dask
@@ -81,9 +82,10 @@ def test_arguments_are_checked_before_anything_is_sent(client):
         korvan.batch.analyse_many([dual_wheel()], errors="ignore")
 
 
-class ProblemThatKillsItsWorker(korvan.Problem):
-    """A problem whose copy on a worker ends the worker's process as it is
-    unpacked, as a worker that dies during a batch."""
+class KillsItsWorker(str):
+    """A text whose copy on a worker ends the worker's process as it is
+    unpacked, as a worker that dies during a batch. A problem that korvan
+    refuses travels as its reason, so this is the reason of one."""
 
     def __reduce__(self):
         return (os._exit, (1,))
@@ -91,10 +93,9 @@ class ProblemThatKillsItsWorker(korvan.Problem):
 
 def test_a_dying_worker_fails_the_batch(client):
     problems = mixed_problems()
-    problems[20] = ProblemThatKillsItsWorker(**{name: getattr(problems[20], name) for name in
-                                                ("layers", "loads", "positions", "interfaces")})
+    problems[20] = dataclasses.replace(problems[20], refusal=KillsItsWorker("DIES ON A WORKER"))
     with pytest.raises(KilledWorker):
-        korvan.batch.analyse_many(problems, client=client, chunk_size=4)
+        korvan.batch.analyse_many(problems, client=client, chunk_size=4, errors="return")
     # The cluster's nanny starts the workers again; the next batch is whole.
     again = korvan.batch.analyse_many(mixed_problems(), client=client, chunk_size=4)
     assert len(again) == 23
