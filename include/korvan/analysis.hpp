@@ -149,8 +149,8 @@ struct AdaptiveIntegration {
 struct Results {
   std::vector<PositionResult> positions{};  // in the order of the problem's positions
   std::vector<Warning> warnings{};
-  // The fixed stepping's. Accurate mode does not run it: there every number
-  // in it is 0.
+  // The fixed stepping's. Accurate mode does not run it: there it stays as
+  // Integration{} makes it (transformPoints 0).
   Integration integration{};
   AnalysisMode mode = AnalysisMode::fixedStepping;
   // The tolerance of the adaptive integration: the choice's in accurate
@@ -177,7 +177,10 @@ KORVAN_API Result<Results> analyse(const PavementProblem& problem);
 // checkedFixedStepping and accurate mode works in a workspace of about
 // 11 MB, which an Analyser allocates once, when it is made; nothing is
 // allocated while a problem is solved, only its Results and messages are.
-// A program that analyses many problems makes one Analyser and keeps it.
+// Making the workspace costs time and memory on every call that makes one:
+// a program that analyses many problems makes one Analyser (one per
+// thread) and keeps it. An Analyser is an object the caller holds, not a
+// global, so that threads share no state.
 //
 // One Analyser serves one thread: it may be moved to another thread, but
 // two threads must not use the same Analyser at once. Any number of

@@ -45,6 +45,10 @@ const char* const dataFiles[] = {
     // partial slip, a wide load that only the fixed stepping warns of.
     "tests/api/data/integration_modes.dat"};
 
+void PrintTo(const ModeCase& mode, std::ostream* out) {
+  *out << mode.name;
+}
+
 bool sameBits(double a, double b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
@@ -111,11 +115,11 @@ void expectIntegrationOf(const Results& results, const nlohmann::json& integrati
   }
 }
 
-class ModesMatchKorvan : public ::testing::TestWithParam<std::tuple<const char*, const ModeCase*>> {
-};
+class ModesMatchKorvan : public ::testing::TestWithParam<std::tuple<const char*, ModeCase>> {};
 
 TEST_P(ModesMatchKorvan, ValuesWarningsAndDocumentsAreKorvansInTheSameMode) {
-  const auto [file, mode] = GetParam();
+  const auto& [file, modeCase] = GetParam();
+  const ModeCase* const mode = &modeCase;
   const std::string input = sourcePath(file);
   const TemporaryFolder folder;
   const KorvanFiles korvan = runKorvan(input, folder, mode->options);
@@ -174,8 +178,7 @@ TEST_P(ModesMatchKorvan, ValuesWarningsAndDocumentsAreKorvansInTheSameMode) {
 
 INSTANTIATE_TEST_SUITE_P(Examples, ModesMatchKorvan,
                          ::testing::Combine(::testing::ValuesIn(dataFiles),
-                                            ::testing::Values(&modes[0], &modes[1], &modes[2],
-                                                              &modes[3])),
+                                            ::testing::ValuesIn(modes)),
                          [](const auto& info) {
                            std::string name = std::get<0>(info.param);
                            name = name.substr(name.rfind('/') + 1);
@@ -184,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, ModesMatchKorvan,
                            for (const char c : name) {
                              if (c != '_') file += c;
                            }
-                           return file + "_" + std::get<1>(info.param)->name;
+                           return file + "_" + std::get<1>(info.param).name;
                          });
 
 TEST(Modes, TheFixedSteppingIsAnalyseAndTheModesKeepItsValues) {
