@@ -35,7 +35,8 @@ enum class ErrorKind {
   // that korvan-prep would refuse to save.
   valueNotWritable,
   // Analyser::create: an AnalysisChoice that korvan's options could not
-  // give (a tolerance of accurate mode outside 1e-12 to 1e-2).
+  // give (a tolerance of accurate mode outside 1e-12 to 1e-2, a mode that
+  // is none of AnalysisMode's).
   invalidChoice,
 };
 
