@@ -3,6 +3,8 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <limits>
+
 namespace py = pybind11;
 
 namespace korvan::python {
@@ -43,6 +45,40 @@ const char* subjectName(WarningSubject subject) {
       break;
   }
   return "problem";
+}
+
+const char* modeName(AnalysisMode mode) {
+  switch (mode) {
+    case AnalysisMode::checkedFixedStepping:
+      return "fixed checked";
+    case AnalysisMode::accurate:
+      return "accurate";
+    case AnalysisMode::fixedStepping:
+      break;
+  }
+  return "fixed";
+}
+
+py::object estimatedErrors(const Results& results) {
+  const auto rows = static_cast<py::ssize_t>(results.positions.size());
+  bool any = false;
+  py::array_t<double> errors(rows);
+  auto error = errors.mutable_unchecked<1>();
+  for (py::ssize_t i = 0; i < rows; ++i) {
+    const std::optional<double>& estimate =
+        results.positions[static_cast<std::size_t>(i)].estimatedRelativeError;
+    any = any || estimate.has_value();
+    error(i) = estimate.value_or(std::numeric_limits<double>::quiet_NaN());
+  }
+  if (!any) return py::none();
+  return errors;
+}
+
+py::object adaptiveOf(const Results& results) {
+  if (!results.adaptive) return py::none();
+  const AdaptiveIntegration& adaptive = *results.adaptive;
+  return py::make_tuple(adaptive.toleranceReached, adaptive.largestEstimatedError,
+                        adaptive.transformPoints, adaptive.panels, adaptive.checkFindings);
 }
 
 py::str decoded(const std::string& text, const char* errors) {
@@ -122,7 +158,21 @@ py::tuple tupleOf(const Results& results) {
   const py::tuple integration = py::make_tuple(
       summary.rule == IntegrationRule::simpson ? "simpson" : "weddle", summary.initialStep,
       summary.transformPoints, summary.lastTransformParameter, summary.lastStep);
-  return py::make_tuple(values, layers, warnings, integration);
+  return py::make_tuple(values, layers, warnings, integration, modeName(results.mode),
+                        results.tolerance, estimatedErrors(results), adaptiveOf(results));
+}
+
+AnalysisMode modeOf(int code) {
+  switch (code) {
+    case 0:
+      return AnalysisMode::fixedStepping;
+    case 1:
+      return AnalysisMode::checkedFixedStepping;
+    case 2:
+      return AnalysisMode::accurate;
+    default:
+      return static_cast<AnalysisMode>(code);
+  }
 }
 
 }  // namespace korvan::python

@@ -38,8 +38,17 @@ pybind11::tuple tupleOf(const PavementProblem& problem);
 
 // (values: float64 array of positions x 24, layers: int32 array,
 //  warnings: [(subject, number, text)], integration: (rule, initial_step,
-//  transform_points, last_transform_parameter, last_step))
+//  transform_points, last_transform_parameter, last_step), mode: "fixed",
+//  "fixed checked" or "accurate" (korvan's JSON words), tolerance: float or
+//  None, estimated_relative_error: float64 array (NaN for a position
+//  without one) or None when no position has one, adaptive: None or
+//  (tolerance_reached, largest_estimated_error, transform_points, panels,
+//  check_findings))
 pybind11::tuple tupleOf(const Results& results);
+
+// The mode of a code of the Python layer: 0 fixed stepping, 1 checked, 2
+// accurate; another code is passed on for the library to refuse.
+AnalysisMode modeOf(int code);
 
 // A text of the library as a str: bytes that are not UTF-8 become U+FFFD
 // (messages) or, with surrogates, stay the bytes they were (titles).

@@ -3,10 +3,14 @@
 // tuples and NumPy arrays (conversions.hpp); a refusal comes back as an
 // Error object, which the Python layer raises as its own exception. The GIL
 // is released while problems are analysed and files are read or written.
+// The analysis goes through the API's Analyser, in any of korvan's
+// integration modes.
 
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -39,23 +43,46 @@ const char* kindName(ErrorKind kind) {
       return "cannot write file";
     case ErrorKind::valueNotWritable:
       return "value not writable";
+    case ErrorKind::invalidChoice:
+      return "invalid choice";
   }
   return "invalid problem";
 }
 
-// The analyses of the problems, the GIL released around all of them: a
-// thread that took the GIL back after each problem could wait for it as
-// long as the interpreter's switch interval while other threads run Python.
-// Where the choice of the integration (the fixed stepping or an accurate
-// one) joins the C++ API, it becomes a second argument here and of
-// korvan.analyse().
-std::vector<Result<Results>> analysed(const std::vector<PavementProblem>& problems) {
-  py::gil_scoped_release released;
-  const Concurrency::Inside inside(analysesInside());
-  std::vector<Result<Results>> results;
-  results.reserve(problems.size());
-  for (const PavementProblem& problem : problems) results.push_back(analyse(problem));
-  return results;
+// An Analyser that the Python layer holds (korvan.Analyser): one thread at
+// a time uses it, the others wait for it with the GIL released.
+class SharedAnalyser {
+ public:
+  explicit SharedAnalyser(Analyser analyser) : analyser_(std::move(analyser)) {}
+
+  // The analyses of the problems, the GIL released around all of them: a
+  // thread that took the GIL back after each problem could wait for it as
+  // long as the interpreter's switch interval while other threads run
+  // Python.
+  std::vector<Result<Results>> analyse(const std::vector<PavementProblem>& problems) {
+    py::gil_scoped_release released;
+    const std::lock_guard<std::mutex> only(mutex_);
+    const Concurrency::Inside inside(analysesInside());
+    std::vector<Result<Results>> results;
+    results.reserve(problems.size());
+    for (const PavementProblem& problem : problems) results.push_back(analyser_.analyse(problem));
+    return results;
+  }
+
+  const AnalysisChoice& choice() const { return analyser_.choice(); }
+
+ private:
+  Analyser analyser_;
+  std::mutex mutex_;
+};
+
+Result<std::unique_ptr<SharedAnalyser>> sharedAnalyser(int mode, double tolerance) {
+  Result<Analyser> made = [&] {
+    py::gil_scoped_release released;  // the workspace of the adaptive integration is made
+    return Analyser::create({modeOf(mode), tolerance});
+  }();
+  if (!made) return made.error();
+  return std::make_unique<SharedAnalyser>(std::move(*made));
 }
 
 py::object resultObject(const Result<Results>& result) {
@@ -68,6 +95,12 @@ std::vector<PavementProblem> problemsOf(const std::vector<ProblemTuple>& problem
   converted.reserve(problems.size());
   for (const ProblemTuple& problem : problems) converted.push_back(problemOf(problem));
   return converted;
+}
+
+py::list resultObjects(const std::vector<Result<Results>>& results) {
+  py::list objects;
+  for (const Result<Results>& result : results) objects.append(resultObject(result));
+  return objects;
 }
 
 }  // namespace
@@ -84,22 +117,38 @@ PYBIND11_MODULE(_korvan, m) {
         return py::str("Error({!r}, {!r})").format(kindName(e.kind), messageText(e.message));
       });
 
+  py::class_<SharedAnalyser>(m, "Analyser",
+                             "korvan::Analyser of the C++ API, for one thread at a time.")
+      .def_property_readonly(
+          "mode", [](const SharedAnalyser& a) { return static_cast<int>(a.choice().mode); })
+      .def_property_readonly("tolerance",
+                             [](const SharedAnalyser& a) { return a.choice().tolerance; })
+      .def(
+          "analyse_all",
+          [](SharedAnalyser& analyser, const std::vector<ProblemTuple>& problems) {
+            return resultObjects(analyser.analyse(problemsOf(problems)));
+          },
+          py::arg("problems"), "The results tuple or the Error of each problem, in their order.");
   m.def(
-      "analyse",
-      [](const ProblemTuple& problem) {
-        return resultObject(analysed({problemOf(problem)}).front());
+      "analyser",
+      [](int mode, double tolerance) -> py::object {
+        Result<std::unique_ptr<SharedAnalyser>> made = sharedAnalyser(mode, tolerance);
+        if (!made) return py::cast(made.error());
+        return py::cast(std::move(*made));
       },
-      py::arg("problem"), "The results tuple of one problem, or an Error.");
+      py::arg("mode"), py::arg("tolerance"),
+      "An Analyser for the mode (0 fixed stepping, 1 checked, 2 accurate) and the tolerance of "
+      "accurate mode, or an Error.");
   m.def(
       "analyse_all",
-      [](const std::vector<ProblemTuple>& problems) {
-        py::list objects;
-        for (const Result<Results>& result : analysed(problemsOf(problems))) {
-          objects.append(resultObject(result));
-        }
-        return objects;
+      [](const std::vector<ProblemTuple>& problems, int mode, double tolerance) -> py::object {
+        Result<std::unique_ptr<SharedAnalyser>> made = sharedAnalyser(mode, tolerance);
+        if (!made) return py::cast(made.error());
+        return resultObjects((*made)->analyse(problemsOf(problems)));
       },
-      py::arg("problems"), "analyse() of each problem, in their order.");
+      py::arg("problems"), py::arg("mode") = 0, py::arg("tolerance") = 0.0,
+      "The results tuple or the Error of each problem, with an Analyser made for the call; or "
+      "the Error of the Analyser.");
 
   m.def(
       "read_data_file",
@@ -138,6 +187,10 @@ PYBIND11_MODULE(_korvan, m) {
       py::arg("path"), py::arg("problems"), "None, or an Error.");
 
   m.def("version", &version, "The library's version.");
+  m.attr("DEFAULT_TOLERANCE") = AnalysisChoice::defaultTolerance;
+  m.attr("SMALLEST_TOLERANCE") = AnalysisChoice::smallestTolerance;
+  m.attr("LARGEST_TOLERANCE") = AnalysisChoice::largestTolerance;
+  m.attr("CHECK_TOLERANCE") = AnalysisChoice::checkTolerance;
   m.attr("LAYERS") = Limits::layers;
   m.attr("INTERFACES") = Limits::interfaces;
   m.attr("LOADED_AREAS") = Limits::loadedAreas;

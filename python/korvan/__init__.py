@@ -15,23 +15,27 @@ Units are lb, in and psi; displacements are in mils. Normal stresses and
 strains are positive in compression, a downward deflection is negative.
 
 Problem, Layer, Interface, Load, Position   the problem
-analyse(problem) -> Result                  NumPy arrays per position, warnings, integration
+analyse(problem, mode) -> Result            NumPy arrays per position, warnings, integration
+Analyser(mode, tolerance)                   many problems in one of korvan's integration modes
 read_data_file, write_data_file, run        korvan's problem data files
 korvan.batch.analyse_many                   many problems, serially or on a Dask cluster
 korvan.plot                                 figures of a problem and its results
 """
 
-from ._analysis import analyse, format_data_file, read_data_file, run, version, write_data_file
+from ._analysis import (Analyser, analyse, format_data_file, read_data_file, run, version,
+                        write_data_file)
 from ._errors import DataFileError, KorvanError, ProblemError
+from ._modes import CHECK_TOLERANCE, DEFAULT_TOLERANCE, AnalysisMode
 from ._problem import (MAX_LOADS, MAX_POSITIONS, Interface, InterfaceCondition, Layer, Load,
                        Position, Problem)
-from ._result import COLUMNS, AnalysisWarning, Integration, Result
+from ._result import COLUMNS, AdaptiveIntegration, AnalysisWarning, Integration, Result
 
 __version__ = version()
 
 __all__ = [
-    "COLUMNS", "MAX_LOADS", "MAX_POSITIONS", "AnalysisWarning", "DataFileError", "Integration",
-    "Interface", "InterfaceCondition", "KorvanError", "Layer", "Load", "Position", "Problem",
-    "ProblemError", "Result", "analyse", "format_data_file", "read_data_file", "run", "version",
-    "write_data_file",
+    "CHECK_TOLERANCE", "COLUMNS", "DEFAULT_TOLERANCE", "MAX_LOADS", "MAX_POSITIONS",
+    "AdaptiveIntegration", "AnalysisMode", "AnalysisWarning", "Analyser", "DataFileError",
+    "Integration", "Interface", "InterfaceCondition", "KorvanError", "Layer", "Load", "Position",
+    "Problem", "ProblemError", "Result", "analyse", "format_data_file", "read_data_file", "run",
+    "version", "write_data_file",
 ]

@@ -10,6 +10,7 @@ from typing import Iterable
 
 from . import _korvan
 from ._errors import DataFileError, ProblemError
+from ._modes import AnalysisMode, choice, refused_choice
 from ._problem import Problem, from_native, native
 from ._result import Result, result_of
 
@@ -47,11 +48,20 @@ def natives(problems: Iterable[Problem]) -> list:
     return [problem.refusal or native(problem) for problem in problems]
 
 
-def outcomes_of(items: list) -> list:
+def outcomes_of(items: list, code: int = 0, tolerance: float | None = None,
+                analyser=None) -> list:
     """The extension's results tuple of each item of natives(), or a
-    Refused: the one path of analyse(), run() and korvan.batch, wherever it
-    runs."""
-    analysed = iter(_korvan.analyse_all([item for item in items if not isinstance(item, str)]))
+    Refused: the one path of analyse(), Analyser, run() and korvan.batch,
+    wherever it runs. The analysis is the mode's of code (an Analyser made
+    for the call) or the extension's Analyser's."""
+    problems = [item for item in items if not isinstance(item, str)]
+    if analyser is not None:
+        analysed = analyser.analyse_all(problems)
+    else:
+        analysed = _korvan.analyse_all(problems, code, tolerance or 0.0)
+        if isinstance(analysed, _korvan.Error):
+            raise refused_choice(analysed, tolerance)
+    analysed = iter(analysed)
     found = []
     for item in items:
         if isinstance(item, str):
@@ -62,9 +72,10 @@ def outcomes_of(items: list) -> list:
     return found
 
 
-def outcomes(problems: Iterable[Problem]) -> list:
-    """outcomes_of() the problems."""
-    return outcomes_of(natives(problems))
+def outcomes(problems: Iterable[Problem], mode=AnalysisMode.FIXED, tolerance=None) -> list:
+    """outcomes_of() the problems in the mode."""
+    _mode, code, tolerance = choice(mode, tolerance)
+    return outcomes_of(natives(problems), code, tolerance)
 
 
 def problem_error(refused: Refused, problem: Problem, number: int | None = None) -> ProblemError:
@@ -85,17 +96,25 @@ def _problem(problem) -> Problem:
     return problem
 
 
-def analyse(problem: Problem) -> Result:
+def analyse(problem: Problem, mode=AnalysisMode.FIXED, tolerance: float | None = None) -> Result:
     """Analyses the problem: korvan's computation, to the last bit.
+
+    mode: AnalysisMode.FIXED (the default), the fixed stepping alone, as
+    korvan --no-check; AnalysisMode.CHECKED, korvan's default, the same
+    values checked by the adaptive integration, with a warning for each
+    position found off; AnalysisMode.ACCURATE, as korvan --accurate=TOL,
+    tolerance 1e-6 unless given (1e-12 to 1e-2). The names "fixed", "fixed
+    checked" and "accurate" stand for the modes. The checked and the
+    accurate mode make a workspace of about 11 MB for the call: an Analyser
+    keeps one for many problems.
 
     Raises ProblemError when the problem cannot be analysed: its data are
     outside the limits of the analysis (the error names the value; nothing
-    is computed) or no result was found. The GIL is released while the
+    is computed) or no result was found; ValueError for a mode or tolerance
+    that korvan's options could not give. The GIL is released while the
     problem is analysed, so threads analyse problems at once.
     """
-    # The choice of the integration (the fixed stepping or an accurate one)
-    # joins here as a keyword when the C++ API has it.
-    [outcome] = outcomes([_problem(problem)])
+    [outcome] = outcomes([_problem(problem)], mode, tolerance)
     found = result_or_error(outcome, problem)
     if isinstance(found, ProblemError):
         raise found
@@ -173,8 +192,10 @@ def write_data_file(path, problems: Iterable[Problem]) -> None:
         raise _write_error(error, problems, path)
 
 
-def run(path, errors: str = "return") -> list:
-    """Every problem of a data file, analysed as korvan analyses the file.
+def run(path, errors: str = "return", mode=AnalysisMode.FIXED,
+        tolerance: float | None = None) -> list:
+    """Every problem of a data file, analysed as korvan analyses the file,
+    in the mode of analyse() (korvan's own default is AnalysisMode.CHECKED).
 
     Raises DataFileError as read_data_file(). A problem that cannot be
     analysed gives, at its place in the list, the ProblemError (with its
@@ -183,14 +204,57 @@ def run(path, errors: str = "return") -> list:
     """
     if errors not in ("return", "raise"):
         raise ValueError(f"errors = {errors!r}: give \"return\" or \"raise\"")
+    analyser = Analyser(mode, tolerance)  # a choice is refused before the file is read
     problems = read_data_file(path)
     found = [result_or_error(outcome, problem, number) for number, (problem, outcome)
-             in enumerate(zip(problems, outcomes(problems)), start=1)]
+             in enumerate(zip(problems, analyser.outcomes(problems)), start=1)]
     if errors == "raise":
         for item in found:
             if isinstance(item, ProblemError):
                 raise item
     return found
+
+
+class Analyser:
+    """Analyses problems one after another in one mode, keeping what the
+    analysis needs besides the problem: the workspace of about 11 MB of the
+    adaptive integration (checked and accurate mode), which analyse() makes
+    for every call.
+
+        analyser = korvan.Analyser(korvan.AnalysisMode.ACCURATE, tolerance=1e-8)
+        results = [analyser.analyse(problem) for problem in problems]
+
+    Threads may share an Analyser, but it analyses for one thread at a time
+    (the others wait, the GIL released); give each thread its own to have
+    them analyse at once. Raises ValueError or TypeError for a mode or
+    tolerance that korvan's options could not give.
+    """
+
+    def __init__(self, mode=AnalysisMode.FIXED, tolerance: float | None = None):
+        self.mode, code, self.tolerance = choice(mode, tolerance)
+        made = _korvan.analyser(code, self.tolerance or 0.0)
+        if isinstance(made, _korvan.Error):
+            raise refused_choice(made, tolerance)
+        self._native = made
+
+    def __repr__(self) -> str:
+        tolerance = f", tolerance={self.tolerance!r}" if self.tolerance is not None else ""
+        return f"korvan.Analyser({self.mode}{tolerance})"
+
+    def __reduce__(self):
+        return (Analyser, (self.mode, self.tolerance))
+
+    def outcomes(self, problems: list[Problem]) -> list:
+        """outcomes_of() the problems with this Analyser."""
+        return outcomes_of(natives(problems), analyser=self._native)
+
+    def analyse(self, problem: Problem) -> Result:
+        """As korvan.analyse(problem) in the Analyser's mode."""
+        [outcome] = self.outcomes([_problem(problem)])
+        found = result_or_error(outcome, problem)
+        if isinstance(found, ProblemError):
+            raise found
+        return found
 
 
 def version() -> str:

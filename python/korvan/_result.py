@@ -13,6 +13,7 @@ from dataclasses import dataclass
 
 import numpy as np
 
+from ._modes import AnalysisMode
 from ._problem import Problem
 
 # (accessor, column of korvan's CSV, unit, what): the columns of
@@ -83,6 +84,26 @@ class Integration:
     last_step: float
 
 
+@dataclass(frozen=True)
+class AdaptiveIntegration:
+    """How the adaptive integration went: in accurate mode the values' own,
+    in checked mode the check's.
+
+    tolerance_reached: False when it ended at its bound on the work before
+    every position reached the tolerance (a warning names them);
+    largest_estimated_error: the largest of the positions' estimates;
+    transform_points: values of m at which the layered system was solved;
+    panels: Gauss-Kronrod panels of 21 points; check_findings: in checked
+    mode the printed values found off by more than 1 % (0 in accurate mode).
+    """
+
+    tolerance_reached: bool
+    largest_estimated_error: float
+    transform_points: int
+    panels: int
+    check_findings: int
+
+
 class Result:
     """The results of one problem, one row per position in the order of the
     problem's positions.
@@ -91,20 +112,37 @@ class Result:
     COLUMNS; each column also by name: result.sigma_z, result.eps_x,
     result.u_z, ... (see COLUMNS for every name and unit). layer: the layer
     whose equations gave each row. warnings: AnalysisWarnings;
-    integration: the Integration summary; problem: the Problem analysed.
+    integration: the fixed stepping's Integration summary (transform_points
+    0 in accurate mode, which does not run it); mode: the AnalysisMode;
+    tolerance: the adaptive integration's (accurate mode's, or the check's
+    1e-4), None in fixed mode; estimated_relative_error: per position how
+    far its values may be from the exact integrals, as a fraction (accurate
+    mode: the integration's own estimate; checked mode: how far the fixed
+    stepping's values lie from the check's), None in fixed mode and when the
+    check could not be made; adaptive: the AdaptiveIntegration summary or
+    None; problem: the Problem analysed.
     """
 
-    __slots__ = ("problem", "values", "layer", "warnings", "integration")
+    __slots__ = ("problem", "values", "layer", "warnings", "integration", "mode", "tolerance",
+                 "estimated_relative_error", "adaptive")
 
     def __init__(self, problem: Problem, values: np.ndarray, layer: np.ndarray,
-                 warnings: tuple[AnalysisWarning, ...], integration: Integration):
-        values.flags.writeable = False
-        layer.flags.writeable = False
+                 warnings: tuple[AnalysisWarning, ...], integration: Integration,
+                 mode: AnalysisMode = AnalysisMode.FIXED, tolerance: float | None = None,
+                 estimated_relative_error: np.ndarray | None = None,
+                 adaptive: AdaptiveIntegration | None = None):
+        for array in (values, layer, estimated_relative_error):
+            if array is not None:
+                array.flags.writeable = False
         self.problem = problem
         self.values = values
         self.layer = layer
         self.warnings = warnings
         self.integration = integration
+        self.mode = mode
+        self.tolerance = tolerance
+        self.estimated_relative_error = estimated_relative_error
+        self.adaptive = adaptive
 
     def __len__(self) -> int:
         return self.values.shape[0]
@@ -112,14 +150,13 @@ class Result:
     def __repr__(self) -> str:
         title = f" {self.problem.title!r}" if self.problem.title else ""
         return (f"<korvan.Result{title}: {len(self)} positions, {len(self.warnings)} warnings, "
-                f"{self.integration.transform_points} transform points>")
+                f"{self.mode.value}>")
 
     def __getstate__(self):
-        return (self.problem, self.values, self.layer, self.warnings, self.integration)
+        return tuple(getattr(self, name) for name in Result.__slots__)
 
     def __setstate__(self, state):
-        problem, values, layer, warnings, integration = state
-        Result.__init__(self, problem, values, layer, warnings, integration)
+        Result.__init__(self, *state)
 
     def column(self, name: str) -> np.ndarray:
         """The column of an accessor's name ("sigma_z") or a CSV column's ("sigma_z_psi")."""
@@ -133,15 +170,21 @@ class Result:
 
     def records(self) -> list[dict]:
         """One dict per position, with the names of korvan's CSV columns:
-        position, layer, x_in ... eps_3 and warnings (as the CSV's cell: the
+        position, layer, x_in ... eps_3, warnings (as the CSV's cell: the
         warnings about the position, its problem and the loaded areas, in
-        their order, joined by " | ")."""
+        their order, joined by " | "), mode, tolerance and
+        estimated_relative_error (None where the CSV's cell is empty)."""
         rows = []
+        errors = self.estimated_relative_error
         for i in range(len(self)):
             row = {"position": i + 1, "layer": int(self.layer[i])}
             row.update((csv, float(self.values[i, j])) for j, (_a, csv, *_r) in enumerate(COLUMNS))
             row["warnings"] = " | ".join(str(w) for w in self.warnings
                                          if w.subject != "position" or w.number == i + 1)
+            row["mode"] = self.mode.value
+            row["tolerance"] = self.tolerance
+            row["estimated_relative_error"] = (
+                None if errors is None or np.isnan(errors[i]) else float(errors[i]))
             rows.append(row)
         return rows
 
@@ -170,7 +213,8 @@ for _i, (_name, _csv, _unit, _what) in enumerate(COLUMNS):
 
 def result_of(problem: Problem, native: tuple) -> Result:
     """The Result of the extension's results tuple for problem."""
-    values, layer, warnings, integration = native
+    values, layer, warnings, integration, mode, tolerance, errors, adaptive = native
     return Result(problem, values, layer,
                   tuple(AnalysisWarning(*warning) for warning in warnings),
-                  Integration(*integration))
+                  Integration(*integration), AnalysisMode(mode), tolerance, errors,
+                  None if adaptive is None else AdaptiveIntegration(*adaptive))

@@ -18,8 +18,9 @@ from __future__ import annotations
 import pickle
 from typing import Iterable, Sequence
 
-from ._analysis import natives, outcomes, outcomes_of, result_or_error
+from ._analysis import Analyser, natives, outcomes_of, result_or_error
 from ._errors import ProblemError
+from ._modes import AnalysisMode, choice
 from ._problem import Problem
 
 DEFAULT_CHUNK_SIZE = 100
@@ -33,21 +34,25 @@ def _packed(value) -> bytes:
     return pickle.dumps(value, protocol=pickle.HIGHEST_PROTOCOL)
 
 
-def analyse_chunk(problems: bytes) -> bytes:
-    """On a worker: the outcomes of a chunk of problems. The problems travel
-    as the extension takes them (natives()), and both they and the outcomes
-    as one pickled bytes object, which Dask sends as one piece; a list of
-    results would go as a piece for each of their arrays, far slower."""
-    return _packed(outcomes_of(pickle.loads(problems)))
+def analyse_chunk(chunk: bytes) -> bytes:
+    """On a worker: the outcomes of a chunk of problems, with one Analyser
+    for the chunk. The chunk is (mode code, tolerance, the problems as the
+    extension takes them: natives()); it and the outcomes travel as one
+    pickled bytes object each, which Dask sends as one piece (a list of
+    results would go as a piece for each of their arrays, far slower)."""
+    code, tolerance, items = pickle.loads(chunk)
+    return _packed(outcomes_of(items, code, tolerance))
 
 
-def _on_cluster(client, problems: list[Problem], chunk_size: int) -> list:
+def _on_cluster(client, problems: list[Problem], chunk_size: int, code: int,
+                tolerance: float | None) -> list:
     """The results of the problems from the cluster, each chunk taken in as
     it is done, while the others are still analysed."""
     from distributed import as_completed
 
     chunks = _chunks(problems, chunk_size)
-    futures = client.map(analyse_chunk, [_packed(natives(chunk)) for chunk in chunks],
+    futures = client.map(analyse_chunk,
+                         [_packed((code, tolerance, natives(chunk))) for chunk in chunks],
                          pure=False)
     place = {future.key: i for i, future in enumerate(futures)}
     results: list = [None] * len(problems)
@@ -68,8 +73,10 @@ def _on_cluster(client, problems: list[Problem], chunk_size: int) -> list:
 
 
 def analyse_many(problems: Iterable[Problem], client=None, chunk_size: int = DEFAULT_CHUNK_SIZE,
-                 errors: str = "raise") -> list:
-    """The Result of each problem, in the order of the problems.
+                 errors: str = "raise", mode=AnalysisMode.FIXED,
+                 tolerance: float | None = None) -> list:
+    """The Result of each problem, in the order of the problems, as
+    korvan.analyse(problem, mode, tolerance) gives it.
 
     Without a client the problems are analysed here, one after the other.
     With a dask.distributed Client they are sent in chunks of chunk_size
@@ -81,7 +88,9 @@ def analyse_many(problems: Iterable[Problem], client=None, chunk_size: int = DEF
 
     A problem that cannot be analysed raises its ProblemError, numbered by
     its place in the list from 1 (errors="raise"), or stands as that
-    ProblemError at its place in the list (errors="return").
+    ProblemError at its place in the list (errors="return"). Each chunk is
+    analysed with an Analyser of its own, so the checked and the accurate
+    mode make their workspace once a chunk.
     """
     if errors not in ("raise", "return"):
         raise ValueError(f"errors = {errors!r}: give \"raise\" or \"return\"")
@@ -92,11 +101,13 @@ def analyse_many(problems: Iterable[Problem], client=None, chunk_size: int = DEF
         if not isinstance(problem, Problem):
             raise TypeError(f"problems[{i}] = {problem!r} is not a korvan.Problem")
 
+    analyser = Analyser(mode, tolerance)  # a choice is refused here, not on the workers
     if client is None:
         results = [result_or_error(outcome, problem, number) for number, (problem, outcome)
-                   in enumerate(zip(problems, outcomes(problems)), start=1)]
+                   in enumerate(zip(problems, analyser.outcomes(problems)), start=1)]
     else:
-        results = _on_cluster(client, problems, chunk_size)
+        _mode, code, tolerance = choice(mode, tolerance)
+        results = _on_cluster(client, problems, chunk_size, code, tolerance)
     if errors == "raise":
         for item in results:
             if isinstance(item, ProblemError):

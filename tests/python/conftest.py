@@ -54,9 +54,14 @@ def bits(values) -> np.ndarray:
 
 
 def same_results(a: korvan.Result, b: korvan.Result) -> bool:
+    errors = [r.estimated_relative_error for r in (a, b)]
     return (np.array_equal(bits(a.values), bits(b.values))
             and np.array_equal(a.layer, b.layer) and a.warnings == b.warnings
-            and a.integration == b.integration)
+            and a.integration == b.integration and (a.mode, a.tolerance, a.adaptive) ==
+            (b.mode, b.tolerance, b.adaptive)
+            and ((errors[0] is None and errors[1] is None) or
+                 (errors[0] is not None and errors[1] is not None and
+                  np.array_equal(bits(errors[0]), bits(errors[1])))))
 
 
 def four_layers(asphalt: float = 4.0) -> list:

@@ -11,15 +11,22 @@ import korvan
 from conftest import EXAMPLES, bits, csv_rows, dual_wheel, json_document, run_korvan, source
 
 
-@pytest.mark.parametrize("example", EXAMPLES)
-def test_run_gives_korvans_csv_and_json(example, tmp_path):
-    # --no-check: analyse() runs the fixed stepping without the check, so
-    # the warnings are those of korvan --no-check; the values are the same
-    # in korvan's default mode.
-    run_korvan(source(example), tmp_path, "--no-check")
+# korvan's options and the mode and tolerance of the same analysis here.
+MODES = [(["--no-check"], "fixed", None), ([], "fixed checked", None),
+         (["--accurate=1e-7"], "accurate", 1e-7)]
+
+
+def csv_float(cell: str):
+    return None if cell == "" else float(cell)
+
+
+@pytest.mark.parametrize("options, mode, tolerance", MODES, ids=[m[1] for m in MODES])
+@pytest.mark.parametrize("example", EXAMPLES + ["tests/api/data/integration_modes.dat"])
+def test_run_gives_korvans_csv_and_json(example, options, mode, tolerance, tmp_path):
+    run_korvan(source(example), tmp_path, *options)
     rows = csv_rows(tmp_path / "k.csv")
     document = json_document(tmp_path / "k.json")
-    results = korvan.run(source(example))
+    results = korvan.run(source(example), mode=mode, tolerance=tolerance)
     assert len(results) == len(document["problems"])
 
     compared = 0
@@ -35,17 +42,34 @@ def test_run_gives_korvans_csv_and_json(example, tmp_path):
         for name, csv_name, *_ in korvan.COLUMNS:
             from_csv = np.array([float(row[csv_name]) for row in problem_rows])
             assert np.array_equal(bits(getattr(found, name)), bits(from_csv)), (name, example)
-            assert getattr(found, name) is not None
         assert [int(row["layer"]) for row in problem_rows] == list(found.layer)
-        assert [row["warnings"] for row in problem_rows] == \
-            [record["warnings"] for record in found.records()]
+        records = found.records()
+        assert all(list(record) == list(rows[0])[3:] for record in records)
+        for record, row in zip(records, problem_rows):
+            assert (record["warnings"], record["mode"], record["tolerance"],
+                    record["estimated_relative_error"]) == \
+                (row["warnings"], row["mode"], csv_float(row["tolerance"]),
+                 csv_float(row["estimated_relative_error"]))
         assert [(w.subject, w.number or 0, w.text) for w in found.warnings] == \
             [(w["about"], w["number"] or 0, w["text"]) for w in entry["warnings"]]
+
         integration = entry["integration"]
-        assert (found.integration.rule, found.integration.initial_step,
-                found.integration.transform_points, found.integration.last_transform_parameter) \
-            == (integration["scheme"], integration["initial_step"],
-                integration["transform_points"], integration["last_m"])
+        assert found.mode.value == integration["mode"] == document["mode"]
+        adaptive = integration.get("check") if mode == "fixed checked" else integration
+        if mode != "accurate":
+            assert (found.integration.rule, found.integration.initial_step,
+                    found.integration.transform_points,
+                    found.integration.last_transform_parameter) == \
+                (integration["scheme"], integration["initial_step"],
+                 integration["transform_points"], integration["last_m"])
+        if mode == "fixed":
+            assert found.adaptive is None and found.estimated_relative_error is None
+        else:
+            assert (found.adaptive.tolerance_reached, found.adaptive.largest_estimated_error,
+                    found.adaptive.transform_points, found.adaptive.panels) == \
+                (adaptive["tolerance_reached"], adaptive["largest_estimated_error"],
+                 adaptive["transform_points"], adaptive["panels"])
+            assert found.tolerance == document["tolerance"]
         compared += len(found)
     assert compared > 0 or example.endswith("refused_and_warned.dat")
 
@@ -92,7 +116,8 @@ def test_a_pressure_stands_for_its_load(problem):
 def test_records_and_dataframe_hold_the_csv_columns(problem, tmp_path, monkeypatch):
     result = korvan.analyse(problem)
     records = result.records()
-    header = ["position", "layer"] + [c[1] for c in korvan.COLUMNS] + ["warnings"]
+    header = (["position", "layer"] + [c[1] for c in korvan.COLUMNS] +
+              ["warnings", "mode", "tolerance", "estimated_relative_error"])
     assert [list(r) for r in records] == [header] * len(problem.positions)
     assert records[2]["eps_z"] == result.eps_z[2] and records[2]["layer"] == 5
     assert result.column("u_z_mils") is not None

@@ -142,6 +142,24 @@ def test_hostile_values_give_a_result_or_a_problem_error():
             assert np.isfinite(result.values).all()
 
 
+@pytest.mark.parametrize("mode, tolerance, error, text", [
+    ("exact", None, ValueError, "mode = 'exact' is none of the integration modes"),
+    ("fixed", 1e-6, ValueError, "tolerance = 1e-06: only accurate mode takes a tolerance"),
+    (korvan.AnalysisMode.CHECKED, 1e-4, ValueError, "only accurate mode takes a tolerance"),
+    ("accurate", 0.5, ValueError, "tolerance = 0.5: THE TOLERANCE 0.5 IS OUTSIDE 1E-12 TO 1E-2"),
+    ("accurate", 1e-13, ValueError, "THE TOLERANCE 1E-13 IS OUTSIDE 1E-12 TO 1E-2"),
+    ("accurate", NAN, ValueError, "tolerance = nan is not a finite number"),
+    ("accurate", "1e-6", TypeError, "tolerance = '1e-6' is not a real number"),
+])
+def test_a_mode_or_tolerance_korvans_options_cannot_give_is_refused(mode, tolerance, error, text):
+    for refused in (lambda: korvan.analyse(dual_wheel(), mode, tolerance),
+                    lambda: korvan.Analyser(mode, tolerance),
+                    lambda: korvan.run("no such file", mode=mode, tolerance=tolerance)):
+        with pytest.raises(error) as raised:
+            refused()
+        assert text in str(raised.value)
+
+
 def test_analyse_takes_problems_only():
     with pytest.raises(TypeError, match="is not a korvan.Problem"):
         korvan.analyse({"layers": four_layers()})

@@ -49,11 +49,15 @@ def test_serial_batch_is_analyse_of_each_problem():
         assert same_results(result, korvan.analyse(problem))
 
 
-@pytest.mark.parametrize("chunk_size", [1, 5, 100])
-def test_dask_batch_equals_the_serial_one(client, chunk_size):
+@pytest.mark.parametrize("chunk_size, mode, tolerance", [
+    (1, "fixed", None), (5, "fixed", None), (100, "fixed", None),
+    (6, "fixed checked", None), (4, "accurate", 1e-7)])
+def test_dask_batch_equals_the_serial_one(client, chunk_size, mode, tolerance):
     problems = mixed_problems()
-    serial = korvan.batch.analyse_many(problems)
-    spread = korvan.batch.analyse_many(problems, client=client, chunk_size=chunk_size)
+    serial = korvan.batch.analyse_many(problems, mode=mode, tolerance=tolerance)
+    spread = korvan.batch.analyse_many(problems, client=client, chunk_size=chunk_size, mode=mode,
+                                       tolerance=tolerance)
+    assert serial[0].mode.value == mode
     assert len(spread) == len(serial)
     for problem, a, b in zip(problems, serial, spread):
         assert b.problem is problem
@@ -80,6 +84,8 @@ def test_arguments_are_checked_before_anything_is_sent(client):
         korvan.batch.analyse_many([dual_wheel()], client=client, chunk_size=0)
     with pytest.raises(ValueError, match="errors"):
         korvan.batch.analyse_many([dual_wheel()], errors="ignore")
+    with pytest.raises(ValueError, match="THE TOLERANCE 0.5 IS OUTSIDE"):
+        korvan.batch.analyse_many([dual_wheel()], client=client, mode="accurate", tolerance=.5)
 
 
 class KillsItsWorker(str):
