@@ -8,15 +8,16 @@ import math
 import numpy as np
 
 from ._problem import Interface, InterfaceCondition, Layer, Load, Position, Problem
-from ._result import COLUMNS, AnalysisWarning, Integration, Result
+from ._modes import AnalysisMode
+from ._result import COLUMNS, AdaptiveIntegration, AnalysisWarning, Integration, Result
 
 _CONDITIONS = {c.value: c for c in InterfaceCondition}
 
 
 class JsonProblem:
-    """One problem object of the document: number, title, the Problem, and
-    the Result of its values (None, with the reason, when korvan did not
-    analyse it)."""
+    """One problem object of the document: number, the Problem, the Result
+    of its values (None, with the reason, when korvan did not analyse it)
+    and the run's AnalysisMode."""
 
     def __init__(self, number: int, problem: Problem, result: Result | None, reason: str,
                  mode: str):
@@ -45,7 +46,15 @@ def _number(value) -> float:
     return math.nan if value is None else float(value)
 
 
-def _result_of(problem: Problem, entry: dict) -> Result:
+def _adaptive_of(summary) -> AdaptiveIntegration | None:
+    if summary is None or "tolerance_reached" not in summary:
+        return None
+    return AdaptiveIntegration(summary["tolerance_reached"], summary["largest_estimated_error"],
+                               summary["transform_points"], summary["panels"],
+                               summary.get("findings", 0))
+
+
+def _result_of(problem: Problem, entry: dict, tolerance: float | None) -> Result:
     rows = entry["positions"]
     values = np.array([[row[csv] for _name, csv, *_rest in COLUMNS] for row in rows],
                       dtype=np.float64).reshape(len(rows), len(COLUMNS))
@@ -53,23 +62,31 @@ def _result_of(problem: Problem, entry: dict) -> Result:
     warnings = tuple(AnalysisWarning(w["about"], w["number"] or 0, w["text"])
                      for w in entry["warnings"])
     summary = entry["integration"]
-    integration = Integration(summary.get("scheme", summary.get("mode", "")),
-                              _number(summary.get("initial_step")),
-                              int(summary.get("transform_points", 0)),
+    mode = AnalysisMode(summary.get("mode", "fixed"))
+    fixed = mode is not AnalysisMode.ACCURATE
+    # The JSON does not give the fixed stepping's last step.
+    integration = Integration(summary.get("scheme", ""), _number(summary.get("initial_step")),
+                              int(summary.get("transform_points", 0)) if fixed else 0,
                               _number(summary.get("last_m")), math.nan)
-    return Result(problem, values, layer, warnings, integration)
+    errors = [row.get("estimated_relative_error") for row in rows]
+    estimated = (None if all(e is None for e in errors) else
+                 np.array([_number(e) for e in errors], dtype=np.float64))
+    adaptive = _adaptive_of(summary.get("check") if mode is AnalysisMode.CHECKED else summary)
+    return Result(problem, values, layer, warnings, integration, mode,
+                  tolerance if mode is not AnalysisMode.FIXED else None, estimated, adaptive)
 
 
 def read_korvan_json(path) -> list[JsonProblem]:
     """Every problem of a document that korvan --json wrote."""
     with open(path, encoding="utf-8") as document:
         contents = json.load(document)
-    mode = contents.get("mode", "fixed")
+    mode = AnalysisMode(contents.get("mode", "fixed"))
+    tolerance = contents.get("tolerance")
     found = []
     for entry in contents["problems"]:
         problem = _problem_of(entry)
         analysed = entry["status"] == "ok"
         found.append(JsonProblem(entry["number"], problem,
-                                 _result_of(problem, entry) if analysed else None,
+                                 _result_of(problem, entry, tolerance) if analysed else None,
                                  "" if analysed else entry.get("reason") or "", mode))
     return found

@@ -76,7 +76,7 @@ def _spread_labels(centres: list[float], height: float, low: float, high: float)
 def draw_section(fig: Figure, ax, problem: Problem, result: Result) -> None:
     depth = figure_depth(problem)
     interfaces = interface_depths(problem)
-    above = 0.16 * depth  # room for the loads above the surface
+    above = 0.18 * depth  # room for the loads above the surface
     xs = [load.x - load.radius for load in problem.loads] + \
          [load.x + load.radius for load in problem.loads] + [p.x for p in problem.positions]
     centre = (min(xs) + max(xs)) / 2 if xs else 0.0

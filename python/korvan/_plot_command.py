@@ -8,15 +8,17 @@ import os
 import sys
 
 from . import _korvan
+from ._modes import DEFAULT_TOLERANCE, AnalysisMode
 
 USAGE_END = """\
 Each figure shows the structure to scale (section and plan, with the
 moduli, the loaded areas and the positions), the surface deflection basin,
 and the vertical stress and the horizontal and vertical strains against
 depth at the positions' offsets. A problem of a data file is analysed by
-the korvan package; a problem of korvan's JSON is drawn with the values
-that korvan wrote (the basin and the depth profiles are computed for the
-figure). The figures are INPUT's name with the problem's number,
+the korvan package as korvan analyses it (--accurate and --no-check as
+korvan's); a problem of korvan's JSON is drawn with the values that korvan
+wrote. The basin and the depth profiles are computed for the figure, in
+accurate mode for accurate values, else by the fixed stepping. The figures are INPUT's name with the problem's number,
 pave4-001.png, pave4-002.png, ..., in DIR; an existing file is never
 overwritten.
 
@@ -27,6 +29,10 @@ written; 2 the command line was wrong.
 
 
 def _arguments(argv):
+    # --accurate takes its value after "=" only, as korvan's option does: the
+    # next argument is never taken for it.
+    argv = list(sys.argv[1:] if argv is None else argv)
+    argv = [f"--accurate={DEFAULT_TOLERANCE!r}" if a == "--accurate" else a for a in argv]
     parser = argparse.ArgumentParser(
         prog="korvan-plot", description="Figures of the problems of a korvan problem data "
         "file or of the JSON document of korvan --json.", epilog=USAGE_END,
@@ -36,6 +42,14 @@ def _arguments(argv):
                         help="the folder of the figures (the current one by default)")
     parser.add_argument("--format", choices=("png", "svg"), default="png",
                         help="the figures' format (png by default)")
+    modes = parser.add_mutually_exclusive_group()
+    modes.add_argument("--accurate", metavar="TOL", type=float,
+                       help="a data file's problems by the adaptive integration to the relative "
+                       f"tolerance TOL, 1e-12 to 1e-2 (--accurate alone: {DEFAULT_TOLERANCE:g}), "
+                       "as korvan --accurate")
+    modes.add_argument("--no-check", action="store_true",
+                       help="a data file's problems by the fixed stepping alone, as korvan "
+                       "--no-check; by default it is checked, as korvan checks it")
     parser.add_argument("--version", action="version", version=f"korvan-plot {_korvan.version()}")
     return parser.parse_args(argv)
 
@@ -50,36 +64,48 @@ def _fail(message: str) -> int:
     return 1
 
 
-def _drawings(path: str):
-    """(number, problem, result or None, reason, note) of every problem."""
-    from ._analysis import read_data_file, result_or_error, outcomes
+def _drawings(path: str, analyser):
+    """(number, problem, result or None, reason) of every problem: of a data
+    file analysed by the analyser, of korvan's JSON as korvan wrote them."""
+    from ._analysis import read_data_file, result_or_error
     from ._errors import ProblemError
     if _is_json(path):
         from ._korvan_json import read_korvan_json
         for entry in read_korvan_json(path):
-            note = ""
-            if entry.mode == "accurate":
-                note = ("circles: korvan --accurate; lines: computed for the figure with the fixed "
-                        "stepping")
-            yield entry.number, entry.problem, entry.result, entry.reason, note
+            yield entry.number, entry.problem, entry.result, entry.reason
         return
     problems = read_data_file(path)
-    for number, (problem, outcome) in enumerate(zip(problems, outcomes(problems)), start=1):
+    for number, (problem, outcome) in enumerate(zip(problems, analyser.outcomes(problems)),
+                                                start=1):
         found = result_or_error(outcome, problem, number)
         if isinstance(found, ProblemError):
-            yield number, problem, None, found.message, ""
+            yield number, problem, None, found.message
         else:
-            yield number, problem, found, "", ""
+            yield number, problem, found, ""
 
 
 def main(argv=None) -> int:
     arguments = _arguments(argv)
+    from ._analysis import Analyser
     from ._errors import DataFileError, ProblemError
 
     path = arguments.input
     stem = os.path.splitext(os.path.basename(path))[0]
+    if arguments.accurate is not None:
+        chosen = (AnalysisMode.ACCURATE, arguments.accurate)
+    else:
+        chosen = (AnalysisMode.FIXED if arguments.no_check else AnalysisMode.CHECKED, None)
     try:
-        drawings = list(_drawings(path))
+        analyser = Analyser(*chosen)
+    except ValueError as error:
+        print(f"korvan-plot: --accurate: {error}", file=sys.stderr)
+        return 2
+    try:
+        if _is_json(path) and (arguments.accurate is not None or arguments.no_check):
+            print(f"korvan-plot: \"{path}\" is korvan's JSON, drawn with the values korvan "
+                  "wrote: --accurate and --no-check are for data files", file=sys.stderr)
+            return 2
+        drawings = list(_drawings(path, analyser))
     except (OSError, DataFileError) as error:
         return _fail(str(error) if isinstance(error, DataFileError) else
                      f"cannot read \"{path}\": {error.strerror or error}")
@@ -98,12 +124,12 @@ def main(argv=None) -> int:
     from . import plot  # matplotlib, once there is something to draw
 
     status = 0
-    for number, problem, result, reason, note in drawings:
+    for number, problem, result, reason in drawings:
         if result is None:
             status = _fail(f"problem {number} is not drawn: it cannot be analysed: {reason}")
             continue
         try:
-            figure = plot.figure(problem, result, number=number, note=note)
+            figure = plot.figure(problem, result, number=number)
         except ProblemError as error:
             status = _fail(f"problem {number} is not drawn: {error}")
             continue

@@ -33,13 +33,14 @@ from matplotlib.figure import Figure
 
 from . import _panels
 from ._analysis import analyse
+from ._modes import AnalysisMode
 from ._problem import Position, Problem
 from ._result import Result
 from ._structure import analysed_conditions, figure_depth, interface_depths, load_centroid
 
 __all__ = ["BASIN_POSITIONS", "PROFILE_OFFSETS", "Basin", "Profile", "analysed_conditions",
-           "basin_data", "figure", "figure_depth", "interface_depths", "profile_data",
-           "profile_positions"]
+           "basin_data", "figure", "figure_depth", "interface_depths", "line_mode",
+           "profile_data", "profile_positions"]
 
 # A basin drawn from the problem's own surface positions needs this many on
 # one line; otherwise it is computed along x.
@@ -131,8 +132,17 @@ def _with_positions(problem: Problem, positions: list[Position], title: str) -> 
                    interfaces=problem.interfaces, title=title)
 
 
+def line_mode(result: Result) -> tuple[AnalysisMode, float | None]:
+    """The mode in which the figure computes its lines for a Result: accurate
+    mode, at the result's tolerance, for an accurate result; else the fixed
+    stepping, whose values the checked mode's are."""
+    if result.mode is AnalysisMode.ACCURATE:
+        return AnalysisMode.ACCURATE, result.tolerance
+    return AnalysisMode.FIXED, None
+
+
 def basin_data(problem: Problem, result: Result) -> Basin:
-    """The basin that figure() draws (see Basin)."""
+    """The basin that figure() draws (see Basin), computed in line_mode()."""
     line = _surface_line(problem)
     if line is not None:
         indices, direction, distance = line
@@ -147,8 +157,9 @@ def basin_data(problem: Problem, result: Result) -> Basin:
     else:
         low, high = -BASIN_REACH, BASIN_REACH
     x = np.linspace(low, high, BASIN_POINTS)
+    mode, tolerance = line_mode(result)
     computed = analyse(_with_positions(problem, [Position(float(v), y_line, 0.0, 1) for v in x],
-                                       "surface deflection basin"))
+                                       "surface deflection basin"), mode, tolerance)
     return Basin(computed.x - low, computed.x, computed.y, computed.u_z, True, (1.0, 0.0))
 
 
@@ -172,34 +183,53 @@ def profile_positions(problem: Problem, x: float, y: float) -> list[Position]:
     return positions
 
 
-def profile_data(problem: Problem) -> tuple[list[Profile], int]:
-    """The depth profiles that figure() draws, and how many offsets the
-    problem's positions have (profiles are drawn for the first
-    PROFILE_OFFSETS)."""
+def profile_data(problem: Problem, mode=AnalysisMode.FIXED,
+                 tolerance: float | None = None) -> tuple[list[Profile], int]:
+    """The depth profiles that figure() draws, analysed in the mode, and how
+    many offsets the problem's positions have (profiles are drawn for the
+    first PROFILE_OFFSETS)."""
     offsets = _offsets(problem)
     profiles = []
     for x, y in offsets[:PROFILE_OFFSETS]:
         computed = analyse(_with_positions(problem, profile_positions(problem, x, y),
-                                           "depth profile"))
+                                           "depth profile"), mode, tolerance)
         profiles.append(Profile(x, y, computed.z, computed.layer, computed.sigma_z,
                                 computed.eps_x, computed.eps_z))
     return profiles, len(offsets)
 
 
-def figure(problem: Problem, result: Result | None = None, *, number: int | None = None,
-           note: str = "", fig: Figure | None = None) -> Figure:
+def _integration_text(result: Result) -> str:
+    if result.mode is AnalysisMode.ACCURATE:
+        largest = result.adaptive.largest_estimated_error if result.adaptive else math.nan
+        return (f"integration: adaptive, to a tolerance of {result.tolerance:g} (korvan "
+                f"--accurate), largest estimated error {largest:.1e}; the lines computed alike")
+    text = "integration: korvan's fixed stepping"
+    if result.mode is AnalysisMode.CHECKED:
+        findings = result.adaptive.check_findings if result.adaptive else 0
+        text += (f", checked by the adaptive integration (korvan's default): {findings} printed "
+                 f"value{'s' if findings != 1 else ''} off by more than 1 %")
+    else:
+        text += " (korvan --no-check)"
+    return text
+
+
+def figure(problem: Problem, result: Result | None = None, *, mode=AnalysisMode.FIXED,
+           tolerance: float | None = None, number: int | None = None, note: str = "",
+           fig: Figure | None = None) -> Figure:
     """The figure of one problem (see the module's description).
 
-    result: the problem's Result when it is at hand (analysed otherwise);
-    number: the problem's number in its file, for the title; note: a line
-    added under the title; fig: a Figure to draw in (a new one of 15 by
-    10.5 in otherwise). Raises ProblemError when the problem, or one that
-    the figure computes, cannot be analysed.
+    result: the problem's Result when it is at hand, else the problem is
+    analysed in the mode (and tolerance) of korvan.analyse(); the figure's
+    own lines are computed in accurate mode for an accurate Result, with the
+    fixed stepping otherwise. number: the problem's number in its file, for
+    the title; note: a line added under the title; fig: a Figure to draw in
+    (a new one of 15 by 10.5 in otherwise). Raises ProblemError when the
+    problem, or one that the figure computes, cannot be analysed.
     """
     if result is None:
-        result = analyse(problem)
+        result = analyse(problem, mode, tolerance)
     basin = basin_data(problem, result)
-    profiles, offsets = profile_data(problem)
+    profiles, offsets = profile_data(problem, *line_mode(result))
 
     warnings = [f"WARNING: {w}" for w in result.warnings[:WARNINGS_SHOWN]]
     if len(result.warnings) > WARNINGS_SHOWN:
@@ -208,7 +238,7 @@ def figure(problem: Problem, result: Result | None = None, *, number: int | None
 
     fig = fig or Figure(figsize=(15, 10.5), dpi=100)
     bottom = 0.08 + (0.015 * len(warnings) + 0.01 if warnings else 0.0)
-    grid = fig.add_gridspec(2, 4, left=0.06, right=0.95, top=0.9, bottom=bottom, hspace=0.3,
+    grid = fig.add_gridspec(2, 4, left=0.06, right=0.95, top=0.89, bottom=bottom, hspace=0.3,
                             wspace=0.16, height_ratios=(1.0, 1.1))
     section = fig.add_subplot(grid[0, 0:3])
     plan = fig.add_subplot(grid[0, 3])
@@ -230,11 +260,12 @@ def figure(problem: Problem, result: Result | None = None, *, number: int | None
         heading += f": {problem.title}"
     fig.suptitle(heading, fontsize=13, fontweight="bold", x=0.06, ha="left", y=0.975)
     summary = (f"{_panels.loads_summary(problem)}; {len(problem.positions)} positions; units lb, "
-               "in, psi, mils; stresses and strains positive in compression")
+               "in, psi, mils; stresses and strains positive in compression\n"
+               f"{_integration_text(result)}")
     if note:
-        summary += f"\n{note}"
-    fig.text(0.06, 0.935, summary, fontsize=9.5, ha="left", va="top" if note else "baseline",
-             color="#333333")
+        summary += f"; {note}"
+    fig.text(0.06, 0.948, summary, fontsize=9.5, ha="left", va="top", color="#333333",
+             linespacing=1.4)
     if warnings:
         fig.text(0.06, 0.008, "\n".join(warnings), fontsize=8.5, ha="left", va="bottom",
                  color="#8a4b00")

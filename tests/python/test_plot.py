@@ -115,3 +115,23 @@ def test_figures_of_edge_problems_render(changes, offsets, tmp_path):
     fig.savefig(tmp_path / "edge.png")
     assert (tmp_path / "edge.png").read_bytes()[:4] == b"\x89PNG"
     assert len(gids(fig, "profile-computed:sigma_z:")) == 5 * offsets
+
+
+def test_an_accurate_result_gets_accurate_lines():
+    problem = korvan.read_data_file(source("examples/full_slip_buried.dat"))[0]
+    result = korvan.analyse(problem, "accurate", 1e-7)
+    fig = korvan.plot.figure(problem, result)
+    assert korvan.plot.line_mode(result) == (korvan.AnalysisMode.ACCURATE, 1e-7)
+    profiles, _ = korvan.plot.profile_data(problem, "accurate", 1e-7)
+    for n, profile in enumerate(profiles):
+        x, _z = drawn(fig, f"profile-computed:sigma_z:{n}:3")
+        assert np.array_equal(bits(x), bits(profile.sigma_z[profile.layer == 3]))
+    x, u_z = drawn(fig, "basin-computed")
+    along_x = [korvan.Position(v, 0.0, 0.0, 1) for v in x]
+    again = korvan.analyse(korvan.Problem(layers=problem.layers, loads=problem.loads,
+                                          interfaces=problem.interfaces, positions=along_x),
+                           "accurate", 1e-7)
+    assert np.array_equal(bits(u_z), bits(again.u_z))
+    assert "to a tolerance of 1e-07 (korvan --accurate)" in fig.texts[1].get_text()
+    checked = korvan.plot.figure(problem, mode="fixed checked")
+    assert "checked by the adaptive integration" in checked.texts[1].get_text()

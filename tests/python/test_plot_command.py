@@ -51,7 +51,27 @@ def test_the_command_draws_korvans_json_with_korvans_values(tmp_path):
     assert "<svg" in (tmp_path / "figures" / "k-001.svg").read_text()[:1000]
 
 
+def test_the_command_takes_korvans_integration_modes(tmp_path):
+    example = source("examples/two_layer_check.dat")
+    (tmp_path / "accurate").mkdir()
+    done = plot_command("--accurate=1e-7", example, "--out", tmp_path / "accurate")
+    assert done.returncode == 0, done.stderr
+    assert [p.name for p in (tmp_path / "accurate").iterdir()] == ["two_layer_check-001.png"]
+    # korvan --accurate's JSON: its values, its mode; the modes are for data files.
+    run_korvan(example, tmp_path, "--accurate=1e-7")
+    [entry] = read_korvan_json(tmp_path / "k.json")
+    [result] = korvan.run(example, mode="accurate", tolerance=1e-7)
+    assert entry.result.mode is korvan.AnalysisMode.ACCURATE and entry.result.tolerance == 1e-7
+    assert np.array_equal(bits(entry.result.values), bits(result.values))
+    assert np.array_equal(bits(entry.result.estimated_relative_error),
+                          bits(result.estimated_relative_error))
+    refused = plot_command("--no-check", tmp_path / "k.json", "--out", tmp_path)
+    assert refused.returncode == 2 and "are for data files" in refused.stderr
+
+
 @pytest.mark.parametrize("arguments, status, text", [
+    (["--accurate=5", "x.dat"], 2, "THE TOLERANCE 5 IS OUTSIDE 1E-12 TO 1E-2"),
+    (["--accurate", "--no-check", "x.dat"], 2, "not allowed with argument"),
     (["--format", "pdf", "x.dat"], 2, "invalid choice: 'pdf'"),
     ([], 2, "required: INPUT"),
     (["missing.dat"], 1, 'cannot read "missing.dat"'),
