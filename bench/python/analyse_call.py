@@ -5,11 +5,11 @@ problem).
     PYTHONPATH=build/python /usr/bin/python3 bench/python/analyse_call.py
         [--korvan build/analysis/korvan] [DATAFILE]
 
-The call is timed with timeit (the best of 7 rounds); the program, started
-as a process that writes its report and reads nothing from the keyboard,
-in its default mode (the fixed stepping checked by the adaptive integration)
-and with --no-check (the fixed stepping alone, as analyse() runs it), the
-best of 30 runs.
+The calls are timed with timeit (the best of 7 rounds): analyse() in its
+default mode (the fixed stepping alone), in korvan's default mode (checked)
+and in accurate mode, and a kept Analyser in checked mode; the program,
+started as a process that writes its report and reads nothing from the
+keyboard, in its default mode and with --no-check, the best of 30 runs.
 """
 
 from __future__ import annotations
@@ -47,17 +47,27 @@ def main() -> None:
     options = parser.parse_args()
 
     problem = korvan.read_data_file(options.datafile)[0]
-    timer = timeit.Timer(lambda: korvan.analyse(problem))
-    calls, _ = timer.autorange()
-    call = min(timer.repeat(repeat=7, number=calls)) / calls
     print(f"{problem.title}: {len(problem.loads)} loaded areas, {len(problem.positions)} "
           "positions")
-    print(f"{'korvan.analyse(problem)':>32}: {call * 1e3:8.3f} ms")
+    checked = korvan.Analyser("fixed checked")
+    calls = {}
+    for name, call in (("korvan.analyse(problem)", lambda: korvan.analyse(problem)),
+                       ('analyse(problem, "fixed checked")',
+                        lambda: korvan.analyse(problem, "fixed checked")),
+                       ("Analyser(checked).analyse(problem)", lambda: checked.analyse(problem)),
+                       ('analyse(problem, "accurate")',
+                        lambda: korvan.analyse(problem, "accurate"))):
+        timer = timeit.Timer(call)
+        number, _ = timer.autorange()
+        calls[name] = min(timer.repeat(repeat=7, number=number)) / number
+        print(f"{name:>36}: {calls[name] * 1e3:8.3f} ms")
     with tempfile.TemporaryDirectory() as folder:
-        for name, extra in (("korvan (default, checked)", []),
-                            ("korvan --no-check", ["--no-check"])):
+        for name, extra, against in (
+                ("korvan (default, checked)", [], 'analyse(problem, "fixed checked")'),
+                ("korvan --no-check", ["--no-check"], "korvan.analyse(problem)")):
             spent = best_run([options.korvan, *extra, options.datafile], folder)
-            print(f"{name:>32}: {spent * 1e3:8.3f} ms  ({spent / call:.0f} calls)")
+            print(f"{name:>36}: {spent * 1e3:8.3f} ms  ({spent / calls[against]:.0f} x "
+                  f"{against})")
 
 
 if __name__ == "__main__":
