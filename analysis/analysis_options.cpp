@@ -1,6 +1,7 @@
 #include "analysis/analysis_options.hpp"
 
 #include <array>
+#include <string>
 
 #include "common/command_line.hpp"
 
@@ -13,12 +14,18 @@ using cli::OptionValue;
 
 constexpr std::string_view csvOption = "csv";
 constexpr std::string_view jsonOption = "json";
+constexpr std::string_view jobsOption = "jobs";
+constexpr std::string_view problemsOption = "problems";
 
-constexpr std::array<OptionSpec, 4> options{{
+constexpr std::array<OptionSpec, 6> options{{
     {csvOption, OptionValue::required, "FILE",
      "also write the results to the new file FILE as CSV"},
     {jsonOption, OptionValue::required, "FILE",
      "also write the results to the new file FILE as JSON"},
+    {jobsOption, OptionValue::required, "N",
+     "analyse up to N problems at once (default: all cores)"},
+    {problemsOption, OptionValue::required, "FIRST-LAST",
+     "analyse and report only problems FIRST to LAST"},
     cli::helpOption,
     cli::versionOption,
 }};
@@ -43,6 +50,15 @@ constexpr std::string_view closing =
     "The problem data file, the report, the CSV and JSON files and these options\n"
     "are described in README.md and docs/ of the source distribution.\n";
 
+// An option whose value is wrong: one line as for every other command-line
+// error, and nothing done.
+int valueError(std::string_view option, const std::string& value, std::string_view needs,
+               std::ostream& errors) {
+  errors << "korvan: option \"--" << option << "\" needs " << needs << ", not \"" << value
+         << "\"; \"korvan --help\" lists the options\n";
+  return cli::commandLineErrorStatus;
+}
+
 }  // namespace
 
 std::variant<AnalysisOptions, int> readAnalysisOptions(const std::vector<std::string>& arguments,
@@ -51,8 +67,34 @@ std::variant<AnalysisOptions, int> readAnalysisOptions(const std::vector<std::st
   auto read = cli::readCommandLine(program, arguments, screen, errors);
   if (const int* status = std::get_if<int>(&read)) return *status;
   cli::ParsedCommandLine& parsed = std::get<cli::ParsedCommandLine>(read);
-  return AnalysisOptions{std::move(parsed.names), parsed.valueOf(csvOption),
-                         parsed.valueOf(jsonOption)};
+  AnalysisOptions chosen;
+  chosen.names = std::move(parsed.names);
+  chosen.csvName = parsed.valueOf(csvOption);
+  chosen.jsonName = parsed.valueOf(jsonOption);
+  chosen.jobs = availableCores();
+  if (const std::optional<std::string> jobs = parsed.valueOf(jobsOption)) {
+    const std::optional<int> count = parseJobCount(*jobs);
+    if (!count) {
+      return valueError(jobsOption, *jobs, "a whole number from 1 to " + std::to_string(maxJobs),
+                        errors);
+    }
+    chosen.jobs = *count;
+  }
+  if (const std::optional<std::string> problems = parsed.valueOf(problemsOption)) {
+    const ParsedRange range = parseProblemRange(*problems);
+    switch (range.fault) {
+      case RangeFault::notTwoNumbers:
+        return valueError(problemsOption, *problems,
+                          "two problem numbers from 1, FIRST-LAST (as 1-250)", errors);
+      case RangeFault::firstAfterLast:
+        return valueError(problemsOption, *problems, "FIRST-LAST with FIRST not above LAST",
+                          errors);
+      case RangeFault::none:
+        break;
+    }
+    chosen.problems = range.range;
+  }
+  return chosen;
 }
 
 }  // namespace korvan

@@ -1,19 +1,17 @@
 #include "analysis/run_analysis.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <sstream>
 #include <string_view>
 #include <variant>
 
 #include "analysis/analysis_options.hpp"
-#include "analysis/driver/analyse_problem.hpp"
-#include "analysis/driver/analysis_warnings.hpp"
-#include "analysis/problem.hpp"
+#include "analysis/problem_pipeline.hpp"
 #include "analysis/problem_reader.hpp"
-#include "analysis/problem_report.hpp"
+#include "analysis/problem_source.hpp"
+#include "analysis/problem_work.hpp"
 #include "analysis/progress.hpp"
-#include "analysis/results/problem_results.hpp"
 #include "analysis/results_files.hpp"
 #include "analysis/select_files.hpp"
 #include "common/console.hpp"
@@ -25,21 +23,15 @@ namespace {
 
 using freeform::ReadFailure;
 
-// What the run needs for every problem, borrowed for the run's length.
+// What the writer needs for every problem, borrowed for the run's length.
 struct Run {
-  const std::string& inputName;
   const std::string& outputName;
-  freeform::Reader& reader;
   Console& screen;
   std::ostream& screenStream;
-  ReportOutput& report;
+  std::ostream& reportFile;
   ResultsFiles& results;
   std::ostream& errors;
-  const Clock& clock;
-  Problem& problem;
 };
-
-enum class ProblemOutcome { reported, notAnalysed, runEnds };
 
 // How the run ended, for the end of the JSON document.
 Json runEnd(std::string_view status, std::int32_t problemsDeclared,
@@ -58,37 +50,6 @@ void endRun(const Run& run, std::string_view status, std::int32_t problemsDeclar
   run.results.finish(runEnd(status, problemsDeclared, message));
 }
 
-// The start of a message about the problem data file; problemNumber 0
-// stands for the file header.
-std::string dataFileError(const Run& run, int problemNumber) {
-  std::string message = "problem data file \"" + run.inputName + "\", ";
-  if (problemNumber > 0) {
-    message += "problem " + std::to_string(problemNumber) + ", ";
-  } else {
-    message += "file header, ";
-  }
-  return message;
-}
-
-std::string readFailureMessage(const Run& run, int problemNumber, const ReadFailure& failure) {
-  std::ostringstream message;
-  message << dataFileError(run, problemNumber);
-  if (failure.kind == ReadFailure::Kind::endOfInput) {
-    message << "after line " << failure.lineNumber << ": the file ends where the " << failure.item
-            << " was expected";
-  } else {
-    message << "line " << failure.lineNumber << ": cannot read the " << failure.item << " from \""
-            << failure.found << "\"";
-  }
-  return message.str();
-}
-
-std::string lineTooLongMessage(const Run& run, int problemNumber,
-                               const freeform::LineTooLong& tooLong) {
-  return dataFileError(run, problemNumber) + "line " + std::to_string(tooLong.lineNumber()) + ": " +
-         tooLong.what();
-}
-
 std::string reportWriteFailure(const Run& run) {
   return "cannot write the report file \"" + run.outputName + "\"";
 }
@@ -96,55 +57,56 @@ std::string reportWriteFailure(const Run& run) {
 // Pushes the problem's output to disk: a later failure must not lose it.
 // The message of the file that cannot be written, or nullopt.
 std::optional<std::string> flushOutputs(const Run& run) {
-  if (!run.report.flush()) return reportWriteFailure(run);
+  run.reportFile.flush();
+  if (!run.reportFile) return reportWriteFailure(run);
   if (const std::optional<std::string> failed = run.results.flush()) {
     return "cannot write " + *failed;
   }
   return std::nullopt;
 }
 
-// One problem: its progress line, reading, warnings about loads and
-// positions whose results deserve caution, analysis, report section and
-// results.
-ProblemOutcome handleProblem(const Run& run, std::int32_t problemNumber,
-                             std::int32_t problemCount) {
-  showProgress(run.screen, problemNumber);
-  ProblemReading reading;
-  try {
-    reading = readProblem(run.reader, run.problem);
-  } catch (const freeform::LineTooLong& tooLong) {
-    endRun(run, "read failure", problemCount, lineTooLongMessage(run, problemNumber, tooLong));
-    return ProblemOutcome::runEnds;
+// Writes one problem's piece in its place: the warning lines on standard
+// error, the section to the report file and the screen, the results. False
+// when the run ends with it.
+bool writePiece(const Run& run, const ProblemPiece& piece, std::int32_t problemCount,
+                bool& everyProblemAnalysed) {
+  if (piece.outcome == ProblemPiece::Outcome::readFailure) {
+    endRun(run, "read failure", problemCount, piece.failure);
+    return false;
   }
-  if (reading.failure) {
-    endRun(run, "read failure", problemCount,
-           readFailureMessage(run, problemNumber, *reading.failure));
-    return ProblemOutcome::runEnds;
-  }
-  const InputGeometry given = inputGeometryOf(run.problem);
-  AnalysisWarnings warnings;
-  IntegrationSummary summary;
-  std::string_view unanalysable = reading.unanalysable;
-  if (unanalysable.empty()) {
-    collectDataWarnings(run.problem, warnings);
-    writeWarningLines(warnings, problemNumber, run.errors);
-    if (const std::optional<std::string_view> reason = analyseProblem(run.problem, summary)) {
-      unanalysable = reason->empty() ? std::string_view("THE ANALYSIS GAVE NO RESULT") : *reason;
-    }
-  }
-  if (unanalysable.empty()) {
-    writeProblemReport(run.report, run.problem, problemNumber, run.clock.now());
-  } else {
-    writeUnanalysableProblem(run.report, problemNumber, unanalysable);
-  }
-  writeReportWarnings(run.report, warnings);
-  run.results.writeProblem(
-      ProblemResults{problemNumber, run.problem, given, unanalysable, &summary, warnings});
+  run.errors << piece.errorLines;
+  run.reportFile << piece.reportText;
+  run.screenStream << piece.screenText;
+  run.results.writeProblem(piece.csvRows, piece.jsonProblem);
   if (const std::optional<std::string> failure = flushOutputs(run)) {
     endRun(run, "write failure", problemCount, *failure);
-    return ProblemOutcome::runEnds;
+    return false;
   }
-  return unanalysable.empty() ? ProblemOutcome::reported : ProblemOutcome::notAnalysed;
+  if (piece.outcome == ProblemPiece::Outcome::notAnalysed) everyProblemAnalysed = false;
+  return true;
+}
+
+// The problems that --problems asks for, within the file's count; a range
+// that reaches past the count is cut there, with a warning that names both.
+ProblemRange problemsToAnalyse(const AnalysisOptions& options, const std::string& inputName,
+                               std::int32_t problemCount, const Run& run) {
+  const std::int32_t count = std::max<std::int32_t>(problemCount, 0);
+  if (!options.problems) return ProblemRange{1, count};
+  const ProblemRange asked = *options.problems;
+  if (asked.last <= count) return asked;
+  const ProblemRange kept{asked.first, count};
+  run.screenStream.flush();
+  run.errors << "korvan: warning: --problems " << asked.first << '-' << asked.last
+             << " reaches past the " << count << (count == 1 ? " problem" : " problems")
+             << " of the problem data file \"" << inputName << "\"; ";
+  if (kept.first == kept.last) {
+    run.errors << "problem " << kept.first << " is analysed\n";
+  } else if (kept.first < kept.last) {
+    run.errors << "problems " << kept.first << " to " << kept.last << " are analysed\n";
+  } else {
+    run.errors << "no problem is analysed\n";
+  }
+  return kept;
 }
 
 }  // namespace
@@ -171,33 +133,41 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
   results.begin(files->inputName, files->outputName);
   freeform::StreamLineSource lines(files->input);
   freeform::Reader reader(lines);
-  ReportOutput report(files->report->stream(), console);
-  Problem problem;
-  const Run run{files->inputName, files->outputName, reader, console, screen,
-                report,           results,           errors, clock,   problem};
+  const Run run{files->outputName, console, screen, files->report->stream(), results, errors};
 
   std::int32_t problemCount = 0;
   try {
     if (const std::optional<ReadFailure> failure = readFileHeader(reader, problemCount)) {
-      endRun(run, "read failure", 0, readFailureMessage(run, 0, *failure));
+      endRun(run, "read failure", 0, readFailureMessage(files->inputName, 0, *failure));
       return 1;
     }
   } catch (const freeform::LineTooLong& tooLong) {
-    endRun(run, "read failure", 0, lineTooLongMessage(run, 0, tooLong));
+    endRun(run, "read failure", 0, lineTooLongMessage(files->inputName, 0, tooLong));
     return 1;
   }
+  const ProblemRange range = problemsToAnalyse(options, files->inputName, problemCount, run);
+  ProblemSource source(reader, files->inputName, problemCount, range);
+  // No more workers than problems to analyse; the run keeps the rest of its
+  // output in order whatever their number.
+  const std::int64_t problemsInRange = std::max<std::int64_t>(
+      0, static_cast<std::int64_t>(range.last) - static_cast<std::int64_t>(range.first) + 1);
+  const int workers = static_cast<int>(std::min<std::int64_t>(options.jobs, problemsInRange));
+
   bool everyProblemAnalysed = true;
-  for (std::int32_t problemNumber = 1; problemNumber <= problemCount; ++problemNumber) {
-    switch (handleProblem(run, problemNumber, problemCount)) {
-      case ProblemOutcome::reported:
-        break;
-      case ProblemOutcome::notAnalysed:
-        everyProblemAnalysed = false;
-        break;
-      case ProblemOutcome::runEnds:
-        return 1;
-    }
-  }
+  bool runEnded = false;
+  const PipelineStages stages{
+      [&source](ReadProblem& next) { return source.read(next); },
+      [&options, &clock](ReadProblem& problem) { return workOutProblem(problem, options, clock); },
+      [&console](std::int32_t number, bool analysed) {
+        if (analysed) showProgress(console, number);
+      },
+      [&](const ProblemPiece& piece) {
+        runEnded = !writePiece(run, piece, problemCount, everyProblemAnalysed);
+        return !runEnded;
+      }};
+  runPipeline(workers, stages);
+  if (runEnded) return 1;
+
   if (!files->report->close()) {
     endRun(run, "write failure", problemCount, reportWriteFailure(run));
     return 1;
