@@ -46,6 +46,8 @@ constexpr std::string_view closing =
     "     read or written, or the keyboard input ended before both names were given\n"
     "  2  the command line was wrong (an unknown option, a value missing); nothing\n"
     "     was created\n"
+    "  130, 143  SIGINT or SIGTERM stopped the run between two problems; the report\n"
+    "     names the problems not analysed\n"
     "\n"
     "The problem data file, the report, the CSV and JSON files and these options\n"
     "are described in README.md and docs/ of the source distribution.\n";

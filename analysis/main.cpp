@@ -1,5 +1,7 @@
 // korvan: linear elastic analysis of five-layer pavements.
 
+#include <unistd.h>
+
 #include <exception>
 #include <iostream>
 #include <string>
@@ -7,14 +9,21 @@
 
 #include "analysis/local_time.hpp"
 #include "analysis/run_analysis.hpp"
+#include "common/interrupts.hpp"
+#include "common/keyboard_buffer.hpp"
 #include "common/standard_streams.hpp"
 
 int main(int argc, char** argv) {
   korvan::openClosedStandardStreams();
+  korvan::ignoreBrokenPipes();
+  korvan::ProcessInterrupts interrupts;
   try {
+    // The keyboard's waits end at an interrupt, so that it reaches a prompt.
+    korvan::KeyboardBuffer keyboardBuffer(STDIN_FILENO, interrupts);
+    std::istream keyboard(&keyboardBuffer);
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const korvan::SystemClock clock;
-    return korvan::runAnalysis(arguments, std::cin, std::cout, std::cerr, clock);
+    return korvan::runAnalysis(arguments, keyboard, std::cout, std::cerr, clock, interrupts);
   } catch (const std::exception& failure) {
     std::cout.flush();
     std::cerr << "korvan: " << failure.what() << '\n';

@@ -144,7 +144,7 @@ void Pipeline::run(int workers) {
       if (item == readCount_) return;
       slot = &slots_[static_cast<std::size_t>(item % window)];
     }
-    if (!slot->readFault) stages_.announce(slot->number, slot->analysed);
+    if (!slot->readFault && !stages_.announce(slot->number, slot->analysed)) return;
     {
       std::unique_lock lock(mutex_);
       stateChanged_.wait(lock, [&] { return slot->state == SlotState::done; });
@@ -170,7 +170,7 @@ void runPipeline(int workers, const PipelineStages& stages) {
   if (workers <= 1) {
     ReadProblem read;
     while (stages.read(read)) {
-      stages.announce(read.number, read.analysed);
+      if (!stages.announce(read.number, read.analysed)) return;
       if (!stages.write(stages.work(read))) return;
     }
     return;

@@ -22,15 +22,16 @@ struct PipelineStages {
   // problem of its own.
   std::function<ProblemPiece(ReadProblem&)> work;
   // On the calling thread, in order: a problem has been read and its piece
-  // is next to be written (to show that it is under way).
-  std::function<void(std::int32_t number, bool analysed)> announce;
+  // is next to be written (to show that it is under way). False ends the
+  // run before the piece.
+  std::function<bool(std::int32_t number, bool analysed)> announce;
   // On the calling thread, in order: writes the piece; false ends the run,
   // and nothing after it is written.
   std::function<bool(const ProblemPiece&)> write;
 };
 
-// Runs the stages until the reader has nothing more or a write returns
-// false. An exception of a stage comes out of runPipeline in its problem's
+// Runs the stages until the reader has nothing more, or an announcement or
+// a write returns false. An exception of a stage comes out of runPipeline in its problem's
 // place: every piece before it has been written, none after it.
 void runPipeline(int workers, const PipelineStages& stages);
 

@@ -177,7 +177,29 @@ std::optional<ReadFailure> readFileHeader(Reader& reader, std::int32_t& problemC
   if (auto failure = skipLines(reader, 2, "file header")) {
     return failure;
   }
-  return reader.read({{problemCount, "number of problems"}});
+  if (auto failure = reader.read({{problemCount, "number of problems"}})) {
+    return failure;
+  }
+  // A negative count is no count of problems: the file is not what it
+  // claims to be, and an empty report would pass for a complete one.
+  if (problemCount < 0) {
+    return ReadFailure{ReadFailure::Kind::outOfRange, reader.lineNumber(), "number of problems",
+                       std::to_string(problemCount), "0 or more"};
+  }
+  return std::nullopt;
+}
+
+std::optional<long> firstLineAfterTheProblems(Reader& reader) {
+  try {
+    while (const std::optional<std::string> line = reader.readLine()) {
+      if (line->find_first_not_of(" \t\r\f\v") != std::string::npos) {
+        return reader.lineNumber();
+      }
+    }
+  } catch (const freeform::LineTooLong& tooLong) {
+    return tooLong.lineNumber();
+  }
+  return std::nullopt;
 }
 
 ProblemReading readProblem(Reader& reader, Problem& problem) {

@@ -11,9 +11,14 @@
 
 namespace korvan {
 
-// Two heading lines, then the number of problems.
+// Two heading lines, then the number of problems; a negative number is a
+// failure of kind outOfRange.
 std::optional<freeform::ReadFailure> readFileHeader(freeform::Reader& reader,
                                                     std::int32_t& problemCount);
+
+// After the last problem: the number of the first line that holds more than
+// blanks, or nullopt when nothing but blank lines follows.
+std::optional<long> firstLineAfterTheProblems(freeform::Reader& reader);
 
 struct ProblemReading {
   // Set when the file could not be read (a value that is not a number, the

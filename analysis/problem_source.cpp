@@ -3,13 +3,14 @@
 #include <sstream>
 
 #include "analysis/problem_reader.hpp"
+#include "common/visible_text.hpp"
 
 namespace korvan {
 
 namespace {
 
 std::string dataFileError(const std::string& inputName, std::int32_t problemNumber) {
-  std::string message = "problem data file \"" + inputName + "\", ";
+  std::string message = "problem data file \"" + visibleText(inputName) + "\", ";
   if (problemNumber > 0) {
     message += "problem " + std::to_string(problemNumber) + ", ";
   } else {
@@ -27,9 +28,12 @@ std::string readFailureMessage(const std::string& inputName, std::int32_t proble
   if (failure.kind == freeform::ReadFailure::Kind::endOfInput) {
     message << "after line " << failure.lineNumber << ": the file ends where the " << failure.item
             << " was expected";
+  } else if (failure.kind == freeform::ReadFailure::Kind::outOfRange) {
+    message << "line " << failure.lineNumber << ": the " << failure.item << " is "
+            << visibleText(failure.found) << "; it must be " << failure.allowed;
   } else {
     message << "line " << failure.lineNumber << ": cannot read the " << failure.item << " from \""
-            << failure.found << "\"";
+            << visibleText(failure.found) << "\"";
   }
   return message.str();
 }

@@ -2,13 +2,14 @@
 
 #include "analysis/results/csv_results.hpp"
 #include "common/version.hpp"
+#include "common/visible_text.hpp"
 
 namespace korvan {
 
 namespace {
 
 std::string named(std::string_view kind, const OutputFile& file) {
-  return "the " + std::string(kind) + " file \"" + file.name() + "\"";
+  return "the " + std::string(kind) + " file \"" + visibleText(file.name()) + "\"";
 }
 
 bool createOne(const std::optional<std::string>& name, std::string_view kind,
@@ -17,8 +18,8 @@ bool createOne(const std::optional<std::string>& name, std::string_view kind,
   std::error_code error;
   file = OutputFile::create(*name, error);
   if (file != nullptr) return true;
-  errors << "korvan: cannot create the " << kind << " file \"" << *name << "\": " << error.message()
-         << '\n';
+  errors << "korvan: cannot create the " << kind << " file \"" << visibleText(*name)
+         << "\": " << error.message() << '\n';
   return false;
 }
 
@@ -54,6 +55,10 @@ void ResultsFiles::begin(const std::string& inputName, const std::string& report
 void ResultsFiles::writeProblem(std::string_view csvRows, std::string_view jsonProblem) {
   if (csv_) csv_->stream() << csvRows;
   if (document_ && !jsonFailed_) document_->addSerialisedProblem(jsonProblem);
+}
+
+void ResultsFiles::writeInterruption(std::int32_t firstNotAnalysed, const std::string& text) {
+  if (csv_) writeCsvNote(csv_->stream(), firstNotAnalysed, text);
 }
 
 std::optional<std::string> ResultsFiles::flush() {

@@ -33,6 +33,11 @@ class ResultsFiles {
   // written when its file was asked for.
   void writeProblem(std::string_view csvRows, std::string_view jsonProblem);
 
+  // The record of a run stopped by an interrupt: in the CSV file a row
+  // with the first problem not analysed and the text in the status column
+  // (the JSON document says it in its end object).
+  void writeInterruption(std::int32_t firstNotAnalysed, const std::string& text);
+
   // Pushes what the files hold to disk. The file that cannot be written, as
   // the messages name it ("the CSV file \"r.csv\""), or nullopt.
   std::optional<std::string> flush();

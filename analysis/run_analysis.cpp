@@ -9,6 +9,7 @@
 #include "analysis/analysis_options.hpp"
 #include "analysis/problem_pipeline.hpp"
 #include "analysis/problem_reader.hpp"
+#include "analysis/problem_report.hpp"
 #include "analysis/problem_source.hpp"
 #include "analysis/problem_work.hpp"
 #include "analysis/progress.hpp"
@@ -16,6 +17,8 @@
 #include "analysis/select_files.hpp"
 #include "common/console.hpp"
 #include "common/free_form.hpp"
+#include "common/interrupts.hpp"
+#include "common/visible_text.hpp"
 
 namespace korvan {
 
@@ -23,14 +26,37 @@ namespace {
 
 using freeform::ReadFailure;
 
+// The screen is only the report's echo: once it cannot be written (a pipe
+// whose reader has gone, a full disk) the report goes on, and standard
+// error says so once.
+class ScreenWatch {
+ public:
+  ScreenWatch(std::ostream& screen, std::ostream& errors) : screen_(screen), errors_(errors) {}
+
+  void check() {
+    if (told_ || screen_) return;
+    told_ = true;
+    errors_ << "korvan: the screen cannot be written; the report is completed without its echo\n";
+  }
+
+ private:
+  std::ostream& screen_;
+  std::ostream& errors_;
+  bool told_ = false;
+};
+
 // What the writer needs for every problem, borrowed for the run's length.
 struct Run {
+  const std::string& inputName;
   const std::string& outputName;
+  freeform::Reader& reader;
   Console& screen;
   std::ostream& screenStream;
-  std::ostream& reportFile;
+  OutputFile& reportFile;
+  ReportOutput& report;  // for the lines of the run itself
   ResultsFiles& results;
   std::ostream& errors;
+  ScreenWatch& screenWatch;
 };
 
 // How the run ended, for the end of the JSON document.
@@ -50,46 +76,101 @@ void endRun(const Run& run, std::string_view status, std::int32_t problemsDeclar
   run.results.finish(runEnd(status, problemsDeclared, message));
 }
 
+// Text after the last announced problem is most likely a problem the
+// header does not count; it is not analysed, and the user is told.
+void warnOfTextAfterTheProblems(const Run& run, std::int32_t problemCount) {
+  if (const std::optional<long> line = firstLineAfterTheProblems(run.reader)) {
+    run.screenStream.flush();
+    run.errors << "korvan: problem data file \"" << visibleText(run.inputName) << "\", line "
+               << *line << ": the file header announces "
+               << (problemCount == 0 ? std::string("no") : std::to_string(problemCount))
+               << (problemCount == 1 ? " problem" : " problems")
+               << "; the text from this line on is not analysed\n";
+  }
+}
+
 std::string reportWriteFailure(const Run& run) {
-  return "cannot write the report file \"" + run.outputName + "\"";
+  return "cannot write the report file \"" + visibleText(run.outputName) + "\"";
 }
 
 // Pushes the problem's output to disk: a later failure must not lose it.
 // The message of the file that cannot be written, or nullopt.
 std::optional<std::string> flushOutputs(const Run& run) {
-  run.reportFile.flush();
-  if (!run.reportFile) return reportWriteFailure(run);
+  if (!run.report.flush()) return reportWriteFailure(run);
   if (const std::optional<std::string> failed = run.results.flush()) {
     return "cannot write " + *failed;
   }
   return std::nullopt;
 }
 
+enum class PieceOutcome { written, runEnds };
+
 // Writes one problem's piece in its place: the warning lines on standard
-// error, the section to the report file and the screen, the results. False
-// when the run ends with it.
-bool writePiece(const Run& run, const ProblemPiece& piece, std::int32_t problemCount,
-                bool& everyProblemAnalysed) {
+// error, the section to the report file and the screen, the results.
+PieceOutcome writePiece(const Run& run, const ProblemPiece& piece, std::int32_t problemCount,
+                        bool& everyProblemAnalysed) {
   if (piece.outcome == ProblemPiece::Outcome::readFailure) {
     endRun(run, "read failure", problemCount, piece.failure);
-    return false;
+    return PieceOutcome::runEnds;
   }
-  run.errors << piece.errorLines;
-  run.reportFile << piece.reportText;
+  // Only when there is something to say: standard error is tied to the
+  // screen, and writing to it flushes the screen.
+  if (!piece.errorLines.empty()) run.errors << piece.errorLines;
+  run.reportFile.stream() << piece.reportText;
   run.screenStream << piece.screenText;
   run.results.writeProblem(piece.csvRows, piece.jsonProblem);
   if (const std::optional<std::string> failure = flushOutputs(run)) {
     endRun(run, "write failure", problemCount, *failure);
-    return false;
+    return PieceOutcome::runEnds;
   }
+  run.screenWatch.check();
   if (piece.outcome == ProblemPiece::Outcome::notAnalysed) everyProblemAnalysed = false;
-  return true;
+  return PieceOutcome::written;
+}
+
+// "PROBLEMS 4 TO 20 WERE NOT ANALYSED", or "PROBLEM 20 WAS NOT ANALYSED".
+std::string notAnalysed(std::int32_t first, std::int32_t last) {
+  if (first == last) return "PROBLEM " + std::to_string(first) + " WAS NOT ANALYSED";
+  return "PROBLEMS " + std::to_string(first) + " TO " + std::to_string(last) + " WERE NOT ANALYSED";
+}
+
+// An interrupt seen between problems: the report, the screen, the results
+// files and standard error name the problems that were not analysed (to
+// the last of the range asked for), and the files are completed. Returns
+// the exit status.
+int endInterrupted(const Run& run, Interrupts& interrupts, int signal,
+                   std::int32_t firstNotAnalysed, std::int32_t lastToAnalyse,
+                   std::int32_t problemCount) {
+  interrupts.stopCatching();
+  static const notation::Layout line("1X 'RUN INTERRUPTED: ' A");
+  const std::string text = notAnalysed(firstNotAnalysed, lastToAnalyse);
+  run.report.write(line.format({text}));
+  run.results.writeInterruption(firstNotAnalysed, "RUN INTERRUPTED: " + text);
+  std::string message = std::string("interrupted by ") + interruptName(signal) + "; ";
+  message += firstNotAnalysed == lastToAnalyse
+                 ? "problem " + std::to_string(lastToAnalyse) + " was not analysed"
+                 : "problems " + std::to_string(firstNotAnalysed) + " to " +
+                       std::to_string(lastToAnalyse) + " were not analysed";
+  if (!run.reportFile.close()) {
+    endRun(run, "write failure", problemCount, reportWriteFailure(run));
+    return 1;
+  }
+  Json end = runEnd("interrupted", problemCount, message);
+  end["first_problem_not_analysed"] = firstNotAnalysed;
+  if (const std::optional<std::string> failed = run.results.finish(end)) {
+    run.screenStream.flush();
+    run.errors << "korvan: cannot write " << *failed << '\n';
+    return 1;
+  }
+  run.screenStream.flush();
+  run.errors << "korvan: " << message << '\n';
+  return interruptedStatus(signal);
 }
 
 // The problems that --problems asks for, within the file's count; a range
 // that reaches past the count is cut there, with a warning that names both.
-ProblemRange problemsToAnalyse(const AnalysisOptions& options, const std::string& inputName,
-                               std::int32_t problemCount, const Run& run) {
+ProblemRange problemsToAnalyse(const AnalysisOptions& options, std::int32_t problemCount,
+                               const Run& run) {
   const std::int32_t count = std::max<std::int32_t>(problemCount, 0);
   if (!options.problems) return ProblemRange{1, count};
   const ProblemRange asked = *options.problems;
@@ -98,7 +179,7 @@ ProblemRange problemsToAnalyse(const AnalysisOptions& options, const std::string
   run.screenStream.flush();
   run.errors << "korvan: warning: --problems " << asked.first << '-' << asked.last
              << " reaches past the " << count << (count == 1 ? " problem" : " problems")
-             << " of the problem data file \"" << inputName << "\"; ";
+             << " of the problem data file \"" << visibleText(run.inputName) << "\"; ";
   if (kept.first == kept.last) {
     run.errors << "problem " << kept.first << " is analysed\n";
   } else if (kept.first < kept.last) {
@@ -113,6 +194,13 @@ ProblemRange problemsToAnalyse(const AnalysisOptions& options, const std::string
 
 int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboard,
                 std::ostream& screen, std::ostream& errors, const Clock& clock) {
+  NoInterrupts none;
+  return runAnalysis(arguments, keyboard, screen, errors, clock, none);
+}
+
+int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboard,
+                std::ostream& screen, std::ostream& errors, const Clock& clock,
+                Interrupts& interrupts) {
   const std::variant<AnalysisOptions, int> read = readAnalysisOptions(arguments, screen, errors);
   if (const int* status = std::get_if<int>(&read)) return *status;
   const AnalysisOptions& options = std::get<AnalysisOptions>(read);
@@ -126,6 +214,12 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
   if (!files) {
     results.discard();
     screen.flush();
+    // An interrupt at a prompt ends the keyboard's input.
+    if (const int signal = interrupts.caught()) {
+      errors << "korvan: interrupted by " << interruptName(signal)
+             << " before both file names were given; nothing was analysed\n";
+      return interruptedStatus(signal);
+    }
     errors << "korvan: the keyboard input ended before both file names were given; "
               "nothing was analysed\n";
     return 1;
@@ -133,7 +227,10 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
   results.begin(files->inputName, files->outputName);
   freeform::StreamLineSource lines(files->input);
   freeform::Reader reader(lines);
-  const Run run{files->outputName, console, screen, files->report->stream(), results, errors};
+  ReportOutput report(files->report->stream(), console);
+  ScreenWatch screenWatch(screen, errors);
+  const Run run{files->inputName, files->outputName, reader, console,    screen, *files->report,
+                report,           results,           errors, screenWatch};
 
   std::int32_t problemCount = 0;
   try {
@@ -145,29 +242,39 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
     endRun(run, "read failure", 0, lineTooLongMessage(files->inputName, 0, tooLong));
     return 1;
   }
-  const ProblemRange range = problemsToAnalyse(options, files->inputName, problemCount, run);
+  const ProblemRange range = problemsToAnalyse(options, problemCount, run);
   ProblemSource source(reader, files->inputName, problemCount, range);
-  // No more workers than problems to analyse; the run keeps the rest of its
-  // output in order whatever their number.
+  // No more workers than problems to analyse.
   const std::int64_t problemsInRange = std::max<std::int64_t>(
       0, static_cast<std::int64_t>(range.last) - static_cast<std::int64_t>(range.first) + 1);
   const int workers = static_cast<int>(std::min<std::int64_t>(options.jobs, problemsInRange));
 
   bool everyProblemAnalysed = true;
-  bool runEnded = false;
+  std::optional<int> endStatus;  // set when the run ends before the last problem
   const PipelineStages stages{
       [&source](ReadProblem& next) { return source.read(next); },
       [&options, &clock](ReadProblem& problem) { return workOutProblem(problem, options, clock); },
-      [&console](std::int32_t number, bool analysed) {
-        if (analysed) showProgress(console, number);
+      [&](std::int32_t number, bool analysed) {
+        if (!analysed) return true;
+        // Between problems is where the run can stop with complete files.
+        if (const int signal = interrupts.caught()) {
+          endStatus = endInterrupted(run, interrupts, signal, number, range.last, problemCount);
+          return false;
+        }
+        showProgress(console, number);
+        return true;
       },
       [&](const ProblemPiece& piece) {
-        runEnded = !writePiece(run, piece, problemCount, everyProblemAnalysed);
-        return !runEnded;
+        if (writePiece(run, piece, problemCount, everyProblemAnalysed) == PieceOutcome::written) {
+          return true;
+        }
+        endStatus = 1;
+        return false;
       }};
   runPipeline(workers, stages);
-  if (runEnded) return 1;
+  if (endStatus) return *endStatus;
 
+  warnOfTextAfterTheProblems(run, problemCount);
   if (!files->report->close()) {
     endRun(run, "write failure", problemCount, reportWriteFailure(run));
     return 1;
@@ -180,6 +287,7 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
   static const notation::Layout closing("1X 'KORVAN '");
   console.write(closing);
   screen.flush();
+  screenWatch.check();
   return everyProblemAnalysed ? 0 : 1;
 }
 

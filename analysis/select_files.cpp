@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "analysis/banner.hpp"
+#include "common/visible_text.hpp"
 
 namespace korvan {
 
@@ -62,7 +63,8 @@ std::error_code createReport(const std::string& name, SelectedFiles& files) {
 void reportOpenFailure(Console& screen, std::ostream& errors, std::string_view what,
                        const std::string& name, const std::error_code& reason) {
   screen.flush();
-  errors << "korvan: cannot " << what << " \"" << name << "\": " << reason.message() << '\n';
+  errors << "korvan: cannot " << what << " \"" << visibleText(name) << "\": " << reason.message()
+         << '\n';
   errors.flush();
 }
 

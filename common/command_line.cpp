@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/version.hpp"
+#include "common/visible_text.hpp"
 
 namespace korvan::cli {
 
@@ -28,7 +29,7 @@ bool isOption(std::string_view argument) {
 
 std::string quoted(std::string_view text) {
   std::string result(1, '"');
-  result.append(text);
+  result.append(visibleText(text));
   result.push_back('"');
   return result;
 }

@@ -30,6 +30,10 @@ class Console final : public freeform::LineSource {
   // follows it.
   void flush() { out_.flush(); }
 
+  // False once the screen could not be written (a pipe whose reader has
+  // gone, a full disk): what is written after that is lost.
+  bool screenWritable() const { return static_cast<bool>(out_); }
+
   // A keyboard read: flushes the screen, closes an open record without
   // printing anything, and returns the typed line (nullopt at end of input).
   std::optional<std::string> nextLine() override;

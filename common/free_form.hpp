@@ -82,11 +82,13 @@ class Target {
 };
 
 struct ReadFailure {
-  enum class Kind { endOfInput, badValue };
+  // outOfRange: the text reads as a number, but not one the item may be.
+  enum class Kind { endOfInput, badValue, outOfRange };
   Kind kind;
-  long lineNumber;    // line of the failed value; for endOfInput the last line read
-  std::string item;   // the Target's words
-  std::string found;  // the text found (empty at the end of input)
+  long lineNumber;        // line of the failed value; for endOfInput the last line read
+  std::string item;       // the Target's words
+  std::string found;      // the text found (empty at the end of input)
+  std::string allowed{};  // for outOfRange, what the item may be ("0 or more")
 };
 
 // Reads statements from a source. A statement begins on the next line; a

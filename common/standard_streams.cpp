@@ -3,17 +3,24 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <initializer_list>
+#include <cerrno>
+#include <csignal>
 
 namespace korvan {
 
 void openClosedStandardStreams() {
-  for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-    if (fcntl(descriptor, F_GETFD) != -1) continue;
-    // open() returns the lowest free descriptor: this one.
+  for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+    if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lower ones are open by now, so open() returns this one.
     const int opened = open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
-    if (opened != -1 && opened != descriptor) close(opened);
+    if (opened < 0 || opened == descriptor) continue;
+    dup2(opened, descriptor);
+    close(opened);
   }
+}
+
+void ignoreBrokenPipes() {
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 }  // namespace korvan

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/free_form.hpp"
+#include "common/visible_text.hpp"
 
 namespace korvan::prep {
 
@@ -35,10 +36,14 @@ std::string upper(std::string text) {
   return text;
 }
 
+// The text found, cut to its first 20 bytes, every byte visible.
 std::string shown(std::string_view found) {
   constexpr std::size_t longest = 20;
-  return std::string(found.substr(0, longest)) + (found.size() > longest ? "..." : "");
+  return visibleText(found.substr(0, longest)) + (found.size() > longest ? "..." : "");
 }
+
+// The mark that some editors put at the start of a UTF-8 text file.
+constexpr std::string_view byteOrderMark = "\xef\xbb\xbf";
 
 class AircraftLines {
  public:
@@ -103,6 +108,7 @@ class AircraftLines {
       fail("THE LINE IS LONGER THAN " + std::to_string(freeform::longestLine) + " CHARACTERS");
     }
     if (!line) fail("THE FILE ENDS BEFORE " + upper(what));
+    if (lineNumber_ == 1 && line->starts_with(byteOrderMark)) line->erase(0, byteOrderMark.size());
     return *line;
   }
 };

@@ -8,7 +8,9 @@
 #include <system_error>
 
 #include "prep/aircraft_file.hpp"
+#include "prep/entry_screens.hpp"
 #include "prep/layer_depths.hpp"
+#include "prep/written_value.hpp"
 
 namespace korvan::prep {
 
@@ -78,13 +80,14 @@ std::optional<float> wheelLoad(const AircraftGear& gear, float selectedLoad) {
   return load;
 }
 
+// Every value is held as the data file will write it, as typed values are.
 void applyGear(WorkingProblem& problem, const AircraftGear& gear, float load) {
   problem.loadedAreaCount = gear.wheelCount;
   for (int wheel = 0; wheel < gear.wheelCount; ++wheel) {
-    problem.x[wheel] = gear.wheelX[wheel];
-    problem.y[wheel] = gear.wheelY[wheel];
-    problem.radius[wheel] = gear.contactRadius;
-    problem.load[wheel] = load;
+    problem.x[wheel] = heldAsWritten(gear.wheelX[wheel], coordinateField);
+    problem.y[wheel] = heldAsWritten(gear.wheelY[wheel], coordinateField);
+    problem.radius[wheel] = heldAsWritten(gear.contactRadius, radiusField);
+    problem.load[wheel] = heldAsWritten(load, loadField);
   }
 
   // The top and the bottom of layers 1 to 4, as the saved layers place them.
@@ -96,9 +99,9 @@ void applyGear(WorkingProblem& problem, const AircraftGear& gear, float load) {
   for (int point = 0; point < gear.offsetCount; ++point) {
     for (int m = 0; m < depthsPerOffsetPoint; ++m) {
       const int position = depthsPerOffsetPoint * point + m;
-      problem.positionX[position] = gear.offsetX[point];
-      problem.positionY[position] = gear.offsetY[point];
-      problem.positionZ[position] = z[m];
+      problem.positionX[position] = heldAsWritten(gear.offsetX[point], coordinateField);
+      problem.positionY[position] = heldAsWritten(gear.offsetY[point], coordinateField);
+      problem.positionZ[position] = heldAsWritten(z[m], coordinateField);
       problem.positionLayer[position] = layer[m];
     }
   }
@@ -106,8 +109,8 @@ void applyGear(WorkingProblem& problem, const AircraftGear& gear, float load) {
 
 }  // namespace
 
-bool loadFromAircraftFile(Dialogue& dialogue, WorkingProblem& problem,
-                          const std::filesystem::path& aircraftFile) {
+AircraftOutcome loadFromAircraftFile(Dialogue& dialogue, WorkingProblem& problem,
+                                     const std::filesystem::path& aircraftFile) {
   // A directory or a pipe of that name is no aircraft file; opening a pipe
   // would also leave the program waiting for a writer.
   std::error_code notFound;
@@ -126,7 +129,7 @@ bool loadFromAircraftFile(Dialogue& dialogue, WorkingProblem& problem,
   if (!file.is_open()) {
     dialogue.message(" ACDATA COULD NOT BE OPENED!!!  MUST ENTER INFO!");
     dialogue.fileError("open the aircraft data file", aircraftFile, reason);
-    return false;
+    return AircraftOutcome::fileUnusable;
   }
   try {
     for (;;) {
@@ -144,15 +147,35 @@ bool loadFromAircraftFile(Dialogue& dialogue, WorkingProblem& problem,
                                 " GIVES NO WHEEL LOAD");
         }
         applyGear(problem, gear, *load);
-        return true;
+        return AircraftOutcome::taken;
       } catch (const AircraftRefused& refusal) {
         dialogue.message(std::string(" ") + refusal.what() + "!");
+        return AircraftOutcome::refused;
       }
     }
   } catch (const AircraftFileError& error) {
     dialogue.message(" ACDATA, LINE " + std::to_string(error.line()) + ": " + error.what() +
                      "!!!  MUST ENTER INFO!");
-    return false;
+    return AircraftOutcome::fileUnusable;
+  }
+}
+
+LoadSource chooseLoadSource(Dialogue& dialogue, WorkingProblem& problem,
+                            const std::filesystem::path& aircraftFile) {
+  // After a refusal the screen is not cleared, so that its message stays
+  // in view above the question.
+  for (bool firstAsked = true;; firstAsked = false) {
+    if (askLoadSource(dialogue, aircraftFile, firstAsked) == LoadSource::typed) {
+      return LoadSource::typed;
+    }
+    switch (loadFromAircraftFile(dialogue, problem, aircraftFile)) {
+      case AircraftOutcome::taken:
+        return LoadSource::aircraftFile;
+      case AircraftOutcome::fileUnusable:
+        return LoadSource::typed;
+      case AircraftOutcome::refused:
+        break;
+    }
   }
 }
 

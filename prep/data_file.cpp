@@ -4,6 +4,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "common/visible_text.hpp"
+
 namespace korvan::prep {
 
 DataFile::DataFile(const std::filesystem::path& path) : path_(path) {
@@ -32,7 +34,7 @@ void DataFile::flush() {
 }
 
 void DataFile::fail(const std::string& what) const {
-  std::string message = what + " \"" + path_.lexically_normal().string() + "\"";
+  std::string message = what + " \"" + visibleText(path_.lexically_normal().string()) + "\"";
   if (errno != 0) message += ": " + std::string(std::strerror(errno));
   throw DataFileError(message);
 }

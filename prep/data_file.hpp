@@ -33,6 +33,9 @@ class DataFile {
   // Puts every line written so far on disk; throws DataFileError on failure.
   void flush();
 
+  // The file's name as messages give it.
+  std::string name() const { return path_.lexically_normal().string(); }
+
  private:
   std::filesystem::path path_;
   std::FILE* file_ = nullptr;

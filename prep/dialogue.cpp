@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "common/visible_text.hpp"
+
 namespace korvan::prep {
 
 using notation::Layout;
@@ -18,8 +20,8 @@ void Dialogue::message(std::string_view text) {
 void Dialogue::fileError(std::string_view what, const std::filesystem::path& file,
                          const std::error_code& reason) {
   console_.flush();
-  errors_ << "korvan-prep: cannot " << what << " \"" << file.lexically_normal().string()
-          << "\": " << reason.message() << '\n';
+  errors_ << "korvan-prep: cannot " << what << " \""
+          << visibleText(file.lexically_normal().string()) << "\": " << reason.message() << '\n';
   errors_.flush();
 }
 
@@ -29,7 +31,13 @@ void Dialogue::emptyLines(int count) {
   for (int line = 0; line < count; ++line) console_.write(emptyLine);
 }
 
+void Dialogue::requireScreen(std::string_view awaited) {
+  console_.flush();
+  if (!console_.screenWritable()) throw ScreenLost(std::string(awaited));
+}
+
 std::string Dialogue::readLine(std::string_view awaited) {
+  requireScreen(awaited);
   std::optional<std::string> line = reader_.readLine();
   if (!line) throw KeyboardClosed(std::string(awaited));
   return *line;
@@ -52,12 +60,14 @@ std::optional<Value> readOne(freeform::Reader& reader, std::string_view awaited)
 }  // namespace
 
 std::optional<float> Dialogue::readReal(std::string_view awaited) {
+  requireScreen(awaited);
   std::optional<float> value = readOne<float>(reader_, awaited);
   if (value && !std::isfinite(*value)) return std::nullopt;
   return value;
 }
 
 std::optional<std::int32_t> Dialogue::readInteger(std::string_view awaited) {
+  requireScreen(awaited);
   return readOne<std::int32_t>(reader_, awaited);
 }
 

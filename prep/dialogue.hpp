@@ -2,7 +2,8 @@
 // The console side of the generator: prompts and messages on the screen,
 // typed answers read from the keyboard. An answer that does not read as a
 // number comes back empty, so the caller can ask again; the end of keyboard
-// input is thrown as KeyboardClosed, which ends the program.
+// input is thrown as KeyboardClosed, a screen that can no longer be written
+// as ScreenLost, and either ends the program.
 
 #include <cstdint>
 #include <filesystem>
@@ -20,10 +21,24 @@
 
 namespace korvan::prep {
 
-class KeyboardClosed : public std::runtime_error {
+// The dialogue cannot go on: the words say why and what it waited for.
+class DialogueEnded : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class KeyboardClosed : public DialogueEnded {
  public:
   explicit KeyboardClosed(const std::string& awaited)
-      : std::runtime_error("input ended while waiting for " + awaited) {}
+      : DialogueEnded("input ended while waiting for " + awaited) {}
+};
+
+// Without a screen the user cannot see what is asked: the dialogue ends as
+// at the end of input.
+class ScreenLost : public DialogueEnded {
+ public:
+  explicit ScreenLost(const std::string& awaited)
+      : DialogueEnded("the screen cannot be written while waiting for " + awaited) {}
 };
 
 // The run of empty lines that clears the screen before a new screen.
@@ -68,6 +83,9 @@ class Dialogue {
   Console& console_;
   std::ostream& errors_;
   freeform::Reader reader_;
+
+  // Before every read: what was asked must have reached the screen.
+  void requireScreen(std::string_view awaited);
 };
 
 }  // namespace korvan::prep

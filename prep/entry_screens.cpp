@@ -55,23 +55,26 @@ void askTitle(Dialogue& dialogue, WorkingProblem& problem, int problemNumber) {
 
 void askModulus(Dialogue& dialogue, WorkingProblem& problem, int layer) {
   static const Layout heading("1X 'ENTER FOR LAYER NO.: ' I2 /");
-  problem.modulus[layer - 1] =
+  problem.modulus[layer - 1] = heldAsWritten(
       askLayerValue(dialogue, heading, layer,
-                    " ....MODULUS OF ELASTICITY (PSI): ", ofLayer("the modulus", layer));
+                    " ....MODULUS OF ELASTICITY (PSI): ", ofLayer("the modulus", layer)),
+      modulusField);
 }
 
 void askThickness(Dialogue& dialogue, WorkingProblem& problem, int layer) {
   static const Layout heading("1X ' ENTER  FOR LAYER NO.: ' I2 /");
-  problem.thickness[layer - 1] =
+  problem.thickness[layer - 1] = heldAsWritten(
       askLayerValue(dialogue, heading, layer,
-                    " ..........LAYER THICKNESS (IN.): ", ofLayer("the thickness", layer));
+                    " ..........LAYER THICKNESS (IN.): ", ofLayer("the thickness", layer)),
+      thicknessField);
 }
 
 void askPoissonRatio(Dialogue& dialogue, WorkingProblem& problem, int layer) {
   static const Layout heading("1X 'ENTER  FOR LAYER NO.: ' I2 /");
-  problem.poissonRatio[layer - 1] =
+  problem.poissonRatio[layer - 1] = heldAsWritten(
       askLayerValue(dialogue, heading, layer,
-                    " ................POISSON'S RATIO: ", ofLayer("the Poisson's ratio", layer));
+                    " ................POISSON'S RATIO: ", ofLayer("the Poisson's ratio", layer)),
+      poissonRatioField);
 }
 
 void askSlip(Dialogue& dialogue, WorkingProblem& problem, int layer) {
@@ -98,7 +101,7 @@ void askSlip(Dialogue& dialogue, WorkingProblem& problem, int layer) {
     if (!typed) continue;
     // The rules apply to the whole number the file will hold, so that what
     // the review screen shows is what korvan reads.
-    const std::optional<double> written = writtenValue(*typed, 5, 0);
+    const std::optional<double> written = writtenValue(*typed, slipField.width, slipField.decimals);
     if (!written || *written < 0.0 || *written > 1000.0) continue;
     const float value = *written == 0.0 ? 0.0f : static_cast<float>(*written);
     if (layer == 3 && value == 0.0f) {
@@ -115,11 +118,12 @@ void askSlip(Dialogue& dialogue, WorkingProblem& problem, int layer) {
   }
 }
 
-LoadSource askLoadSource(Dialogue& dialogue, const std::filesystem::path& aircraftFile) {
+LoadSource askLoadSource(Dialogue& dialogue, const std::filesystem::path& aircraftFile,
+                         bool clearScreen) {
   static const Layout screen(
       "/ 1X 'DO YOU WANT TO:' / 5X '1) ENTER LOAD INFORMATION ' / 5X 'OR,' / "
       "5X '2) USE INFORMATION STORED IN ACDATA' / 12X 'ENTER 1 OR 2 ==> ' \\");
-  dialogue.emptyLines(screenClearLines);
+  if (clearScreen) dialogue.emptyLines(screenClearLines);
   std::optional<std::int32_t> answer;
   while (!answer) {
     dialogue.write(screen);
@@ -148,11 +152,15 @@ void askLoadedArea(Dialogue& dialogue, WorkingProblem& problem, int area) {
   const std::string ofArea = " of loaded area " + std::to_string(area);
   dialogue.emptyLines(entryClearLines);
   dialogue.write(heading, {area});
-  problem.load[index] = dialogue.askReal(" ENTER VERTICAL LOAD (LB) ==> ", "the load" + ofArea);
-  problem.radius[index] =
-      dialogue.askReal(" ENTER RADIUS OF LOADED AREA (IN) ==> ", "the radius" + ofArea);
-  problem.x[index] = dialogue.askReal(" X-COORDINATE (IN)   ==> ", "the x-coordinate" + ofArea);
-  problem.y[index] = dialogue.askReal(" Y-COORDINATE (IN)   ==> ", "the y-coordinate" + ofArea);
+  problem.load[index] = heldAsWritten(
+      dialogue.askReal(" ENTER VERTICAL LOAD (LB) ==> ", "the load" + ofArea), loadField);
+  problem.radius[index] = heldAsWritten(
+      dialogue.askReal(" ENTER RADIUS OF LOADED AREA (IN) ==> ", "the radius" + ofArea),
+      radiusField);
+  problem.x[index] = heldAsWritten(
+      dialogue.askReal(" X-COORDINATE (IN)   ==> ", "the x-coordinate" + ofArea), coordinateField);
+  problem.y[index] = heldAsWritten(
+      dialogue.askReal(" Y-COORDINATE (IN)   ==> ", "the y-coordinate" + ofArea), coordinateField);
 }
 
 void askPositionCount(Dialogue& dialogue, WorkingProblem& problem) {
@@ -175,8 +183,9 @@ void askPosition(Dialogue& dialogue, WorkingProblem& problem, int position) {
       dialogue.message(" LAYER NUMBER MUST BE FROM 1 TO 5!");
     }
     problem.positionLayer[index] = layer;
-    problem.positionX[index] =
-        dialogue.askReal(" X-COORDINATE (IN)   ==> ", "the x-coordinate" + ofPosition);
+    problem.positionX[index] = heldAsWritten(
+        dialogue.askReal(" X-COORDINATE (IN)   ==> ", "the x-coordinate" + ofPosition),
+        coordinateField);
     // Y and Z are asked as a pair: either failing to read asks both again.
     for (;;) {
       dialogue.prompt(" Y-COORDINATE (IN)   ==> ");
@@ -185,8 +194,8 @@ void askPosition(Dialogue& dialogue, WorkingProblem& problem, int position) {
       dialogue.prompt(" Z-COORDINATE (IN)   ==> ");
       const std::optional<float> z = dialogue.readReal("the z-coordinate" + ofPosition);
       if (!z) continue;
-      problem.positionY[index] = *y;
-      problem.positionZ[index] = *z;
+      problem.positionY[index] = heldAsWritten(*y, coordinateField);
+      problem.positionZ[index] = heldAsWritten(*z, coordinateField);
       break;
     }
     const std::optional<std::string> refusal = positionRefusal(problem, index);

@@ -1,7 +1,9 @@
 #pragma once
 // The entry screens: each asks for one value or one group of values of the
 // working problem, for first entry and for changes from the review screens.
-// Layer and loaded-area numbers are 1-based, as on the screen.
+// Layer and loaded-area numbers are 1-based, as on the screen. Every value
+// is held as the data file will write it (rounded to its field's decimals),
+// so that the review screens show what is saved.
 
 #include <filesystem>
 
@@ -18,9 +20,11 @@ void askPoissonRatio(Dialogue& dialogue, WorkingProblem& problem, int layer);
 // asked under layers 4 and 5 (bonded), none under 2 and 3 once full slip is
 // chosen, 0 refused under layer 3.
 void askSlip(Dialogue& dialogue, WorkingProblem& problem, int layer);
-// Typed loads (1), or the aircraft data file (2) when it exists.
-// The aircraft data file is taken only when it exists.
-LoadSource askLoadSource(Dialogue& dialogue, const std::filesystem::path& aircraftFile);
+// Typed loads (1), or the aircraft data file (2); the aircraft data file is
+// taken only when it exists. The screen is cleared first unless clearScreen
+// is false.
+LoadSource askLoadSource(Dialogue& dialogue, const std::filesystem::path& aircraftFile,
+                         bool clearScreen = true);
 void askLoadedAreaCount(Dialogue& dialogue, WorkingProblem& problem);
 void askLoadedArea(Dialogue& dialogue, WorkingProblem& problem, int area);
 void askPositionCount(Dialogue& dialogue, WorkingProblem& problem);

@@ -7,7 +7,7 @@ namespace korvan::prep {
 std::array<float, layerCount - 1> savedInterfaceDepths(const WorkingProblem& problem) {
   std::array<float, layerCount - 1> thickness{};
   for (int layer = 0; layer < layerCount - 1; ++layer) {
-    thickness[layer] = heldAsWritten(problem.thickness[layer], 5, 1);
+    thickness[layer] = heldAsWritten(problem.thickness[layer], thicknessField);
   }
   const float t1 = thickness[0];
   const float t2 = thickness[1];

@@ -23,9 +23,10 @@ constexpr std::string_view synopsis =
 constexpr std::string_view closing =
     "Exit status:\n"
     "  0  the data file was written to its end\n"
-    "  1  the keyboard input ended, or the data file could not be created or\n"
-    "     written (what was saved stays in the file)\n"
+    "  1  the keyboard input ended, the screen could not be written, or the data\n"
+    "     file could not be created or written (what was saved stays in the file)\n"
     "  2  the command line was wrong (an unknown option); nothing was created\n"
+    "  130, 143  SIGINT or SIGTERM ended the dialogue (what was saved stays)\n"
     "\n"
     "The problem data file, ACDATA and these options are described in README.md\n"
     "and docs/ of the source distribution.\n";

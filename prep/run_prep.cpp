@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/console.hpp"
+#include "common/visible_text.hpp"
 #include "prep/aircraft_selection.hpp"
 #include "prep/data_file.hpp"
 #include "prep/dialogue.hpp"
@@ -69,7 +70,10 @@ std::int32_t askProblemCount(Dialogue& dialogue) {
     dialogue.prompt(" INPUT: NUMBER OF PROBLEMS= ");
     const std::optional<std::int32_t> count =
         problemCountOf(dialogue.readLine("the number of problems"));
-    if (count) return *count;
+    if (!count) continue;
+    // korvan refuses a file whose header announces a negative count.
+    if (*count >= 0) return *count;
+    dialogue.message(" THE NUMBER OF PROBLEMS MUST BE FROM 0 TO 999!");
   }
 }
 
@@ -84,11 +88,7 @@ void enterProblem(Dialogue& dialogue, WorkingProblem& problem, int problemNumber
   }
   reviewLayers(dialogue, problem, problemNumber, file);
 
-  problem.loadSource = askLoadSource(dialogue, aircraftFile);
-  if (problem.loadSource == LoadSource::aircraftFile &&
-      !loadFromAircraftFile(dialogue, problem, aircraftFile)) {
-    problem.loadSource = LoadSource::typed;
-  }
+  problem.loadSource = chooseLoadSource(dialogue, problem, aircraftFile);
   if (problem.loadSource == LoadSource::typed) {
     askLoadedAreaCount(dialogue, problem);
     for (int area = 1; area <= problem.loadedAreaCount; ++area) {
@@ -107,25 +107,55 @@ void enterProblem(Dialogue& dialogue, WorkingProblem& problem, int problemNumber
   reviewPositions(dialogue, problem, file);
 }
 
+// What the data file holds when an interrupt ends the dialogue.
+void reportInterrupt(std::ostream& errors, int signal, const DataFile* file,
+                     std::optional<std::int32_t> announced, int completeProblems) {
+  errors << "korvan-prep: interrupted by " << interruptName(signal) << "; ";
+  if (file == nullptr) {
+    errors << "no data file was created\n";
+    return;
+  }
+  errors << "the data file \"" << visibleText(file->name()) << "\" holds " << completeProblems
+         << " complete problem" << (completeProblems == 1 ? "" : "s");
+  if (announced) errors << " of the " << *announced << " announced";
+  errors << '\n';
+}
+
 }  // namespace
 
 int runPrep(std::istream& keyboard, std::ostream& screen, std::ostream& errors,
             const std::filesystem::path& directory) {
+  NoInterrupts none;
+  return runPrep(keyboard, screen, errors, directory, none);
+}
+
+int runPrep(std::istream& keyboard, std::ostream& screen, std::ostream& errors,
+            const std::filesystem::path& directory, Interrupts& interrupts) {
   static const Layout stopLine("1X 'Stop - Program terminated.'");
   Console console(keyboard, screen);
   Dialogue dialogue(console, errors);
   std::unique_ptr<DataFile> file;
+  std::optional<std::int32_t> announced;
+  int completeProblems = 0;  // all three groups saved
   try {
     file = createDataFile(dialogue, directory);
     const std::int32_t problemCount = askProblemCount(dialogue);
+    announced = problemCount;
     writeFileHeader(*file, problemCount);
     WorkingProblem problem;
     for (int problemNumber = 1; problemNumber <= problemCount; ++problemNumber) {
       enterProblem(dialogue, problem, problemNumber, *file, directory / aircraftFileName);
+      completeProblems = problemNumber;
     }
-  } catch (const KeyboardClosed& closed) {
+  } catch (const DialogueEnded& ended) {
     screen.flush();
-    errors << "korvan-prep: " << closed.what();
+    // An interrupt ends the keyboard's wait, and so the dialogue.
+    if (const int signal = interrupts.caught()) {
+      interrupts.stopCatching();
+      reportInterrupt(errors, signal, file.get(), announced, completeProblems);
+      return interruptedStatus(signal);
+    }
+    errors << "korvan-prep: " << ended.what();
     // Before a name was accepted there is no data file to speak of.
     if (file) errors << "; the data file keeps the groups saved so far";
     errors << '\n';

@@ -5,15 +5,23 @@
 // data file are looked up in the given directory.
 //
 // Returns the exit status: 0 at the normal end, 1 when the keyboard input
-// ended or the data file could not be created or written (with a message
-// on the error stream; what was saved before stays in the file).
+// ended, the screen could not be written, or the data file could not be
+// created or written; 130 or 143 when an interrupt (SIGINT, SIGTERM) ended
+// a wait for an answer. Each comes with a message on the error stream; what
+// was saved before stays in the file.
 
 #include <filesystem>
 #include <istream>
 #include <ostream>
 
+#include "common/interrupts.hpp"
+
 namespace korvan::prep {
 
+int runPrep(std::istream& keyboard, std::ostream& screen, std::ostream& errors,
+            const std::filesystem::path& directory, Interrupts& interrupts);
+
+// The same, never interrupted (a run inside a test).
 int runPrep(std::istream& keyboard, std::ostream& screen, std::ostream& errors,
             const std::filesystem::path& directory);
 

@@ -1,7 +1,7 @@
 #pragma once
 // What keeps a group from being saved: a value that its field would write as
 // asterisks, or that korvan would read back as invalid data (a thickness or
-// modulus of zero or less, a Poisson's ratio of 1 or more in magnitude, a
+// modulus of zero or less, a Poisson's ratio above .5 or of -1 or less, a
 // radius of zero, a position outside its layer). Each refusal is a message
 // naming the entry and its limit; an empty list means the group may be saved.
 

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "prep/data_fields.hpp"
+
 namespace korvan::prep {
 
 std::optional<double> writtenValue(double value, int width, int decimals);
@@ -15,5 +17,8 @@ std::optional<long long> writtenHundredths(double value, int width, int decimals
 // A value rounded as the file holds it, in single precision (the value
 // itself when its field cannot hold it).
 float heldAsWritten(float value, int width, int decimals);
+inline float heldAsWritten(float value, DataField field) {
+  return heldAsWritten(value, field.width, field.decimals);
+}
 
 }  // namespace korvan::prep

@@ -1,11 +1,13 @@
 #include "analysis/driver/analysis_warnings.hpp"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <ios>
 #include <sstream>
 
 #include "analysis/driver/normalisation.hpp"
+#include "common/field_notation.hpp"
 
 namespace korvan {
 
@@ -86,6 +88,28 @@ void collectDepthWarnings(const Problem& problem, AnalysisWarnings& warnings) {
   }
 }
 
+// A slip value is shown in the report in F10.0, as a whole number. One that
+// is not whole (0.5, 1.4) is analysed as given but shows as another value
+// ("1." for both), so the report would not tell the interface's condition.
+// Under full slip (a 0 at interface 1 or 2) the other values are not used;
+// negative values are refused before the analysis.
+void collectSlipWarnings(const Problem& problem, AnalysisWarnings& warnings) {
+  if (problem.slip[0] == 0.0 || problem.slip[1] == 0.0) return;
+  for (std::size_t k = 0; k < problem.slip.size(); ++k) {
+    const double value = problem.slip[k];
+    if (!(value > 0.0) || !std::isfinite(value) || value == std::floor(value)) continue;
+    std::array<char, 32> given{};
+    const auto written = std::to_chars(given.data(), given.data() + given.size(), value);
+    std::string shown = notation::formatFixed(value, 10, 0);
+    shown.erase(0, shown.find_first_not_of(' '));
+    warnings.push_back({AnalysisWarning::Subject::problem, 0,
+                        "SLIP VALUE " + std::string(given.data(), written.ptr) + " OF INTERFACE " +
+                            std::to_string(k + 1) +
+                            " IS NOT A WHOLE NUMBER: IT IS ANALYSED AS GIVEN, THE REPORT SHOWS " +
+                            shown});
+  }
+}
+
 }  // namespace
 
 std::string subjectOf(const AnalysisWarning& warning) {
@@ -106,6 +130,7 @@ std::string describe(const AnalysisWarning& warning) {
 }
 
 void collectDataWarnings(const Problem& problem, AnalysisWarnings& warnings) {
+  collectSlipWarnings(problem, warnings);
   collectLoadWarnings(problem, warnings);
   collectDepthWarnings(problem, warnings);
 }

@@ -32,6 +32,7 @@ std::string subjectOf(const AnalysisWarning& warning);
 std::string describe(const AnalysisWarning& warning);
 
 // Appends the warnings that the problem's data give before it is solved: a
+// slip value that is not a whole number (the report shows it rounded), a
 // loaded-area radius of more than 8 times the thickness of layer 1, a depth
 // outside its layer by more than 0.005 in, and a depth of 0 in a layer other
 // than 1.

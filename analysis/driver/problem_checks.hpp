@@ -11,8 +11,8 @@ namespace korvan {
 
 // The reason why the problem cannot be analysed, or nullopt. Checks the
 // layer data (thicknesses of layers 1 to 4 and moduli above 0, Poisson's
-// ratios strictly between -1 and 1) and that every value the analysis
-// reads is a finite number.
+// ratios above -1 and at most .5, slip values not negative) and that every
+// value the analysis reads is a finite number.
 std::optional<std::string_view> findInvalidProblemData(const Problem& problem);
 
 }  // namespace korvan

@@ -92,4 +92,14 @@ void writeCsvRows(std::ostream& out, const ProblemResults& results) {
   }
 }
 
+void writeCsvNote(std::ostream& out, std::int32_t problemNumber, std::string_view text) {
+  std::string line;
+  appendInteger(line, problemNumber);
+  line += ",\"\",";
+  line += csvField(text);
+  // position, layer, the values and the warnings empty
+  line.append(2 + positionValueNames.size() + 1, ',');
+  out << line << lineEnd;
+}
+
 }  // namespace korvan

@@ -19,6 +19,10 @@ void writeCsvHeader(std::ostream& out);
 // the status column, its value cells empty.
 void writeCsvRows(std::ostream& out, const ProblemResults& results);
 
+// A row about the run rather than a problem's results: the problem number,
+// an empty title, the text in the status column, every other cell empty.
+void writeCsvNote(std::ostream& out, std::int32_t problemNumber, std::string_view text);
+
 // A text as an RFC 4180 field: in double quotes, each quote doubled.
 std::string csvField(std::string_view text);
 

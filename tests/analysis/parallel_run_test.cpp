@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "analysis/job_options.hpp"
 #include "analysis/run_analysis.hpp"
+#include "common/interrupts.hpp"
 #include "tests/analysis/analysis_test_support.hpp"
 #include "tests/analysis/study_file.hpp"
 
@@ -35,10 +37,24 @@ struct RunOutput {
   std::string json;
 };
 
+// SIGINT, as korvan sees it from the given check on: the run looks once
+// before each problem it analyses, so the interrupt falls before the
+// problem that many places into the range, whatever the number of jobs.
+class InterruptAtCheck final : public Interrupts {
+ public:
+  explicit InterruptAtCheck(int check) : check_(check) {}
+  int caught() const override { return check_ > 0 && ++checks_ >= check_ ? SIGINT : 0; }
+  void stopCatching() override {}
+
+ private:
+  int check_;  // 0: never
+  mutable int checks_ = 0;
+};
+
 // Runs korvan in a folder of its own, so that every run's files have the
 // same names (the JSON document names the report).
 RunOutput analyseIn(const fs::path& folder, const std::string& dataFile,
-                    std::vector<std::string> arguments) {
+                    std::vector<std::string> arguments, int interruptAtCheck = 0) {
   fs::create_directory(folder);
   const fs::path previous = fs::current_path();
   fs::current_path(folder);
@@ -48,7 +64,9 @@ RunOutput analyseIn(const fs::path& folder, const std::string& dataFile,
   std::istringstream keyboard;
   std::ostringstream screen, errors;
   RunOutput output;
-  output.status = runAnalysis(arguments, keyboard, screen, errors, testing::FixedClock{});
+  InterruptAtCheck interrupts(interruptAtCheck);
+  output.status =
+      runAnalysis(arguments, keyboard, screen, errors, testing::FixedClock{}, interrupts);
   output.screen = screen.str();
   output.errors = errors.str();
   output.report = readFile("study.rpt");
@@ -93,6 +111,7 @@ struct IdentityCase {
   int status;              // of every run
   long sections;           // page breaks in the report
   const char* errorsHave;  // a text that standard error holds; "" when it is empty
+  int interruptAtCheck = 0;
 };
 
 void PrintTo(const IdentityCase& row, std::ostream* out) {
@@ -105,7 +124,8 @@ class AnyNumberOfJobs : public testing::ScratchDirectory,
 TEST_P(AnyNumberOfJobs, WritesWhatOneJobWrites) {
   const IdentityCase& row = GetParam();
   const std::string dataFile = row.file();
-  const RunOutput serial = analyseIn("jobs-1", dataFile, withJobs(row.options, 1));
+  const RunOutput serial =
+      analyseIn("jobs-1", dataFile, withJobs(row.options, 1), row.interruptAtCheck);
   EXPECT_EQ(serial.status, row.status) << serial.errors;
   EXPECT_EQ(sectionsOf(serial.report), row.sections);
   if (*row.errorsHave == '\0') {
@@ -118,7 +138,8 @@ TEST_P(AnyNumberOfJobs, WritesWhatOneJobWrites) {
     int jobs;
   } runs[] = {{"jobs-2", 2}, {"jobs-7", 7}, {"all-cores", availableCores()}};
   for (const auto& run : runs) {
-    const RunOutput parallel = analyseIn(run.folder, dataFile, withJobs(row.options, run.jobs));
+    const RunOutput parallel =
+        analyseIn(run.folder, dataFile, withJobs(row.options, run.jobs), row.interruptAtCheck);
     EXPECT_EQ(parallel.status, serial.status) << run.folder;
     EXPECT_EQ(parallel.errors, serial.errors) << run.folder;
     EXPECT_TRUE(parallel.screen == serial.screen) << run.folder << ": the screens differ";
@@ -185,7 +206,21 @@ INSTANTIATE_TEST_SUITE_P(
                      {"--problems", "5-8"},
                      1,
                      4,
-                     "problem 31, line "}),
+                     "problem 31, line "},
+        IdentityCase{"interrupted_before_problem_20",
+                     [] { return studyFile(60); },
+                     {},
+                     130,
+                     15,
+                     "korvan: interrupted by SIGINT; problems 20 to 60 were not analysed\n",
+                     20},
+        IdentityCase{"problems_10_to_40_interrupted_before_14",
+                     [] { return studyFile(60); },
+                     {"--problems", "10-40"},
+                     130,
+                     3,
+                     "korvan: interrupted by SIGINT; problems 14 to 40 were not analysed\n",
+                     5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The problems of a range keep their own numbers: the range's report is the

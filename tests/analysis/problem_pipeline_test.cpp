@@ -55,7 +55,10 @@ class CountingStages {
               piece.number = problem.number;
               return piece;
             },
-            [this](std::int32_t number, bool) { announced.push_back(number); },
+            [this](std::int32_t number, bool) {
+              announced.push_back(number);
+              return true;
+            },
             [this](const ProblemPiece& piece) {
               written.push_back(piece.number);
               --inFlight_;

@@ -67,7 +67,7 @@ class AnalysisRun : public testing::ScratchDirectory {
 };
 
 TEST_F(AnalysisRun, NoProblemsGiveAnEmptyReport) {
-  for (const char* count : {"           0\n", "          -3\n", "0"}) {
+  for (const char* count : {"           0\n", "0"}) {
     const Outcome outcome = run(std::string(header) + count);
     EXPECT_EQ(outcome.status, 0) << count;
     EXPECT_EQ(outcome.screen, "KORVAN \n") << count;

@@ -121,6 +121,53 @@ TEST(SingleToken, RoundsOnceFromTheDecimalText) {
   EXPECT_EQ(parseSingle("1.5.3"), std::nullopt);
 }
 
+// A real too small for its precision reads as 0, however its digits are
+// spread over the mantissa: the decimal position of the first significant
+// digit decides, not the length of the text.
+struct UnderflowCase {
+  std::string token;
+  bool single;                 // a single-precision field, else double
+  std::optional<float> value;  // 0 for an underflow, nullopt for an overflow
+};
+
+void PrintTo(const UnderflowCase& row, std::ostream* out) {
+  *out << row.token.substr(0, 40) << (row.single ? " (single)" : " (double)");
+}
+
+class TinyAndHugeReals : public ::testing::TestWithParam<UnderflowCase> {};
+
+TEST_P(TinyAndHugeReals, UnderflowIsZeroAndOverflowIsRefused) {
+  const UnderflowCase& row = GetParam();
+  const std::optional<double> value =
+      row.single ? std::optional<double>(parseSingle(row.token)) : parseReal(row.token);
+  ASSERT_EQ(value.has_value(), row.value.has_value()) << row.token;
+  if (value) {
+    EXPECT_EQ(*value, 0.0);
+    EXPECT_EQ(std::signbit(*value), row.token[0] == '-');
+  }
+}
+
+const std::string fiftyDigitOne = "1." + std::string(49, '0');        // 50 digits, 1.000...0
+const std::string fortyNineZeros = "." + std::string(49, '0') + "1";  // 1e-50
+const std::string fiftyDigits = "1" + std::string(49, '0');           // 1e49
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, TinyAndHugeReals,
+    ::testing::Values(UnderflowCase{fiftyDigitOne + "e-50", true, 0.0f},
+                      UnderflowCase{"-" + fiftyDigitOne + "e-50", true, 0.0f},
+                      UnderflowCase{fiftyDigitOne + "e-400", false, 0.0f},
+                      UnderflowCase{fortyNineZeros, true, 0.0f},
+                      UnderflowCase{"0" + fortyNineZeros + "e-300", false, 0.0f},
+                      UnderflowCase{fortyNineZeros + "e+3", true, 0.0f},
+                      // 50 digits before the point: 1e49 * 1e-96 underflows in single.
+                      UnderflowCase{fiftyDigits + "e-96", true, 0.0f},
+                      UnderflowCase{fiftyDigits + ".000e-380", false, 0.0f},
+                      // The same digits with smaller exponents are too large.
+                      UnderflowCase{fiftyDigits, true, std::nullopt},
+                      UnderflowCase{fiftyDigits + "e-5", true, std::nullopt},
+                      UnderflowCase{fortyNineZeros + "e+90", true, std::nullopt},
+                      UnderflowCase{fiftyDigitOne + "e39", true, std::nullopt}));
+
 class TextLines final : public LineSource {
  public:
   explicit TextLines(const std::string& text) : in_(text), source_(in_) {}

@@ -134,6 +134,53 @@ TEST(AircraftFile, TakesEveryLineOfTheGearEvenWithoutWheels) {
   EXPECT_EQ(savedPositions(prep), depthsUnder("     5.00    6.00"));
 }
 
+// A gear of as many wheels as a problem holds fills every loaded area.
+TEST(AircraftFile, TakesAGearOfTwentyWheels) {
+  std::string wheels;
+  for (int wheel = 0; wheel < 20; ++wheel) wheels += std::to_string(10 * wheel) + ".0 0.0 ";
+  PrepSession prep;
+  prep.writeFile("ACDATA", " 1\n'TWENTY WHEELS' 200.0 0.0 1.0 20.0 0.0 5.0 20 1\n" + wheels +
+                               "\n0.0 0.0\n0\n0\n0\n");
+  const Session session = prep.run(aircraftScript(joined({{"1"}, confirmed})));
+  EXPECT_EQ(session.status, 0) << session.errors;
+  const std::vector<std::string> loads = savedLoads(prep);
+  ASSERT_EQ(loads.size(), 20u);
+  EXPECT_EQ(loads.front(), "   10000.   5.000     .00     .00");
+  EXPECT_EQ(loads.back(), "   10000.   5.000  190.00     .00");
+}
+
+// The gear fills its wheels only: a loaded area that a raised count brings
+// in afterwards shows what the working problem held before (here the
+// zeros of the start), and its radius of 0 is refused at saving.
+TEST(AircraftFile, ARaisedCountAfterTheGearShowsTheEntriesLeftOver) {
+  PrepSession prep;
+  prep.writeFile("ACDATA", oneAircraft);
+  const Session session = prep.run(joined({exampleFileName,
+                                           oneProblem,
+                                           exampleLayers,
+                                           save,
+                                           aircraftSource,
+                                           {"1"},
+                                           confirmed,
+                                           {"1", "3"},
+                                           save,
+                                           {"1", "2"},
+                                           save,
+                                           save}));
+  EXPECT_EQ(session.status, 0) << session.errors;
+  EXPECT_NE(session.screen.find(" 4) LOADED AREA NUMBER  3\n"
+                                "    RADIUS OF LOADED AREA (IN) :       .00\n"
+                                "    VERTICAL LOAD (LB)         :        0.\n"
+                                "    X-COORDINATE  (IN)         :       .00\n"
+                                "    Y-COORDINATE  (IN)         :       .00\n"),
+            std::string::npos)
+      << session.screen;
+  EXPECT_EQ(occurrences(session.screen, " LOADED AREA 3: RADIUS MUST BE FROM .001 TO 999.999 IN.!"),
+            1u);
+  EXPECT_EQ(savedLoads(prep), (std::vector<std::string>{"   47500.   6.000     .00     .00",
+                                                        "   47500.   6.000   30.00     .00"}));
+}
+
 struct ListCase {
   int aircraft;
   std::string rows;
@@ -269,16 +316,18 @@ void PrintTo(const RefusedGearCase& row, std::ostream* out) {
 
 class RefusedGear : public ::testing::TestWithParam<RefusedGearCase> {};
 
-// A gear that a problem cannot hold is refused and the list shown again.
-TEST_P(RefusedGear, ShowsTheListAgain) {
+// A gear that a problem cannot hold is refused and the load source asked
+// again, below the message: another aircraft can be chosen, or the loads
+// typed in.
+TEST_P(RefusedGear, AsksForTheLoadSourceAgain) {
   const RefusedGearCase& row = GetParam();
   PrepSession prep;
   prep.writeFile("ACDATA", " 2\n" + row.firstGear + oneAircraft.substr(3));
-  const Session session = prep.run(aircraftScript({"1", "", "", "2", "", ""}));
+  const Session session = prep.run(aircraftScript({"1", "", "", "2", "2", "", ""}));
   EXPECT_EQ(session.status, 0);
-  EXPECT_NE(session.screen.find("==> " + row.refusal + "\n\nTHERE ARE CURRENTLY  2 AIRCRAFT"),
-            std::string::npos)
+  EXPECT_NE(session.screen.find("==> " + row.refusal + "\n\nDO YOU WANT TO:\n"), std::string::npos)
       << session.screen;
+  EXPECT_EQ(occurrences(session.screen, "THERE ARE CURRENTLY  2 AIRCRAFT"), 2u);
   EXPECT_EQ(savedLoads(prep).size(), 2u);
 }
 

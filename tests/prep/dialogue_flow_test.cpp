@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProblemCount,
                                            ProblemCountCase{{"0"}, "           0", 0},
                                            ProblemCountCase{{""}, "           0", 0},
                                            ProblemCountCase{{" 0 5"}, "           0", 0},
-                                           ProblemCountCase{{"-2"}, "          -2", 0},
+                                           ProblemCountCase{{"-2", "-1", "0"}, "           0", 0},
                                            ProblemCountCase{{"x", "1.5", "3"}, "           3", 1}));
 
 struct EndOfInputCase {

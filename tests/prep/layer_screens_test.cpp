@@ -223,12 +223,15 @@ INSTANTIATE_TEST_SUITE_P(
         LayerRefusalCase{
             16, "-10000", " LAYER 5: MODULUS MUST BE FROM 1 TO 99999999 PSI!", {"2", "5", "10000"}},
         LayerRefusalCase{
-            7, "1.0", " LAYER 2: POISSON'S RATIO MUST BE FROM -.99 TO .99!", {"4", "2", ".4"}},
-        // .995 is written as 1.00; -.996 as -1.00, too wide for F4.2.
+            7, "1.0", " LAYER 2: POISSON'S RATIO MUST BE FROM -.99 TO .50!", {"4", "2", ".4"}},
+        // Above .5 the bulk modulus would be negative; .506 is held as .51.
         LayerRefusalCase{
-            3, ".995", " LAYER 1: POISSON'S RATIO MUST BE FROM -.99 TO .99!", {"4", "1", ".35"}},
+            3, ".506", " LAYER 1: POISSON'S RATIO MUST BE FROM -.99 TO .50!", {"4", "1", ".35"}},
         LayerRefusalCase{
-            15, "-.996", " LAYER 4: POISSON'S RATIO MUST BE FROM -.99 TO .99!", {"4", "4", ".45"}},
+            17, ".77", " LAYER 5: POISSON'S RATIO MUST BE FROM -.99 TO .50!", {"4", "5", ".45"}},
+        // -.996 is written as -1.00, too wide for F4.2.
+        LayerRefusalCase{
+            15, "-.996", " LAYER 4: POISSON'S RATIO MUST BE FROM -.99 TO .50!", {"4", "4", ".45"}},
         LayerRefusalCase{
             6, "0.04", " LAYER 2: THICKNESS MUST BE FROM .1 TO 999.9 IN.!", {"3", "2", "12"}},
         LayerRefusalCase{

@@ -102,6 +102,51 @@ TEST(LoadAndPositionEntry, CountsBeyondTheCapacitiesAreAskedAgain) {
   EXPECT_EQ(lines[21], "           1");
 }
 
+// A count equal to the capacity is taken, and every entry up to it saved.
+TEST(LoadAndPositionEntry, CountsAtTheCapacitiesAreTaken) {
+  Script loads = {"20"};
+  for (int area = 1; area <= 20; ++area) {
+    loads.insert(loads.end(), {"1000", "5", std::to_string(10 * area), "0"});
+  }
+  Script positions = {"50"};
+  for (int position = 1; position <= 50; ++position) {
+    positions.insert(positions.end(), {"5", std::to_string(position), "0", "50"});
+  }
+  PrepSession prep;
+  const Session session =
+      prep.run(joined({exampleUpToLoads, typedLoads, loads, save, positions, save}));
+  EXPECT_EQ(session.status, 0) << session.errors;
+  EXPECT_EQ(session.screen.find("MUST BE FROM 0 TO"), std::string::npos);
+  const std::vector<std::string> lines = linesOf(prep.fileText("check.dat"));
+  ASSERT_EQ(lines.size(), 13u + 5 + 20 + 5 + 50);
+  EXPECT_EQ(lines[15], "          20");
+  EXPECT_EQ(lines[37], "    1000.   5.000  200.00     .00");
+  EXPECT_EQ(lines[40], "          50");
+  EXPECT_EQ(lines.back(), "    5    50.00     .00   50.00");
+}
+
+// Coordinates of 100 in. and more in magnitude fill their F7.2 fields:
+// 1000 and -100 are inside them, and so are the limits themselves.
+TEST(LoadAndPositionReview, CoordinatesOfAHundredAndMoreAreSaved) {
+  PrepSession prep;
+  const Session session =
+      prep.run(joined({exampleUpToLoads,
+                       typedLoads,
+                       {"2", "9000", "5.35", "1000", "-100"},
+                       {"9000", "5.35", "9999.99", "-999.99"},
+                       save,
+                       {"2", "5", "1000", "-100", "100", "5", "-999.99", "9999.99", "1000"},
+                       save}));
+  EXPECT_EQ(session.status, 0) << session.errors;
+  EXPECT_EQ(session.screen.find("COORDINATE MUST BE"), std::string::npos) << session.screen;
+  const std::vector<std::string> lines = linesOf(prep.fileText("check.dat"));
+  ASSERT_EQ(lines.size(), 13u + 5 + 2 + 5 + 2);
+  EXPECT_EQ(lines[18], "    9000.   5.350 1000.00 -100.00");
+  EXPECT_EQ(lines[19], "    9000.   5.350 9999.99 -999.99");
+  EXPECT_EQ(lines[25], "    5  1000.00 -100.00  100.00");
+  EXPECT_EQ(lines[26], "    5  -999.99 9999.99 1000.00");
+}
+
 TEST(LoadAndPositionReview, ValuesNeverEnteredAreRefusedAtSaving) {
   // Raising the count brings in an area that holds the starting zeros.
   PrepSession prep;

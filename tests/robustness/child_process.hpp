@@ -2,14 +2,15 @@
 // Runs one of the programs as a child process, the way a user or a script
 // would: in a directory of its own, with standard input fed from a pipe that
 // is closed after the given text (or closed from the start), standard output
-// caught in a file and standard error through a pipe, an optional limit on
-// the size of the files it writes, and a time limit after which it is killed
-// as hung.
+// caught in a file (or through a pipe) and standard error through a pipe, an
+// optional limit on the size of the files it writes, and a time limit after
+// which it is killed as hung.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -80,7 +81,14 @@ struct ChildRun {
   // What the keyboard holds before it is closed; nullopt: standard input is
   // closed from the start.
   std::optional<std::string> keyboard = std::string();
-  bool keepScreen = true;                      // false: standard output to /dev/null
+  // The keyboard stays open after its text, until the child has ended.
+  bool keyboardStaysOpen = false;
+  bool keepScreen = true;  // false: standard output to /dev/null
+  // Standard output through a pipe instead of a file, so that no limit on
+  // the size of files touches it; the test can watch it and close it.
+  bool screenThroughPipe = false;
+  // Standard output or standard error (1, 2) closed from the start.
+  std::vector<int> closedAtStart;
   std::size_t screenTail = std::string::npos;  // keep only the screen's last bytes
   std::optional<rlim_t> fileSizeLimit;         // bytes; SIGXFSZ ignored, so writes fail
   std::vector<std::string> environment;        // NAME=value, over the test's own
@@ -96,107 +104,235 @@ struct ChildResult {
   long peakResidentKb = 0;  // the child's peak resident memory
 };
 
-inline ChildResult runChild(const ChildRun& run) {
-  const std::filesystem::path screenFile = run.directory / ".screen";
-  int keyboard[2] = {-1, -1};
-  if (run.keyboard && pipe(keyboard) != 0) throw std::runtime_error("no pipe");
-  // Standard error through a pipe, which no limit on file sizes touches.
-  int errors[2] = {-1, -1};
-  if (pipe(errors) != 0) throw std::runtime_error("no pipe");
-
-  std::vector<std::string> words{run.program};
-  words.insert(words.end(), run.arguments.begin(), run.arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> environment;
-  const auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string inherited(*entry);
-    bool replaced = false;
-    for (const std::string& given : run.environment) {
-      replaced = replaced || nameOf(given) == nameOf(inherited);
-    }
-    if (!replaced) environment.push_back(inherited);
+// A child running: started by the constructor, watched and signalled by
+// the test, ended by finish(). Every wait polls the child's state, and
+// gives up at the run's time limit.
+class ChildProcess {
+ public:
+  explicit ChildProcess(const ChildRun& run)
+      : run_(run),
+        screenFile_(run.directory / ".screen"),
+        deadline_(std::chrono::steady_clock::now() + run.timeLimit) {
+    // The test writes to pipes whose reader may have gone; the child gets
+    // the default disposition back before exec.
+    ::signal(SIGPIPE, SIG_IGN);
+    if (run.keyboard && pipe(keyboard_) != 0) throw std::runtime_error("no pipe");
+    // Standard error through a pipe, which no limit on file sizes touches.
+    if (pipe(errors_) != 0) throw std::runtime_error("no pipe");
+    if (run.screenThroughPipe && pipe(screen_) != 0) throw std::runtime_error("no pipe");
+    start();
   }
-  environment.insert(environment.end(), run.environment.begin(), run.environment.end());
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
+  ~ChildProcess() {
+    if (!ended_) finish();
+  }
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
 
-  const pid_t child = fork();
-  if (child < 0) throw std::runtime_error("no fork");
-  if (child == 0) {
-    // Only async-signal-safe calls from here to exec.
-    if (run.keyboard) {
-      dup2(keyboard[0], STDIN_FILENO);
-      close(keyboard[0]);
-      close(keyboard[1]);
-    } else {
-      close(STDIN_FILENO);
+  pid_t pid() const { return child_; }
+
+  // Reads the screen pipe until it holds the text; false when the child
+  // ended or the time ran out first.
+  bool waitForScreen(const std::string& text) {
+    for (;;) {
+      drainOutput();
+      if (result_.screen.find(text) != std::string::npos) return true;
+      if (exited() || timeUp()) return false;
+      pause();
     }
-    const int out = run.keepScreen ? open(screenFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
-                                   : open("/dev/null", O_WRONLY);
-    if (out < 0 || chdir(run.directory.c_str()) != 0) _exit(126);
-    dup2(out, STDOUT_FILENO);
-    dup2(errors[1], STDERR_FILENO);
-    close(out);
-    close(errors[0]);
-    close(errors[1]);
-    if (run.fileSizeLimit) {
-      signal(SIGXFSZ, SIG_IGN);  // an ignored signal stays ignored across exec
-      const rlimit limit{*run.fileSizeLimit, *run.fileSizeLimit};
-      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
-    }
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
   }
 
-  ChildResult result;
-  close(errors[1]);
-  fcntl(errors[0], F_SETFL, O_NONBLOCK);
-  const auto drainErrors = [&] {
-    char buffer[4096];
-    for (ssize_t count; (count = read(errors[0], buffer, sizeof buffer)) > 0;) {
-      result.errors.append(buffer, static_cast<std::size_t>(count));
+  // Without reading it, waits until the screen pipe is full: the child is
+  // then held in, or just before, its next write to the screen.
+  bool waitUntilScreenPipeIsFull() {
+    const int capacity = fcntl(screen_[0], F_GETPIPE_SZ);
+    for (;;) {
+      int unread = 0;
+      if (ioctl(screen_[0], FIONREAD, &unread) == 0 && unread >= capacity) return true;
+      if (exited() || timeUp()) return false;
+      pause();
     }
-  };
-  if (run.keyboard) {
-    close(keyboard[0]);
-    // The answers are short; the pipe holds them all before the child reads.
+  }
+
+  // Closes the test's end of the screen pipe: the child's next write to
+  // the screen fails.
+  void closeScreen() {
+    drainOutput();
+    close(screen_[0]);
+    screen_[0] = -1;
+  }
+
+  void sendSignal(int signal) { kill(child_, signal); }
+
+  // Waits until the child catches the signal (has a handler installed), or
+  // no longer catches it (it was delivered and the default disposition is
+  // back); false when the child ended or the time ran out first.
+  bool waitUntilCaught(int signal) { return waitForHandler(signal, true); }
+  bool waitUntilNotCaught(int signal) { return waitForHandler(signal, false); }
+
+  // More typed lines, for a keyboard that stays open.
+  void type(const std::string& text) {
     std::size_t written = 0;
-    while (written < run.keyboard->size()) {
-      const ssize_t count =
-          write(keyboard[1], run.keyboard->data() + written, run.keyboard->size() - written);
-      if (count <= 0) break;  // the child has gone; what it did not read is of no matter
+    while (written < text.size()) {
+      const ssize_t count = write(keyboard_[1], text.data() + written, text.size() - written);
+      if (count <= 0) break;  // the child has gone
       written += static_cast<std::size_t>(count);
     }
-    close(keyboard[1]);
   }
-  const auto deadline = std::chrono::steady_clock::now() + run.timeLimit;
-  int status = 0;
-  rusage usage{};
-  for (;;) {
-    const pid_t ended = wait4(child, &status, WNOHANG, &usage);
-    drainErrors();
-    if (ended == child) break;
-    if (ended < 0 && errno != EINTR) throw std::runtime_error("wait4 failed");
-    if (std::chrono::steady_clock::now() > deadline) {
-      result.hung = true;
-      kill(child, SIGKILL);
-      wait4(child, &status, 0, &usage);
-      break;
+
+  // Waits for the end (killing the child when the time is up) and gives
+  // what it left.
+  ChildResult finish() {
+    while (!exited()) {
+      drainOutput();
+      if (timeUp()) {
+        result_.hung = true;
+        kill(child_, SIGKILL);
+        wait4(child_, &status_, 0, &usage_);
+        ended_ = true;
+        break;
+      }
+      pause();
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    drainOutput();
+    closeIfOpen(errors_[0]);
+    closeIfOpen(screen_[0]);
+    closeIfOpen(keyboard_[1]);
+    if (WIFEXITED(status_)) result_.status = WEXITSTATUS(status_);
+    if (WIFSIGNALED(status_)) result_.signal = WTERMSIG(status_);
+    result_.peakResidentKb = usage_.ru_maxrss;
+    if (run_.keepScreen && !run_.screenThroughPipe) {
+      result_.screen = readTail(screenFile_, run_.screenTail);
+    }
+    std::filesystem::remove(screenFile_);
+    return result_;
   }
-  drainErrors();
-  close(errors[0]);
-  if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-  result.peakResidentKb = usage.ru_maxrss;
-  if (run.keepScreen) result.screen = readTail(screenFile, run.screenTail);
-  std::filesystem::remove(screenFile);
-  return result;
+
+ private:
+  const ChildRun& run_;
+  std::filesystem::path screenFile_;
+  std::chrono::steady_clock::time_point deadline_;
+  int keyboard_[2] = {-1, -1};
+  int errors_[2] = {-1, -1};
+  int screen_[2] = {-1, -1};
+  pid_t child_ = -1;
+  bool ended_ = false;
+  int status_ = 0;
+  rusage usage_{};
+  ChildResult result_;
+
+  static void closeIfOpen(int& descriptor) {
+    if (descriptor >= 0) close(descriptor);
+    descriptor = -1;
+  }
+  static void pause() { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
+  bool timeUp() const { return std::chrono::steady_clock::now() > deadline_; }
+
+  bool waitForHandler(int signal, bool caught) {
+    const std::string path = "/proc/" + std::to_string(child_) + "/status";
+    for (;;) {
+      std::ifstream status(path);
+      for (std::string line; std::getline(status, line);) {
+        if (!line.starts_with("SigCgt:")) continue;
+        const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+        if (((mask >> (signal - 1)) & 1U) == (caught ? 1U : 0U)) return true;
+      }
+      if (exited() || timeUp()) return false;
+      pause();
+    }
+  }
+
+  bool exited() {
+    if (ended_) return true;
+    const pid_t ended = wait4(child_, &status_, WNOHANG, &usage_);
+    if (ended < 0 && errno != EINTR) throw std::runtime_error("wait4 failed");
+    ended_ = ended == child_;
+    return ended_;
+  }
+
+  void drainOutput() {
+    const auto drain = [](int from, std::string& into) {
+      if (from < 0) return;
+      char buffer[4096];
+      for (ssize_t count; (count = read(from, buffer, sizeof buffer)) > 0;) {
+        into.append(buffer, static_cast<std::size_t>(count));
+      }
+    };
+    drain(errors_[0], result_.errors);
+    drain(screen_[0], result_.screen);
+  }
+
+  void start() {
+    std::vector<std::string> words{run_.program};
+    words.insert(words.end(), run_.arguments.begin(), run_.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment;
+    const auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      const std::string inherited(*entry);
+      bool replaced = false;
+      for (const std::string& given : run_.environment) {
+        replaced = replaced || nameOf(given) == nameOf(inherited);
+      }
+      if (!replaced) environment.push_back(inherited);
+    }
+    environment.insert(environment.end(), run_.environment.begin(), run_.environment.end());
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    child_ = fork();
+    if (child_ < 0) throw std::runtime_error("no fork");
+    if (child_ == 0) {
+      // Only async-signal-safe calls from here to exec.
+      if (run_.keyboard) {
+        dup2(keyboard_[0], STDIN_FILENO);
+        close(keyboard_[0]);
+        close(keyboard_[1]);
+      } else {
+        close(STDIN_FILENO);
+      }
+      const int out = run_.screenThroughPipe ? screen_[1]
+                      : run_.keepScreen
+                          ? open(screenFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                          : open("/dev/null", O_WRONLY);
+      if (out < 0 || chdir(run_.directory.c_str()) != 0) _exit(126);
+      dup2(out, STDOUT_FILENO);
+      dup2(errors_[1], STDERR_FILENO);
+      close(out);
+      if (run_.screenThroughPipe) close(screen_[0]);
+      close(errors_[0]);
+      close(errors_[1]);
+      for (const int descriptor : run_.closedAtStart) close(descriptor);
+      ::signal(SIGPIPE, SIG_DFL);
+      if (run_.fileSizeLimit) {
+        ::signal(SIGXFSZ, SIG_IGN);  // an ignored signal stays ignored across exec
+        const rlimit limit{*run_.fileSizeLimit, *run_.fileSizeLimit};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+      }
+      execve(argv[0], argv.data(), envp.data());
+      _exit(127);
+    }
+
+    closeIfOpen(errors_[1]);
+    fcntl(errors_[0], F_SETFL, O_NONBLOCK);
+    if (run_.screenThroughPipe) {
+      closeIfOpen(screen_[1]);
+      fcntl(screen_[0], F_SETFL, O_NONBLOCK);
+    }
+    if (run_.keyboard) {
+      closeIfOpen(keyboard_[0]);
+      // The answers are short; the pipe holds them all before the child
+      // reads. What a child that has gone did not read is of no matter.
+      type(*run_.keyboard);
+      if (!run_.keyboardStaysOpen) closeIfOpen(keyboard_[1]);
+    }
+  }
+};
+
+inline ChildResult runChild(const ChildRun& run) {
+  return ChildProcess(run).finish();
 }
 
 // The answers typed, each ended by Enter.

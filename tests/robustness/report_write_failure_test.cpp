@@ -1,7 +1,9 @@
 // A file that cannot be written in full. The programs run under a limit on
 // the size of the files they write (with SIGXFSZ ignored, a write beyond it
 // fails with EFBIG, as on a full disk): a report or data file cut short
-// must end the run with status 1 and a message, never a silent success.
+// must end the run with status 1 and a message, never a silent success, and
+// end it there: nothing after the failed write is asked or analysed. The
+// screen comes through a pipe, which the limit does not touch.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "tests/robustness/child_process.hpp"
+#include "tests/robustness/data_files.hpp"
 
 namespace korvan::robustness {
 namespace {
@@ -18,35 +21,15 @@ namespace fs = std::filesystem;
 
 const fs::path examples = fs::path(KORVAN_SOURCE_DIR) / "examples";
 
-// Three problems: the example file's record three times over.
-std::string threeProblems() {
-  const std::string example = readText(examples / "two_layer_check.dat");
-  std::size_t header = 0;
-  for (int line = 0; line < 3; ++line) header = example.find('\n', header) + 1;
-  const std::string record = example.substr(header);
-  return "     NO. OF PROBLEMS\n     ***************\n           3\n" + record + record + record;
-}
-
 ChildResult analyse(const ScratchDirectory& directory, std::optional<rlim_t> limit) {
-  writeText(directory / "three.dat", threeProblems());
+  writeText(directory / "three.dat", repeatedExample(3));
   ChildRun run;
   run.program = KORVAN_BINARY;
   run.arguments = {"three.dat", "three.rpt"};
   run.directory = directory.path();
-  run.keepScreen = false;  // the screen echo is not a file and has no limit
+  run.screenThroughPipe = true;
   run.fileSizeLimit = limit;
   return runChild(run);
-}
-
-std::string withoutDates(const std::string& report) {
-  std::string kept;
-  for (std::size_t at = 0; at < report.size();) {
-    const std::size_t end = std::min(report.find('\n', at), report.size() - 1) + 1;
-    const std::string line = report.substr(at, end - at);
-    if (line.find("EXECUTED: ") == std::string::npos) kept += line;
-    at = end;
-  }
-  return kept;
 }
 
 // Where a limit falls: an absolute size, or a size relative to the end of
@@ -58,6 +41,8 @@ struct LimitCase {
   Mark mark;
   long offset;
   int status;
+  const char* seen;    // on the screen: how far the run went
+  const char* unseen;  // not on the screen: what comes after the failed write
 };
 
 void PrintTo(const LimitCase& row, std::ostream* out) {
@@ -65,6 +50,12 @@ void PrintTo(const LimitCase& row, std::ostream* out) {
 }
 
 class ReportCutShort : public ::testing::TestWithParam<LimitCase> {};
+
+// The progress lines of the three problems, and the closing line.
+constexpr const char* problem1 = "EXECUTING PROBLEM NO. ===>          1\n";
+constexpr const char* problem2 = "EXECUTING PROBLEM NO. ===>          2\n";
+constexpr const char* problem3 = "EXECUTING PROBLEM NO. ===>          3\n";
+constexpr const char* korvanClosing = "\nKORVAN \n";
 
 TEST_P(ReportCutShort, EndsTheRunWithStatusOneAndAMessage) {
   const LimitCase& row = GetParam();
@@ -86,6 +77,10 @@ TEST_P(ReportCutShort, EndsTheRunWithStatusOneAndAMessage) {
   ASSERT_FALSE(result.hung);
   ASSERT_EQ(result.signal, 0);
   EXPECT_EQ(result.status, row.status) << result.errors;
+  EXPECT_NE(result.screen.find(row.seen), std::string::npos) << result.screen;
+  if (*row.unseen != '\0') {
+    EXPECT_EQ(result.screen.find(row.unseen), std::string::npos) << result.screen;
+  }
   const std::string report = readText(directory / "three.rpt");
   if (row.status == 0) {
     EXPECT_EQ(result.errors, "");
@@ -104,11 +99,12 @@ TEST_P(ReportCutShort, EndsTheRunWithStatusOneAndAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, ReportCutShort,
-    ::testing::Values(LimitCase{"within_the_first_section", Mark::start, 1000, 1},
-                      LimitCase{"just_short_of_the_first_section", Mark::firstSection, -1, 1},
-                      LimitCase{"within_the_second_section", Mark::firstSection, 500, 1},
-                      LimitCase{"one_byte_short", Mark::wholeReport, -1, 1},
-                      LimitCase{"exactly_enough", Mark::wholeReport, 0, 0}),
+    ::testing::Values(
+        LimitCase{"within_the_first_section", Mark::start, 1000, 1, problem1, problem2},
+        LimitCase{"just_short_of_the_first_section", Mark::firstSection, -1, 1, problem1, problem2},
+        LimitCase{"within_the_second_section", Mark::firstSection, 500, 1, problem2, problem3},
+        LimitCase{"one_byte_short", Mark::wholeReport, -1, 1, problem3, korvanClosing},
+        LimitCase{"exactly_enough", Mark::wholeReport, 0, 0, korvanClosing, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The device that is always full exists, so it is refused as a report name
@@ -133,6 +129,11 @@ TEST(ReportOnTheFullDevice, IsRefusedAndTheRunEnds) {
 // written ends the dialogue at once.
 class DataFileCutShort : public ::testing::TestWithParam<LimitCase> {};
 
+constexpr const char* countPrompt = "INPUT: NUMBER OF PROBLEMS= ";
+constexpr const char* layerReview = "ENTER NUMBER TO CHANGE - 0 TO SAVE  ==> ";
+constexpr const char* positionReview = "POSITION  LAYER   X, IN.    Y, IN.    Z, IN.";
+constexpr const char* prepClosing = "Stop - Program terminated.";
+
 const std::vector<std::string> exampleScript = {"check.dat", "1",     "TWO-LAYER CHECK",
                                                 "500000",    "4",     "0.35",
                                                 "1",         "50000", "12",
@@ -156,12 +157,16 @@ TEST_P(DataFileCutShort, EndsTheDialogueWithStatusOneAndAMessage) {
   run.program = KORVAN_PREP_BINARY;
   run.directory = directory.path();
   run.keyboard = typed(exampleScript, exampleScript.size());
-  run.keepScreen = false;
+  run.screenThroughPipe = true;
   run.fileSizeLimit = static_cast<rlim_t>(mark + row.offset);
   const ChildResult result = runChild(run);
   ASSERT_FALSE(result.hung);
   ASSERT_EQ(result.signal, 0);
   EXPECT_EQ(result.status, row.status) << result.errors;
+  EXPECT_NE(result.screen.find(row.seen), std::string::npos) << result.screen;
+  if (*row.unseen != '\0') {
+    EXPECT_EQ(result.screen.find(row.unseen), std::string::npos) << result.screen;
+  }
   const std::string written = readText(directory / "check.dat");
   if (row.status == 0) {
     EXPECT_EQ(written, example);
@@ -172,12 +177,16 @@ TEST_P(DataFileCutShort, EndsTheDialogueWithStatusOneAndAMessage) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, DataFileCutShort,
-                         ::testing::Values(LimitCase{"within_the_header", Mark::start, 30, 1},
-                                           LimitCase{"within_the_layer_group", Mark::start, 300, 1},
-                                           LimitCase{"one_byte_short", Mark::wholeReport, -1, 1},
-                                           LimitCase{"exactly_enough", Mark::wholeReport, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Limits, DataFileCutShort,
+    ::testing::Values(
+        // The header is reported before the first group is typed.
+        LimitCase{"within_the_header", Mark::start, 30, 1, countPrompt,
+                  "INPUT TITLE FOR PROBLEM NO."},
+        LimitCase{"within_the_layer_group", Mark::start, 300, 1, layerReview, "DO YOU WANT TO:"},
+        LimitCase{"one_byte_short", Mark::wholeReport, -1, 1, positionReview, prepClosing},
+        LimitCase{"exactly_enough", Mark::wholeReport, 0, 0, prepClosing, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace korvan::robustness

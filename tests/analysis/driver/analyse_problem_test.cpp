@@ -421,7 +421,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"NaNModulus", [](Problem& p) { p.modulus[2] = std::nan(""); },
                     "THE MODULUS OF LAYER 3 IS 0 OR LESS"},
         RefusalCase{"PoissonRatioOne", [](Problem& p) { p.poissonRatio[0] = 1.0; },
-                    "THE POISSON'S RATIO OF LAYER 1 IS NOT BETWEEN -1 AND 1"},
+                    "THE POISSON'S RATIO OF LAYER 1 IS ABOVE .5"},
+        // A negative bulk modulus, however little above the incompressible .5.
+        RefusalCase{"PoissonRatioJustAboveOneHalf",
+                    [](Problem& p) { p.poissonRatio[2] = std::nextafter(0.5, 1.0); },
+                    "THE POISSON'S RATIO OF LAYER 3 IS ABOVE .5"},
         RefusalCase{"PoissonRatioMinusOne", [](Problem& p) { p.poissonRatio[3] = -1.0; },
                     "THE POISSON'S RATIO OF LAYER 4 IS NOT BETWEEN -1 AND 1"},
         RefusalCase{"InfiniteModulus", [](Problem& p) { p.modulus[0] = INFINITY; }, notFinite},

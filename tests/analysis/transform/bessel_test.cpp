@@ -117,11 +117,22 @@ TEST(BesselJ0J1, ZeroDistanceOrZeroParameterGivesOneAndZero) {
 }
 
 TEST(BesselJ0J1, ArgumentsOutsideTheDomainEndTheSeries) {
-  // Not reachable from the analysis, but no argument may keep a series running.
+  // Not reachable from the analysis, but no argument may keep a series
+  // running: the first term that is not finite ends it.
   const double inf = std::numeric_limits<double>::infinity();
-  besselJ0J1(-inf, 1.0);
-  besselJ0J1(std::numeric_limits<double>::quiet_NaN(), 1.0);
-  SUCCEED();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  // -inf takes the series (it is not above 16): the first term is -(h/1)^2
+  // = -inf, and J1 = x * (1 + t1) / 2 with t1 = -inf turns positive.
+  EXPECT_EQ(besselJ0Series(-inf).terms, 1);
+  EXPECT_EQ(besselJ1Series(-inf).terms, 1);
+  const BesselPair atMinusInf = besselJ0J1(-inf, 1.0);
+  EXPECT_EQ(atMinusInf.j0, -inf);
+  EXPECT_EQ(atMinusInf.j1, inf);
+  EXPECT_EQ(besselJ0Series(nan).terms, 1);
+  EXPECT_EQ(besselJ1Series(nan).terms, 1);
+  const BesselPair atNan = besselJ0J1(nan, 1.0);
+  EXPECT_TRUE(std::isnan(atNan.j0));
+  EXPECT_TRUE(std::isnan(atNan.j1));
 }
 
 TEST(BesselJ1Array, WritesExactlyTheFirstCountEntries) {

@@ -1,0 +1,54 @@
+#pragma once
+// Problem data files for the runs of korvan: the example file's one record,
+// repeated, and reports compared without their date lines.
+
+#include <filesystem>
+#include <string>
+
+#include "tests/robustness/child_process.hpp"
+
+namespace korvan::robustness {
+
+inline const std::string fileHeading = "     NO. OF PROBLEMS\n     ***************\n";
+
+inline std::string exampleFile() {
+  return readText(std::filesystem::path(KORVAN_SOURCE_DIR) / "examples" / "two_layer_check.dat");
+}
+
+// The example file's one problem record (23 lines), after its 3 header lines.
+inline std::string exampleRecord() {
+  const std::string example = exampleFile();
+  std::size_t at = 0;
+  for (int line = 0; line < 3; ++line) at = example.find('\n', at) + 1;
+  return example.substr(at);
+}
+
+// A file of the example's record the given number of times.
+inline std::string repeatedExample(int problems) {
+  std::string count = std::to_string(problems);
+  std::string file = fileHeading + " " + std::string(11 - count.size(), ' ') + count + "\n";
+  for (int problem = 0; problem < problems; ++problem) file += exampleRecord();
+  return file;
+}
+
+// The report without its "EXECUTED: " lines, which hold the minute of the run.
+inline std::string withoutDates(const std::string& report) {
+  std::string kept;
+  for (std::size_t at = 0; at < report.size();) {
+    const std::size_t end = std::min(report.find('\n', at), report.size() - 1) + 1;
+    const std::string line = report.substr(at, end - at);
+    if (line.find("EXECUTED: ") == std::string::npos) kept += line;
+    at = end;
+  }
+  return kept;
+}
+
+inline long countOf(const std::string& text, const std::string& piece) {
+  long count = 0;
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace korvan::robustness

@@ -1,0 +1,258 @@
+// SIGINT and SIGTERM sent to either program while it runs. korvan finishes
+// the problem in hand, says in the report, on the screen and on standard
+// error which problems were not analysed, and ends with 130 or 143; a
+// second signal ends it at once. korvan-prep, waiting for an answer, names
+// its data file and how many problems it holds complete.
+//
+// Nothing here guesses timing: korvan is held by a full screen pipe (its
+// output is far more than the pipe holds), korvan-prep by a keyboard that
+// stays open, and a signal is sent once the child is seen to catch it.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/robustness/child_process.hpp"
+#include "tests/robustness/data_files.hpp"
+
+namespace korvan::robustness {
+namespace {
+
+constexpr int manyProblems = 40;  // about 150 kB on the screen
+
+std::string completeReport() {
+  const ScratchDirectory directory;
+  writeText(directory / "many.dat", repeatedExample(manyProblems));
+  ChildRun run;
+  run.program = KORVAN_BINARY;
+  run.arguments = {"many.dat", "many.rpt"};
+  run.directory = directory.path();
+  run.keepScreen = false;
+  EXPECT_EQ(runChild(run).status, 0);
+  return readText(directory / "many.rpt");
+}
+
+// The report's first sections: up to the page break of the next one.
+std::string firstSections(const std::string& report, long sections) {
+  std::size_t end = 0;
+  for (long section = 0; section <= sections && end != std::string::npos; ++section) {
+    end = report.find("\f\n", section == 0 ? 0 : end + 1);
+  }
+  return report.substr(0, end);
+}
+
+struct SignalCase {
+  int signal;
+  int status;
+  const char* name;
+  const char* jobs;  // the value of --jobs; nullptr: every core, without the option
+  const char* label;
+};
+
+void PrintTo(const SignalCase& row, std::ostream* out) {
+  *out << row.label;
+}
+
+class KorvanInterrupted : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(KorvanInterrupted, NamesTheProblemsNotAnalysed) {
+  const SignalCase& row = GetParam();
+  const std::string whole = completeReport();
+  const ScratchDirectory directory;
+  writeText(directory / "many.dat", repeatedExample(manyProblems));
+  ChildRun run;
+  run.program = KORVAN_BINARY;
+  run.arguments = {"--csv", "many.csv", "--json", "many.json", "many.dat", "many.rpt"};
+  // With several jobs the problems after the one written last may be
+  // finished already; they are left out all the same.
+  if (row.jobs != nullptr) run.arguments.push_back(std::string("--jobs=") + row.jobs);
+  run.directory = directory.path();
+  run.screenThroughPipe = true;
+  ChildProcess child(run);
+  ASSERT_TRUE(child.waitUntilCaught(row.signal));
+  ASSERT_TRUE(child.waitUntilScreenPipeIsFull());
+  child.sendSignal(row.signal);
+  const ChildResult result = child.finish();
+  ASSERT_FALSE(result.hung);
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.status, row.status);
+
+  // The sections before the interrupt are complete; the line after them
+  // names the first problem not analysed.
+  const std::string report = readText(directory / "many.rpt");
+  const std::size_t lastLine = report.rfind('\n', report.size() - 2) + 1;
+  const std::string line = report.substr(lastLine);
+  const long analysed = countOf(report, "\f\n");
+  ASSERT_GE(analysed, 1);
+  ASSERT_LT(analysed, manyProblems);
+  const std::string notAnalysed =
+      "PROBLEMS " + std::to_string(analysed + 1) + " TO " + std::to_string(manyProblems);
+  EXPECT_EQ(line, " RUN INTERRUPTED: " + notAnalysed + " WERE NOT ANALYSED\n");
+  EXPECT_EQ(withoutDates(report.substr(0, lastLine)), withoutDates(firstSections(whole, analysed)));
+  EXPECT_TRUE(result.screen.ends_with("RUN INTERRUPTED: " + notAnalysed + " WERE NOT ANALYSED\n"));
+  const std::string message = std::string("interrupted by ") + row.name + "; problems " +
+                              std::to_string(analysed + 1) + " to " + std::to_string(manyProblems) +
+                              " were not analysed";
+  EXPECT_EQ(result.errors, "korvan: " + message + "\n");
+
+  // The results files end with the same record: the CSV with a row of the
+  // first problem not analysed, the JSON document with its end object.
+  const std::string csv = readText(directory / "many.csv");
+  const std::size_t lastRow = csv.rfind("\r\n", csv.size() - 3) + 2;
+  EXPECT_EQ(csv.substr(lastRow), std::to_string(analysed + 1) +
+                                     ",\"\",\"RUN INTERRUPTED: " + notAnalysed +
+                                     " WERE NOT ANALYSED\"" + std::string(27, ',') + "\r\n");
+  const nlohmann::json json = nlohmann::json::parse(readText(directory / "many.json"));
+  EXPECT_EQ(json["problems"].size(), static_cast<std::size_t>(analysed));
+  EXPECT_EQ(json["end"], nlohmann::json({{"status", "interrupted"},
+                                         {"problems_declared", manyProblems},
+                                         {"first_problem_not_analysed", analysed + 1},
+                                         {"message", message}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, KorvanInterrupted,
+    ::testing::Values(SignalCase{SIGINT, 130, "SIGINT", "1", "SIGINT"},
+                      SignalCase{SIGTERM, 143, "SIGTERM", "1", "SIGTERM"},
+                      SignalCase{SIGINT, 130, "SIGINT", "2", "SIGINT_2_jobs"},
+                      SignalCase{SIGTERM, 143, "SIGTERM", "7", "SIGTERM_7_jobs"},
+                      SignalCase{SIGINT, 130, "SIGINT", nullptr, "SIGINT_all_cores"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// The first signal is caught and its default disposition put back; the
+// second, while korvan is still held by the screen, ends it at once.
+TEST(KorvanInterruptedTwice, EndsAtTheSecondSignal) {
+  const ScratchDirectory directory;
+  writeText(directory / "many.dat", repeatedExample(manyProblems));
+  ChildRun run;
+  run.program = KORVAN_BINARY;
+  run.arguments = {"many.dat", "many.rpt"};
+  run.directory = directory.path();
+  run.screenThroughPipe = true;
+  ChildProcess child(run);
+  ASSERT_TRUE(child.waitUntilCaught(SIGINT));
+  ASSERT_TRUE(child.waitUntilScreenPipeIsFull());
+  child.sendSignal(SIGINT);
+  ASSERT_TRUE(child.waitUntilNotCaught(SIGINT));
+  child.sendSignal(SIGINT);
+  const ChildResult result = child.finish();
+  ASSERT_FALSE(result.hung);
+  // Killed by the second signal: the first was caught, and korvan, held by
+  // the screen, could not end by itself in between.
+  EXPECT_EQ(result.signal, SIGINT);
+  EXPECT_EQ(result.errors, "");
+}
+
+// At a prompt for a file name the interrupt ends the wait for the keyboard.
+TEST(KorvanInterruptedAtAPrompt, EndsBeforeAnythingIsAnalysed) {
+  const ScratchDirectory directory;
+  writeText(directory / "many.dat", repeatedExample(2));
+  ChildRun run;
+  run.program = KORVAN_BINARY;
+  run.directory = directory.path();
+  run.keyboard = "many.dat\n";
+  run.keyboardStaysOpen = true;
+  run.screenThroughPipe = true;
+  ChildProcess child(run);
+  ASSERT_TRUE(child.waitUntilCaught(SIGINT));
+  ASSERT_TRUE(child.waitForScreen("ENTER OUTPUT DATA FILENAME = "));
+  child.sendSignal(SIGINT);
+  const ChildResult result = child.finish();
+  ASSERT_FALSE(result.hung);
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.status, 130);
+  EXPECT_EQ(result.errors,
+            "korvan: interrupted by SIGINT before both file names were given; nothing was "
+            "analysed\n");
+  EXPECT_EQ(countOf(result.screen, "EXECUTING PROBLEM"), 0);
+}
+
+// korvan-prep waiting for an answer: the answers so far are typed and the
+// keyboard stays open.
+struct PrepSignalCase {
+  const char* name;
+  std::vector<std::string> answers;
+  const char* waitingAt;  // the prompt shown last
+  int signal;
+  int status;
+  const char* message;
+  std::size_t linesSaved;  // of the example file, whose count line is then
+  const char* countLine;   // this one
+};
+
+void PrintTo(const PrepSignalCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class PrepInterrupted : public ::testing::TestWithParam<PrepSignalCase> {};
+
+TEST_P(PrepInterrupted, NamesTheDataFileAndTheProblemsComplete) {
+  const PrepSignalCase& row = GetParam();
+  const ScratchDirectory directory;
+  ChildRun run;
+  run.program = KORVAN_PREP_BINARY;
+  run.directory = directory.path();
+  run.keyboard = typed(row.answers, row.answers.size());
+  run.keyboardStaysOpen = true;
+  run.screenThroughPipe = true;
+  ChildProcess child(run);
+  ASSERT_TRUE(child.waitUntilCaught(row.signal));
+  ASSERT_TRUE(child.waitForScreen(row.waitingAt));
+  child.sendSignal(row.signal);
+  const ChildResult result = child.finish();
+  ASSERT_FALSE(result.hung);
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.status, row.status);
+  EXPECT_EQ(result.errors, std::string("korvan-prep: ") + row.message + "\n");
+  EXPECT_EQ(countOf(result.screen, "Stop - Program terminated."), 0);
+  std::string expected = exampleFile();
+  std::size_t end = 0;
+  for (std::size_t line = 0; line < row.linesSaved; ++line) end = expected.find('\n', end) + 1;
+  expected.resize(end);
+  if (row.linesSaved >= 3) expected.replace(expected.find("           1\n"), 12, row.countLine);
+  EXPECT_EQ(readText(directory / "check.dat"), expected);
+}
+
+const std::vector<std::string> layers = {
+    "TWO-LAYER CHECK", "500000", "4",   "0.35", "1",     "50000", "12",  ".40",   "1",
+    "20000",           "10",     ".45", "1",    "15000", "20",    ".45", "10000", ".45"};
+
+std::vector<std::string> answers(std::vector<std::string> before,
+                                 const std::vector<std::string>& after) {
+  before.insert(before.end(), layers.begin(), layers.end());
+  before.insert(before.end(), after.begin(), after.end());
+  return before;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, PrepInterrupted,
+    ::testing::Values(
+        PrepSignalCase{"before_a_name",
+                       {},
+                       "==> ",
+                       SIGINT,
+                       130,
+                       "interrupted by SIGINT; no data file was created",
+                       0,
+                       ""},
+        PrepSignalCase{"at_the_positions",
+                       answers({"check.dat", "1"}, {"0", "1", "1", "9000", "5.35", "0", "0", "0"}),
+                       "ENTER NUMBER OF EVALUATION POSITIONS ==> ", SIGINT, 130,
+                       "interrupted by SIGINT; the data file \"check.dat\" holds 0 complete "
+                       "problems of the 1 announced",
+                       19, "           1"},
+        PrepSignalCase{
+            "after_a_complete_problem",
+            answers({"check.dat", "2"}, {"0", "1", "1", "9000", "5.35", "0", "0", "0", "2", "1",
+                                         "0", "0", "0", "2", "0", "0", "4", "0"}),
+            "INPUT TITLE FOR PROBLEM NO.  2", SIGTERM, 143,
+            "interrupted by SIGTERM; the data file \"check.dat\" holds 1 complete "
+            "problem of the 2 announced",
+            26, "           2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace korvan::robustness
