@@ -29,6 +29,7 @@ class CountingStages {
   int throwInWork = 0;                    // the problem whose work throws; 0: none
   int throwInRead = 0;                    // the problem whose reading throws
   int lastWritten = 0;                    // the write of this problem ends the run; 0: none
+  int lastAnnounced = 0;                  // the announcement of this problem ends the run; 0: none
   std::chrono::microseconds workTime{0};  // each work at least this long
 
   PipelineStages stages() {
@@ -57,7 +58,7 @@ class CountingStages {
             },
             [this](std::int32_t number, bool) {
               announced.push_back(number);
-              return true;
+              return number != lastAnnounced;
             },
             [this](const ProblemPiece& piece) {
               written.push_back(piece.number);
@@ -111,6 +112,16 @@ TEST_P(PipelineWorkers, WriteThatEndsTheRunIsTheLast) {
   EXPECT_EQ(counting.announced, oneTo(40));
   // The reader stops within the window.
   EXPECT_LE(counting.reads(), 40 + 2 * workers);
+}
+
+// As an interrupt seen between two problems ends the run.
+TEST_P(PipelineWorkers, AnnouncementThatEndsTheRunLeavesItsProblemUnwritten) {
+  const int workers = GetParam();
+  CountingStages counting(150);
+  counting.lastAnnounced = 40;
+  runPipeline(workers, counting.stages());
+  EXPECT_EQ(counting.written, oneTo(39));
+  EXPECT_EQ(counting.announced, oneTo(40));
 }
 
 TEST_P(PipelineWorkers, ExceptionOfAWorkComesOutInItsProblemsPlace) {
