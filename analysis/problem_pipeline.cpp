@@ -77,10 +77,16 @@ void Pipeline::readProblems() {
       slot->state = SlotState::read;
       ++readCount_;
     }
-    if (!more || fault) readingEnded_ = true;
-    problemRead_.notify_all();
-    stateChanged_.notify_one();
-    if (readingEnded_) return;
+    if (!more || fault) {
+      readingEnded_ = true;
+      problemRead_.notify_all();  // every worker that waits may end
+      stateChanged_.notify_one();
+      return;
+    }
+    // One worker for the problem; the writer only when it waits for it
+    // (problems are read in order, so it waits for no later one).
+    problemRead_.notify_one();
+    if (item == writtenCount_) stateChanged_.notify_one();
   }
 }
 
@@ -88,12 +94,14 @@ void Pipeline::workOnProblems() {
   const auto window = static_cast<std::int64_t>(slots_.size());
   for (;;) {
     Slot* slot = nullptr;
+    std::int64_t item = 0;
     {
       std::unique_lock lock(mutex_);
       problemRead_.wait(lock,
                         [&] { return stopping_ || takenCount_ < readCount_ || readingEnded_; });
       if (stopping_ || takenCount_ == readCount_) return;
-      slot = &slots_[static_cast<std::size_t>(takenCount_++ % window)];
+      item = takenCount_++;
+      slot = &slots_[static_cast<std::size_t>(item % window)];
       slot->state = SlotState::working;
     }
     std::exception_ptr fault;
@@ -107,7 +115,8 @@ void Pipeline::workOnProblems() {
     const std::lock_guard lock(mutex_);
     slot->workFault = fault;
     slot->state = SlotState::done;
-    stateChanged_.notify_one();
+    // The writer waits for the problem after the last one written only.
+    if (item == writtenCount_) stateChanged_.notify_one();
   }
 }
 

@@ -33,7 +33,10 @@ constexpr const char* structure =
 std::string record(const std::string& title, const std::vector<std::string>& loads,
                    const std::vector<std::string>& positions) {
   std::ostringstream text;
-  text << "TITLE\n*\n" << title << "\nH\nH\n" << structure << "H\nH\n" << loads.size() << "\nH\nH\n";
+  text << "TITLE\n*\n"
+       << title << "\nH\nH\n"
+       << structure << "H\nH\n"
+       << loads.size() << "\nH\nH\n";
   for (const std::string& load : loads) text << load << '\n';
   text << "H\nH\n" << positions.size() << "\nH\nH\n";
   for (const std::string& position : positions) text << position << '\n';
@@ -70,14 +73,28 @@ int problemCount() {
   return given != nullptr ? std::atoi(given) : 10000;
 }
 
-// The study file, written once per problem kind for the whole benchmark.
-fs::path studyFile(const std::string& name, const std::string& record) {
-  static const fs::path folder = [] {
+// A temporary folder for the study files, removed at the end.
+class StudyFolder {
+ public:
+  StudyFolder() {
     std::string pattern = (fs::temp_directory_path() / "korvan-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    return fs::path(pattern);
-  }();
-  const fs::path path = folder / (name + ".dat");
+    path_ = pattern;
+  }
+  ~StudyFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// The study file, written once per problem kind for the whole benchmark.
+fs::path studyFile(const std::string& name, const std::string& record) {
+  static const StudyFolder folder;
+  const fs::path path = folder.path() / (name + ".dat");
   if (!fs::exists(path)) {
     std::ofstream file(path, std::ios::binary);
     file << "H\nH\n" << problemCount() << '\n';
