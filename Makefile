@@ -10,6 +10,11 @@
 # configure.log and build.log in the build folder; warnings and errors of
 # CMake and of the compiler show as they come.
 #
+# `make install PREFIX=DIR` installs the programs, the library, its headers
+# and CMake package, the man pages and the examples under DIR (/usr/local
+# by default); `make package` builds the Debian package
+# build-package/korvan_VERSION_amd64.deb in a build of its own for /usr.
+#
 # `make test-sanitize` runs every test again in a build of its own with
 # AddressSanitizer and UndefinedBehaviorSanitizer; `make fuzz` builds the
 # fuzz targets with clang and runs each for FUZZ_SECONDS on its seed corpus;
@@ -17,6 +22,8 @@
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
+PACKAGE_BUILD ?= build-package
+PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 12
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 EXAMPLE ?= examples/two_layer_check.dat
@@ -38,7 +45,7 @@ compile = MAKEFLAGS= cmake --build $(1) -j $(JOBS) $(if $(2),--target $(2)) >$(1
 PROGRAMS_ONLY = -DKORVAN_BUILD_TESTS=OFF -DKORVAN_BUILD_BENCHMARKS=OFF
 EVERYTHING = -DKORVAN_BUILD_TESTS=ON -DKORVAN_BUILD_BENCHMARKS=ON
 
-.PHONY: all programs build run test bench test-sanitize fuzz clean
+.PHONY: all programs build run test bench test-sanitize fuzz install package clean
 
 all: build
 
@@ -90,5 +97,32 @@ fuzz:
 	@$(call compile,$(FUZZ_BUILD))
 	@tests/fuzz/run_fuzzers $(FUZZ_BUILD)/tests/fuzz $(FUZZ_SECONDS)
 
+# What `cmake --install` installs: the programs and both libraries.
+INSTALLED = korvan korvan-prep korvan_library korvan_library_static
+
+install:
+	@$(SETUP) programs
+	@echo "configuring $(BUILD) (Release)"
+	@$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=Release \
+	  $$([ -f $(BUILD)/CMakeCache.txt ] || echo "$(PROGRAMS_ONLY)"))
+	@echo "building the programs and the library ($(JOBS) jobs)"
+	@$(call compile,$(BUILD),$(INSTALLED))
+	@echo "installing into $(PREFIX)"
+	@cmake --install $(BUILD) --prefix "$(PREFIX)" >$(BUILD)/install.log || \
+	  { echo "installing failed; the log is $(BUILD)/install.log" >&2; exit 1; }
+
+package:
+	@$(SETUP) package
+	@echo "configuring $(PACKAGE_BUILD) (Release, installed in /usr)"
+	@$(call configure,$(PACKAGE_BUILD),-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DKORVAN_DEBIAN_PACKAGE=ON $(PROGRAMS_ONLY))
+	@echo "building the programs and the library ($(JOBS) jobs)"
+	@$(call compile,$(PACKAGE_BUILD))
+	@echo "building the Debian package"
+	@rm -f $(PACKAGE_BUILD)/korvan_*.deb
+	@cd $(PACKAGE_BUILD) && cpack -G DEB >cpack.log || \
+	  { echo "cpack failed; the log is $(PACKAGE_BUILD)/cpack.log" >&2; exit 1; }
+	@echo "package: $$(ls $(PACKAGE_BUILD)/korvan_*.deb)"
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)

@@ -102,7 +102,7 @@ std::optional<ReadFailure> readLoadedAreas(Reader& reader, Problem& problem,
     problem.radius[i] = radius;
     problem.x[i] = x;
     problem.y[i] = y;
-    // A pressure that cannot be derived is 0, never an earlier problem's.
+    // A loaded area refused below keeps no pressure of an earlier problem.
     problem.pressure[i] = 0.0;
     if (!(radius > 0.0)) {
       note(unanalysable, numbered("RADIUS OF LOADED AREA", area) + " IS 0 OR LESS");

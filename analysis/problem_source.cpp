@@ -1,48 +1,9 @@
 #include "analysis/problem_source.hpp"
 
-#include <sstream>
-
+#include "analysis/data_file_messages.hpp"
 #include "analysis/problem_reader.hpp"
-#include "common/visible_text.hpp"
 
 namespace korvan {
-
-namespace {
-
-std::string dataFileError(const std::string& inputName, std::int32_t problemNumber) {
-  std::string message = "problem data file \"" + visibleText(inputName) + "\", ";
-  if (problemNumber > 0) {
-    message += "problem " + std::to_string(problemNumber) + ", ";
-  } else {
-    message += "file header, ";
-  }
-  return message;
-}
-
-}  // namespace
-
-std::string readFailureMessage(const std::string& inputName, std::int32_t problemNumber,
-                               const freeform::ReadFailure& failure) {
-  std::ostringstream message;
-  message << dataFileError(inputName, problemNumber);
-  if (failure.kind == freeform::ReadFailure::Kind::endOfInput) {
-    message << "after line " << failure.lineNumber << ": the file ends where the " << failure.item
-            << " was expected";
-  } else if (failure.kind == freeform::ReadFailure::Kind::outOfRange) {
-    message << "line " << failure.lineNumber << ": the " << failure.item << " is "
-            << visibleText(failure.found) << "; it must be " << failure.allowed;
-  } else {
-    message << "line " << failure.lineNumber << ": cannot read the " << failure.item << " from \""
-            << visibleText(failure.found) << "\"";
-  }
-  return message.str();
-}
-
-std::string lineTooLongMessage(const std::string& inputName, std::int32_t problemNumber,
-                               const freeform::LineTooLong& tooLong) {
-  return dataFileError(inputName, problemNumber) + "line " + std::to_string(tooLong.lineNumber()) +
-         ": " + tooLong.what();
-}
 
 bool ProblemSource::read(ReadProblem& next) {
   while (!ended_ && nextNumber_ <= problemCount_) {

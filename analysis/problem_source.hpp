@@ -28,13 +28,6 @@ struct ReadProblem {
   Problem problem;
 };
 
-// The messages about the problem data file; problemNumber 0 stands for the
-// file header.
-std::string readFailureMessage(const std::string& inputName, std::int32_t problemNumber,
-                               const freeform::ReadFailure& failure);
-std::string lineTooLongMessage(const std::string& inputName, std::int32_t problemNumber,
-                               const freeform::LineTooLong& tooLong);
-
 class ProblemSource {
  public:
   // The file header has been read: problemCount records follow. Problems

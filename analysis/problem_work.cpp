@@ -1,15 +1,12 @@
 #include "analysis/problem_work.hpp"
 
-#include <optional>
 #include <sstream>
-#include <string_view>
 
-#include "analysis/driver/analyse_problem.hpp"
 #include "analysis/driver/analysis_warnings.hpp"
 #include "analysis/problem_report.hpp"
 #include "analysis/results/csv_results.hpp"
 #include "analysis/results/json_results.hpp"
-#include "analysis/results/problem_results.hpp"
+#include "analysis/results/solved_problem.hpp"
 #include "common/console.hpp"
 
 namespace korvan {
@@ -23,19 +20,12 @@ ProblemPiece workOutProblem(ReadProblem& read, const AnalysisOptions& options, c
     return piece;
   }
   Problem& problem = read.problem;
-  const InputGeometry given = inputGeometryOf(problem);
-  AnalysisWarnings warnings;
-  IntegrationSummary summary;
-  std::string_view unanalysable = read.unanalysable;
-  if (unanalysable.empty()) {
-    collectDataWarnings(problem, warnings);
-    std::ostringstream errorLines;
-    writeWarningLines(warnings, read.number, errorLines);
-    piece.errorLines = errorLines.str();
-    if (const std::optional<std::string_view> reason = analyseProblem(problem, summary)) {
-      unanalysable = reason->empty() ? std::string_view("THE ANALYSIS GAVE NO RESULT") : *reason;
-    }
-  }
+  // The one path from a problem's data to its results, shared with the
+  // library.
+  const SolvedProblem solved = solveProblem(problem, read.unanalysable);
+  std::ostringstream errorLines;
+  writeWarningLines(solved.warnings, read.number, errorLines);
+  piece.errorLines = errorLines.str();
 
   // The section as the file and the screen get it: the screen starts each
   // section with no record open, right after the progress line.
@@ -44,16 +34,16 @@ ProblemPiece workOutProblem(ReadProblem& read, const AnalysisOptions& options, c
   std::istringstream noKeyboard;
   Console console(noKeyboard, screen);
   ReportOutput report(file, console);
-  if (unanalysable.empty()) {
+  if (solved.analysed()) {
     writeProblemReport(report, problem, read.number, clock.now());
   } else {
-    writeUnanalysableProblem(report, read.number, unanalysable);
+    writeUnanalysableProblem(report, read.number, solved.refusal);
   }
-  writeReportWarnings(report, warnings);
+  writeReportWarnings(report, solved.warnings);
   piece.reportText = file.str();
   piece.screenText = screen.str();
 
-  const ProblemResults results{read.number, problem, given, unanalysable, &summary, warnings};
+  const ProblemResults results = resultsOf(read.number, problem, solved);
   if (options.csvName) {
     std::ostringstream rows;
     writeCsvRows(rows, results);
@@ -61,7 +51,7 @@ ProblemPiece workOutProblem(ReadProblem& read, const AnalysisOptions& options, c
   }
   if (options.jsonName) piece.jsonProblem = serialised(problemJson(results));
   piece.outcome =
-      unanalysable.empty() ? ProblemPiece::Outcome::reported : ProblemPiece::Outcome::notAnalysed;
+      solved.analysed() ? ProblemPiece::Outcome::reported : ProblemPiece::Outcome::notAnalysed;
   return piece;
 }
 

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "analysis/analysis_options.hpp"
+#include "analysis/data_file_messages.hpp"
 #include "analysis/problem_pipeline.hpp"
 #include "analysis/problem_reader.hpp"
 #include "analysis/problem_report.hpp"

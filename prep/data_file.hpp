@@ -22,6 +22,9 @@ class DataFile {
  public:
   // Throws DataFileError when the file exists or cannot be created.
   explicit DataFile(const std::filesystem::path& path);
+  // Writes to a stream already open (a memory stream), which it closes at
+  // the end; name stands for it in messages.
+  DataFile(std::FILE* stream, const std::filesystem::path& name) : path_(name), file_(stream) {}
   ~DataFile();
   DataFile(const DataFile&) = delete;
   DataFile& operator=(const DataFile&) = delete;

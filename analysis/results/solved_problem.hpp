@@ -1,0 +1,37 @@
+#pragma once
+// One problem from its data to everything that an output shows of it: the
+// warnings about its data, the analysis, and how the integration went.
+// korvan's run and the library's analyse() both take this one path, so
+// their results cannot drift apart.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "analysis/driver/analyse_problem.hpp"
+#include "analysis/driver/analysis_warnings.hpp"
+#include "analysis/problem.hpp"
+#include "analysis/results/problem_results.hpp"
+
+namespace korvan {
+
+struct SolvedProblem {
+  InputGeometry given;  // the lengths as read, before the analysis scaled them
+  std::string refusal;  // why the problem was not analysed; empty when it was
+  AnalysisWarnings warnings;
+  IntegrationSummary integration;
+
+  bool analysed() const { return refusal.empty(); }
+};
+
+// Analyses the problem and fills its results. readingRefusal is the reason
+// why its data cannot be analysed as they were read (the reader's, or the
+// library's checks of its input); when it is not empty, nothing is
+// analysed and no warning is collected, and it becomes the refusal.
+SolvedProblem solveProblem(Problem& problem, std::string_view readingRefusal);
+
+// The view of the outputs (CSV rows, JSON object) of problem number
+// (1-based) once solved. Borrows both.
+ProblemResults resultsOf(std::int32_t number, const Problem& problem, const SolvedProblem& solved);
+
+}  // namespace korvan

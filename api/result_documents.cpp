@@ -1,0 +1,186 @@
+// The report, CSV and JSON documents of a list of problems, written by
+// korvan's own writers from korvan's own path through each problem.
+
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <streambuf>
+#include <system_error>
+
+#include "analysis/local_time.hpp"
+#include "analysis/output_file.hpp"
+#include "analysis/problem_report.hpp"
+#include "analysis/results/csv_results.hpp"
+#include "analysis/results/json_results.hpp"
+#include "analysis/results/solved_problem.hpp"
+#include "api/problem_conversion.hpp"
+#include "common/console.hpp"
+#include "common/version.hpp"
+#include "korvan/files.hpp"
+
+namespace korvan {
+
+namespace {
+
+// The report's echo on the screen goes nowhere.
+class DiscardingBuffer final : public std::streambuf {
+ protected:
+  int_type overflow(int_type character) override { return traits_type::not_eof(character); }
+  std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
+};
+
+struct Outputs {
+  std::ostream* report = nullptr;
+  std::ostream* csv = nullptr;
+  std::ostream* json = nullptr;
+};
+
+LocalTime executionTime(const ResultsOptions& options) {
+  if (!options.executed) return SystemClock().now();
+  const ReportTime& t = *options.executed;
+  return LocalTime{t.year, t.month, t.day, t.hour, t.minute};
+}
+
+// The three documents, problem by problem, as korvan's run writes them.
+class DocumentWriter {
+ public:
+  DocumentWriter(const Outputs& outputs, const ResultsOptions& options,
+                 const std::string& reportName)
+      : outputs_(outputs),
+        executed_(executionTime(options)),
+        screenStream_(&discarding_),
+        screen_(keyboard_, screenStream_) {
+    if (outputs_.report) report_ = std::make_unique<ReportOutput>(*outputs_.report, screen_);
+    if (outputs_.csv) writeCsvHeader(*outputs_.csv);
+    if (outputs_.json) {
+      json_ = std::make_unique<JsonDocument>(*outputs_.json);
+      json_->begin({{"program", "korvan"},
+                    {"version", std::string(projectVersion)},
+                    {"input_file", options.inputName},
+                    {"report_file", reportName}});
+    }
+  }
+
+  // False when the problem could not be analysed.
+  bool add(int number, const PavementProblem& input, const std::string& readingRefusal) {
+    Problem problem;
+    const std::optional<api::InputRefusal> refusal = api::toProblem(input, problem);
+    const std::string& refused =
+        !readingRefusal.empty() || !refusal ? readingRefusal : refusal->message;
+    const SolvedProblem solved = solveProblem(problem, refused);
+    if (report_) {
+      if (solved.analysed()) {
+        writeProblemReport(*report_, problem, number, executed_);
+      } else {
+        writeUnanalysableProblem(*report_, number, solved.refusal);
+      }
+      writeReportWarnings(*report_, solved.warnings);
+    }
+    const ProblemResults results = resultsOf(number, problem, solved);
+    if (outputs_.csv) writeCsvRows(*outputs_.csv, results);
+    if (json_) json_->addProblem(problemJson(results));
+    return solved.analysed();
+  }
+
+  void end(std::size_t problemsDeclared) {
+    if (json_) {
+      json_->end({{"status", "complete"},
+                  {"problems_declared", static_cast<std::int64_t>(problemsDeclared)}});
+    }
+  }
+
+ private:
+  Outputs outputs_;
+  LocalTime executed_;
+  DiscardingBuffer discarding_;
+  std::istringstream keyboard_;
+  std::ostream screenStream_;
+  Console screen_;
+  std::unique_ptr<ReportOutput> report_;
+  std::unique_ptr<JsonDocument> json_;
+};
+
+const std::string noRefusal;
+
+ResultsDocuments formatAll(std::size_t count, const ResultsOptions& options,
+                           const auto& problemAt) {
+  std::ostringstream report, csv, json;
+  ResultsDocuments documents;
+  DocumentWriter writer({&report, &csv, &json}, options, "");
+  for (std::size_t n = 0; n < count; ++n) {
+    const auto [problem, refusal] = problemAt(n);
+    if (!writer.add(static_cast<int>(n) + 1, *problem, *refusal)) ++documents.problemsNotAnalysed;
+  }
+  writer.end(count);
+  documents.report = std::move(report).str();
+  documents.csv = std::move(csv).str();
+  documents.json = std::move(json).str();
+  return documents;
+}
+
+// One of the files of writeResultFiles.
+struct NamedFile {
+  const char* kind;  // as the messages name it: "report", "CSV", "JSON"
+  const std::string& name;
+  std::unique_ptr<OutputFile> file;
+};
+
+Error fileError(const NamedFile& file, const std::string& what) {
+  return Error{ErrorKind::cannotWriteFile,
+               "cannot " + what + " the " + file.kind + " file \"" + file.name + "\"", "", 0};
+}
+
+}  // namespace
+
+ResultsDocuments formatResults(const std::vector<PavementProblem>& problems,
+                               const ResultsOptions& options) {
+  return formatAll(problems.size(), options, [&problems](std::size_t n) {
+    return std::pair{&problems[n], &noRefusal};
+  });
+}
+
+ResultsDocuments formatResults(const std::vector<ProblemRecord>& records,
+                               const ResultsOptions& options) {
+  return formatAll(records.size(), options, [&records](std::size_t n) {
+    return std::pair{&records[n].problem, &records[n].refusal};
+  });
+}
+
+Result<int> writeResultFiles(const std::vector<PavementProblem>& problems, const ResultFiles& files,
+                             const ResultsOptions& options) {
+  NamedFile named[] = {{"report", files.report, nullptr},
+                       {"CSV", files.csv, nullptr},
+                       {"JSON", files.json, nullptr}};
+  for (NamedFile& file : named) {
+    if (file.name.empty()) continue;
+    std::error_code error;
+    file.file = OutputFile::create(file.name, error);
+    if (file.file == nullptr) {
+      for (NamedFile& created : named) {
+        if (created.file) created.file->discard();
+      }
+      Error refused = fileError(file, "create");
+      refused.message += ": " + error.message();
+      return refused;
+    }
+  }
+  const auto stream = [](NamedFile& file) { return file.file ? &file.file->stream() : nullptr; };
+  int notAnalysed = 0;
+  {
+    DocumentWriter writer({stream(named[0]), stream(named[1]), stream(named[2])}, options,
+                          files.report);
+    for (std::size_t n = 0; n < problems.size(); ++n) {
+      if (!writer.add(static_cast<int>(n) + 1, problems[n], noRefusal)) ++notAnalysed;
+      for (NamedFile& file : named) {
+        if (file.file && !file.file->stream().flush()) return fileError(file, "write");
+      }
+    }
+    writer.end(problems.size());
+  }
+  for (NamedFile& file : named) {
+    if (file.file && !file.file->close()) return fileError(file, "write");
+  }
+  return notAnalysed;
+}
+
+}  // namespace korvan

@@ -1,0 +1,14 @@
+#pragma once
+// The library's Results of a solved problem: the same values, from the
+// same function, as korvan's CSV and JSON rows.
+
+#include "analysis/problem.hpp"
+#include "analysis/results/solved_problem.hpp"
+#include "korvan/analysis.hpp"
+
+namespace korvan::api {
+
+// problem must have been analysed (solved.analysed()).
+Results toResults(const Problem& problem, const SolvedProblem& solved);
+
+}  // namespace korvan::api
