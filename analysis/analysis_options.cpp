@@ -1,6 +1,7 @@
 #include "analysis/analysis_options.hpp"
 
 #include <array>
+#include <charconv>
 #include <string>
 
 #include "common/command_line.hpp"
@@ -14,14 +15,19 @@ using cli::OptionValue;
 
 constexpr std::string_view csvOption = "csv";
 constexpr std::string_view jsonOption = "json";
+constexpr std::string_view accurateOption = "accurate";
+constexpr std::string_view noCheckOption = "no-check";
 constexpr std::string_view jobsOption = "jobs";
 constexpr std::string_view problemsOption = "problems";
 
-constexpr std::array<OptionSpec, 6> options{{
+constexpr std::array<OptionSpec, 8> options{{
     {csvOption, OptionValue::required, "FILE",
      "also write the results to the new file FILE as CSV"},
     {jsonOption, OptionValue::required, "FILE",
      "also write the results to the new file FILE as JSON"},
+    {accurateOption, OptionValue::optional, "TOL",
+     "adaptive integration to tolerance TOL (default 1e-6)"},
+    {noCheckOption, OptionValue::none, "", "skip the check of the fixed stepping's values"},
     {jobsOption, OptionValue::required, "N",
      "analyse up to N problems at once (default: all cores)"},
     {problemsOption, OptionValue::required, "FIRST-LAST",
@@ -40,25 +46,45 @@ constexpr std::string_view synopsis =
     "name that begins with \"--\" is given as ./--name.\n";
 
 constexpr std::string_view closing =
+    "By default the values come from the fixed stepping of the transform\n"
+    "integrals, and the adaptive integration checks them at a tolerance of 1e-4:\n"
+    "a printed value off by more than 1 % is named in a warning. --no-check skips\n"
+    "the check. --accurate gives the adaptive integration's values instead, to\n"
+    "the relative tolerance TOL, a number from 1e-12 to 1e-2.\n"
+    "\n"
     "Exit status:\n"
     "  0  every problem was analysed and reported\n"
     "  1  a problem could not be analysed, a file could not be opened, created,\n"
     "     read or written, or the keyboard input ended before both names were given\n"
-    "  2  the command line was wrong (an unknown option, a value missing); nothing\n"
-    "     was created\n"
+    "  2  the command line was wrong (an unknown option, a value missing or out of\n"
+    "     range); nothing was created\n"
     "  130, 143  SIGINT or SIGTERM stopped the run between two problems; the report\n"
     "     names the problems not analysed\n"
     "\n"
     "The problem data file, the report, the CSV and JSON files and these options\n"
     "are described in README.md and docs/ of the source distribution.\n";
 
+// The tolerance of --accurate=TOL: the whole value a number within the
+// range, or nothing.
+std::optional<double> toleranceOf(const std::string& text) {
+  double value = 0.0;
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  if (!(value >= smallestAccurateTolerance && value <= largestAccurateTolerance)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
 // An option whose value is wrong: one line as for every other command-line
 // error, and nothing done.
-int valueError(std::string_view option, const std::string& value, std::string_view needs,
-               std::ostream& errors) {
-  errors << "korvan: option \"--" << option << "\" needs " << needs << ", not \"" << value
-         << "\"; \"korvan --help\" lists the options\n";
-  return cli::commandLineErrorStatus;
+int valueError(const cli::ProgramCommandLine& program, std::string_view option,
+               const std::string& value, std::string_view needs, std::ostream& errors) {
+  return cli::commandLineError(program,
+                               "option \"--" + std::string(option) + "\" needs " +
+                                   std::string(needs) + ", not \"" + value + "\"",
+                               errors);
 }
 
 }  // namespace
@@ -73,12 +99,27 @@ std::variant<AnalysisOptions, int> readAnalysisOptions(const std::vector<std::st
   chosen.names = std::move(parsed.names);
   chosen.csvName = parsed.valueOf(csvOption);
   chosen.jsonName = parsed.valueOf(jsonOption);
+  if (parsed.has(noCheckOption)) chosen.integration.mode = IntegrationMode::fixedStepping;
+  // --accurate wins over --no-check: it has no fixed values to check.
+  if (parsed.has(accurateOption)) {
+    chosen.integration.mode = IntegrationMode::accurate;
+    if (const std::optional<std::string> text = parsed.valueOf(accurateOption)) {
+      const std::optional<double> tolerance = toleranceOf(*text);
+      if (!tolerance) {
+        return cli::commandLineError(
+            program,
+            "option \"--accurate\" needs a tolerance from 1e-12 to 1e-2, not \"" + *text + "\"",
+            errors);
+      }
+      chosen.integration.tolerance = *tolerance;
+    }
+  }
   chosen.jobs = availableCores();
   if (const std::optional<std::string> jobs = parsed.valueOf(jobsOption)) {
     const std::optional<int> count = parseJobCount(*jobs);
     if (!count) {
-      return valueError(jobsOption, *jobs, "a whole number from 1 to " + std::to_string(maxJobs),
-                        errors);
+      return valueError(program, jobsOption, *jobs,
+                        "a whole number from 1 to " + std::to_string(maxJobs), errors);
     }
     chosen.jobs = *count;
   }
@@ -86,11 +127,11 @@ std::variant<AnalysisOptions, int> readAnalysisOptions(const std::vector<std::st
     const ParsedRange range = parseProblemRange(*problems);
     switch (range.fault) {
       case RangeFault::notTwoNumbers:
-        return valueError(problemsOption, *problems,
+        return valueError(program, problemsOption, *problems,
                           "two problem numbers from 1, FIRST-LAST (as 1-250)", errors);
       case RangeFault::firstAfterLast:
-        return valueError(problemsOption, *problems, "FIRST-LAST with FIRST not above LAST",
-                          errors);
+        return valueError(program, problemsOption, *problems,
+                          "FIRST-LAST with FIRST not above LAST", errors);
       case RangeFault::none:
         break;
     }

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "analysis/integration_mode.hpp"
 #include "analysis/job_options.hpp"
 
 namespace korvan {
@@ -15,6 +16,7 @@ struct AnalysisOptions {
   std::vector<std::string> names;  // the input and report names, when exactly two
   std::optional<std::string> csvName;
   std::optional<std::string> jsonName;
+  IntegrationChoice integration;         // --accurate[=TOL], --no-check
   int jobs = 1;                          // problems analysed at once
   std::optional<ProblemRange> problems;  // nullopt: every problem of the file
 };

@@ -36,7 +36,7 @@ class Pipeline {
 
  private:
   void readProblems();
-  void workOnProblems();
+  void workOnProblems(int worker);
   void stop();
 
   const PipelineStages& stages_;
@@ -90,7 +90,7 @@ void Pipeline::readProblems() {
   }
 }
 
-void Pipeline::workOnProblems() {
+void Pipeline::workOnProblems(int worker) {
   const auto window = static_cast<std::int64_t>(slots_.size());
   for (;;) {
     Slot* slot = nullptr;
@@ -107,7 +107,7 @@ void Pipeline::workOnProblems() {
     std::exception_ptr fault;
     if (!slot->readFault) {
       try {
-        slot->piece = stages_.work(slot->read);
+        slot->piece = stages_.work(slot->read, worker);
       } catch (...) {
         fault = std::current_exception();
       }
@@ -142,7 +142,7 @@ void Pipeline::run(int workers) {
   } joiner{*this, threads};
   threads.reserve(static_cast<std::size_t>(workers) + 1);
   threads.emplace_back([this] { readProblems(); });
-  for (int w = 0; w < workers; ++w) threads.emplace_back([this] { workOnProblems(); });
+  for (int w = 0; w < workers; ++w) threads.emplace_back([this, w] { workOnProblems(w); });
 
   const auto window = static_cast<std::int64_t>(slots_.size());
   for (std::int64_t item = 0;; ++item) {
@@ -180,7 +180,7 @@ void runPipeline(int workers, const PipelineStages& stages) {
     ReadProblem read;
     while (stages.read(read)) {
       if (!stages.announce(read.number, read.analysed)) return;
-      if (!stages.write(stages.work(read))) return;
+      if (!stages.write(stages.work(read, 0))) return;
     }
     return;
   }

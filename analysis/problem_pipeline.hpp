@@ -19,8 +19,9 @@ struct PipelineStages {
   // reader's thread.
   std::function<bool(ReadProblem&)> read;
   // Works out one problem; runs on several threads at once, each with a
-  // problem of its own.
-  std::function<ProblemPiece(ReadProblem&)> work;
+  // problem of its own. worker (0 to workers - 1) names the thread, for
+  // what each worker keeps for itself.
+  std::function<ProblemPiece(ReadProblem&, int worker)> work;
   // On the calling thread, in order: a problem has been read and its piece
   // is next to be written (to show that it is under way). False ends the
   // run before the piece.

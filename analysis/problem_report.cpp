@@ -64,8 +64,22 @@ void writeStructure(ReportOutput& output, const Problem& problem) {
   output.write(layer.format({problem.modulus[4], problem.poissonRatio[4]}));
 }
 
-void writeLoads(ReportOutput& output, const Problem& problem) {
+// The line that says how the integration over m went: the initial step of
+// the fixed stepping, or the tolerance of the adaptive integration.
+void writeIntegration(ReportOutput& output, const Problem& problem,
+                      const IntegrationChoice& integration) {
   static const Layout step("/ ' ' 'INTEGRATION STEP : ' F5.3");
+  static const Layout adaptive("/ ' ' 'ADAPTIVE INTEGRATION, TOLERANCE : ' A");
+  if (integration.mode == IntegrationMode::accurate) {
+    output.write(adaptive.format({exponentText(integration.tolerance)}));
+    return;
+  }
+  // Every row carries the same step; the first row's stands for all, even
+  // when there are no positions.
+  output.write(step.format({problem.results[0].integrationStep}));
+}
+
+void writeLoads(ReportOutput& output, const Problem& problem) {
   static const Layout heading("/ / 28X 'LOAD INFORMATION  ' / 28X 16('*')");
   static const Layout tableHeading(
       "/ 6X 'LOAD' 4X 'RADIUS' 6X 'LOAD' 7X 'CO-ORDINATES, IN' / "
@@ -73,9 +87,6 @@ void writeLoads(ReportOutput& output, const Problem& problem) {
       "6X 4('*') 4X 6('*') 4X 8('*') 4X 9('*') 1X 9('*') /");
   static const Layout area("7X I2 5X F6.2 4X F8.0 4X F9.2 1X F9.2");
   static const Layout closingRule("/ / / / 1X 72('*')");
-  // Every row carries the same step; the first row's stands for all, even
-  // when there are no positions.
-  output.write(step.format({problem.results[0].integrationStep}));
   output.write(heading.format());
   output.write(tableHeading.format());
   for (int i = 0; i < std::min(problem.loadedAreaCount, maxLoadedAreas); ++i) {
@@ -118,7 +129,7 @@ void writePosition(ReportOutput& output, const Problem& problem, int i) {
 }  // namespace
 
 void writeProblemReport(ReportOutput& output, const Problem& problem, int problemNumber,
-                        const LocalTime& executed) {
+                        const LocalTime& executed, const IntegrationChoice& integration) {
   static const Layout pageBreakLine("A");
   static const Layout title("/ / / 1X A79");
   const char pageBreakText[] = {pageBreak, '\0'};
@@ -126,6 +137,7 @@ void writeProblemReport(ReportOutput& output, const Problem& problem, int proble
   writeHeader(output, problemNumber, executed);
   output.write(title.format({problem.title}));
   writeStructure(output, problem);
+  writeIntegration(output, problem, integration);
   writeLoads(output, problem);
   for (int i = 0; i < std::min(problem.positionCount, maxPositions); ++i) {
     writePosition(output, problem, i);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "analysis/driver/analysis_warnings.hpp"
+#include "analysis/integration_mode.hpp"
 #include "analysis/local_time.hpp"
 #include "analysis/problem.hpp"
 #include "common/console.hpp"
@@ -35,9 +36,11 @@ class ReportOutput {
   Console& screen_;
 };
 
-// Writes the problem's section; displacements are printed in mils.
+// Writes the problem's section; displacements are printed in mils. In
+// accurate mode the line of the integration step gives way to one naming
+// the adaptive integration and its tolerance.
 void writeProblemReport(ReportOutput& output, const Problem& problem, int problemNumber,
-                        const LocalTime& executed);
+                        const LocalTime& executed, const IntegrationChoice& integration = {});
 
 // The one line that stands in place of the section of a problem that cannot
 // be analysed.

@@ -11,7 +11,8 @@
 
 namespace korvan {
 
-ProblemPiece workOutProblem(ReadProblem& read, const AnalysisOptions& options, const Clock& clock) {
+ProblemPiece workOutProblem(ReadProblem& read, const AnalysisOptions& options,
+                            ProblemAnalyser& analyser, const Clock& clock) {
   ProblemPiece piece;
   piece.number = read.number;
   if (read.failure) {
@@ -22,7 +23,7 @@ ProblemPiece workOutProblem(ReadProblem& read, const AnalysisOptions& options, c
   Problem& problem = read.problem;
   // The one path from a problem's data to its results, shared with the
   // library.
-  const SolvedProblem solved = solveProblem(problem, read.unanalysable);
+  const SolvedProblem solved = solveProblem(problem, read.unanalysable, analyser);
   std::ostringstream errorLines;
   writeWarningLines(solved.warnings, read.number, errorLines);
   piece.errorLines = errorLines.str();
@@ -35,7 +36,7 @@ ProblemPiece workOutProblem(ReadProblem& read, const AnalysisOptions& options, c
   Console console(noKeyboard, screen);
   ReportOutput report(file, console);
   if (solved.analysed()) {
-    writeProblemReport(report, problem, read.number, clock.now());
+    writeProblemReport(report, problem, read.number, clock.now(), analyser.choice());
   } else {
     writeUnanalysableProblem(report, read.number, solved.refusal);
   }

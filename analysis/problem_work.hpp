@@ -13,6 +13,7 @@
 #include "analysis/analysis_options.hpp"
 #include "analysis/local_time.hpp"
 #include "analysis/problem_source.hpp"
+#include "analysis/results/problem_analysis.hpp"
 
 namespace korvan {
 
@@ -28,9 +29,11 @@ struct ProblemPiece {
   std::string jsonProblem;  // the problem object; empty without a JSON file
 };
 
-// Analyses read.problem in place (its results are filled) and formats its
-// piece; read.failure gives a piece that only carries the message. The date
-// and time of the section come from clock.
-ProblemPiece workOutProblem(ReadProblem& read, const AnalysisOptions& options, const Clock& clock);
+// Analyses read.problem in place (its results are filled) with the
+// analyser, which serves one problem at a time, and formats its piece;
+// read.failure gives a piece that only carries the message. The date and
+// time of the section come from clock.
+ProblemPiece workOutProblem(ReadProblem& read, const AnalysisOptions& options,
+                            ProblemAnalyser& analyser, const Clock& clock);
 
 }  // namespace korvan

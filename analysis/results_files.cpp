@@ -26,6 +26,7 @@ bool createOne(const std::optional<std::string>& name, std::string_view kind,
 }  // namespace
 
 bool ResultsFiles::create(const AnalysisOptions& options, std::ostream& errors) {
+  integration_ = options.integration;
   if (!createOne(options.csvName, "CSV", csv_, errors)) return false;
   if (!createOne(options.jsonName, "JSON", json_, errors)) {
     discard();
@@ -45,10 +46,12 @@ void ResultsFiles::begin(const std::string& inputName, const std::string& report
   if (csv_) writeCsvHeader(csv_->stream());
   if (json_) {
     document_ = std::make_unique<JsonDocument>(json_->stream());
-    document_->begin({{"program", "korvan"},
-                      {"version", std::string(projectVersion)},
-                      {"input_file", inputName},
-                      {"report_file", reportName}});
+    Json head = {{"program", "korvan"},
+                 {"version", std::string(projectVersion)},
+                 {"input_file", inputName},
+                 {"report_file", reportName}};
+    head.update(integrationModeJson(integration_));
+    document_->begin(head);
   }
 }
 

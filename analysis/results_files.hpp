@@ -17,7 +17,8 @@ namespace korvan {
 
 class ResultsFiles {
  public:
-  // Creates the files named in options, the CSV file first. When one cannot
+  // Creates the files named in options, the CSV file first, and keeps the
+  // integration mode for the head of the JSON document. When one cannot
   // be created (it exists, its folder is missing, ...), writes a line naming
   // it and the system's reason to errors, removes the file it created before
   // and returns false.
@@ -52,6 +53,7 @@ class ResultsFiles {
   std::unique_ptr<OutputFile> json_;
   std::unique_ptr<JsonDocument> document_;
   bool jsonFailed_ = false;
+  IntegrationChoice integration_;  // for the head of the JSON document
 };
 
 }  // namespace korvan

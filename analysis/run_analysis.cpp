@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "analysis/analysis_options.hpp"
 #include "analysis/data_file_messages.hpp"
@@ -14,6 +15,7 @@
 #include "analysis/problem_source.hpp"
 #include "analysis/problem_work.hpp"
 #include "analysis/progress.hpp"
+#include "analysis/results/problem_analysis.hpp"
 #include "analysis/results_files.hpp"
 #include "analysis/select_files.hpp"
 #include "common/console.hpp"
@@ -249,12 +251,22 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
   const std::int64_t problemsInRange = std::max<std::int64_t>(
       0, static_cast<std::int64_t>(range.last) - static_cast<std::int64_t>(range.first) + 1);
   const int workers = static_cast<int>(std::min<std::int64_t>(options.jobs, problemsInRange));
+  // One analyser for each worker, made before the first problem: the
+  // adaptive integration's workspace is allocated here, not while a
+  // problem is solved, and each worker has its own.
+  std::vector<ProblemAnalyser> analysers;
+  analysers.reserve(static_cast<std::size_t>(std::max(workers, 1)));
+  for (int worker = 0; worker < std::max(workers, 1); ++worker) {
+    analysers.emplace_back(options.integration);
+  }
 
   bool everyProblemAnalysed = true;
   std::optional<int> endStatus;  // set when the run ends before the last problem
   const PipelineStages stages{
       [&source](ReadProblem& next) { return source.read(next); },
-      [&options, &clock](ReadProblem& problem) { return workOutProblem(problem, options, clock); },
+      [&](ReadProblem& problem, int worker) {
+        return workOutProblem(problem, options, analysers[static_cast<std::size_t>(worker)], clock);
+      },
       [&](std::int32_t number, bool analysed) {
         if (!analysed) return true;
         // Between problems is where the run can stop with complete files.

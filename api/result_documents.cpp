@@ -54,10 +54,12 @@ class DocumentWriter {
     if (outputs_.csv) writeCsvHeader(*outputs_.csv);
     if (outputs_.json) {
       json_ = std::make_unique<JsonDocument>(*outputs_.json);
-      json_->begin({{"program", "korvan"},
-                    {"version", std::string(projectVersion)},
-                    {"input_file", options.inputName},
-                    {"report_file", reportName}});
+      Json head = {{"program", "korvan"},
+                   {"version", std::string(projectVersion)},
+                   {"input_file", options.inputName},
+                   {"report_file", reportName}};
+      head.update(integrationModeJson(analyser_.choice()));
+      json_->begin(head);
     }
   }
 
@@ -67,10 +69,10 @@ class DocumentWriter {
     const std::optional<api::InputRefusal> refusal = api::toProblem(input, problem);
     const std::string& refused =
         !readingRefusal.empty() || !refusal ? readingRefusal : refusal->message;
-    const SolvedProblem solved = solveProblem(problem, refused);
+    const SolvedProblem solved = solveProblem(problem, refused, analyser_);
     if (report_) {
       if (solved.analysed()) {
-        writeProblemReport(*report_, problem, number, executed_);
+        writeProblemReport(*report_, problem, number, executed_, analyser_.choice());
       } else {
         writeUnanalysableProblem(*report_, number, solved.refusal);
       }
@@ -91,6 +93,9 @@ class DocumentWriter {
 
  private:
   Outputs outputs_;
+  // korvan's default mode, the fixed stepping checked by the adaptive
+  // integration: its workspace is made once for the documents.
+  ProblemAnalyser analyser_{IntegrationChoice{}};
   LocalTime executed_;
   DiscardingBuffer discarding_;
   std::istringstream keyboard_;

@@ -137,14 +137,19 @@ std::string helpText(std::string_view synopsis, std::span<const OptionSpec> tabl
   return text;
 }
 
+int commandLineError(const ProgramCommandLine& program, std::string_view message,
+                     std::ostream& errors) {
+  errors << program.program << ": " << message << "; \"" << program.program
+         << " --help\" lists the options\n";
+  return commandLineErrorStatus;
+}
+
 std::variant<ParsedCommandLine, int> readCommandLine(const ProgramCommandLine& program,
                                                      std::span<const std::string> arguments,
                                                      std::ostream& out, std::ostream& errors) {
   auto result = parseCommandLine(arguments, program.table);
   if (const auto* error = std::get_if<CommandLineError>(&result)) {
-    errors << program.program << ": " << error->message << "; \"" << program.program
-           << " --help\" lists the options\n";
-    return commandLineErrorStatus;
+    return commandLineError(program, error->message, errors);
   }
   ParsedCommandLine& parsed = std::get<ParsedCommandLine>(result);
   if (parsed.has(helpOption.name)) {

@@ -79,6 +79,12 @@ struct ProgramCommandLine {
 // The exit status of a command line that is wrong: nothing is done.
 inline constexpr int commandLineErrorStatus = 2;
 
+// Writes the one line of a command line that is wrong, naming what is wrong
+// and pointing to --help, and returns commandLineErrorStatus. For a value
+// that the program itself finds wrong after the parse.
+int commandLineError(const ProgramCommandLine& program, std::string_view message,
+                     std::ostream& errors);
+
 // Parses the arguments and handles what every program does alike: on an
 // error one line on errors naming it and pointing to --help, status 2; with
 // --help the usage text on out, status 0; with --version one line with the

@@ -27,13 +27,6 @@ constexpr std::string_view radiusTooLarge =
     "THE THICKNESS OF LAYER 1";
 constexpr double largestUsableRadius = 100.0;
 constexpr std::string_view noConvergence = "THE INTEGRATION OVER M DOES NOT CONVERGE";
-// The Weddle step never exceeds 0.5 / R, so the stepping up to m = 20 takes
-// about 40 R passes: a load 25000 top-layer thicknesses from a position
-// would take a million passes (hours for a large problem) for a
-// contribution that is lost in the rounding.
-constexpr double largestPlanDistance = 25000.0;
-constexpr std::string_view loadTooFar =
-    "A LOADED AREA LIES MORE THAN 25000 TIMES THE THICKNESS OF LAYER 1 FROM A POSITION";
 constexpr std::string_view responsesNotFinite = "THE COMPUTED RESPONSES ARE NOT FINITE NUMBERS";
 
 // Everything one problem needs while it is integrated; it lives on the
@@ -143,9 +136,7 @@ std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSumm
   s.initial = chooseInitialStep(s.layers, s.slip, aMax, limit, smallestModulus);
   summary.scheme = s.initial.scheme;
   summary.initialStep = s.initial.step;
-  if (s.initial.scheme == IntegrationScheme::weddle && !(R <= largestPlanDistance)) {
-    return giveUp(loadTooFar);
-  }
+  if (const auto tooFar = findLoadTooFar(problem)) return giveUp(*tooFar);
   if (s.initial.scanStopped) return giveUp(noConvergence);
   if (!(std::isfinite(s.initial.step) && s.initial.step > 0.0)) {
     return giveUp(aMax >= largestUsableRadius ? radiusTooLarge : stepNotPositive);

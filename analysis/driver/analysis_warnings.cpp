@@ -130,8 +130,13 @@ std::string describe(const AnalysisWarning& warning) {
 }
 
 void collectDataWarnings(const Problem& problem, AnalysisWarnings& warnings) {
+  collectDataWarnings(problem, warnings, ResultsIntegration::fixedStepping);
+}
+
+void collectDataWarnings(const Problem& problem, AnalysisWarnings& warnings,
+                         ResultsIntegration integration) {
   collectSlipWarnings(problem, warnings);
-  collectLoadWarnings(problem, warnings);
+  if (integration == ResultsIntegration::fixedStepping) collectLoadWarnings(problem, warnings);
   collectDepthWarnings(problem, warnings);
 }
 

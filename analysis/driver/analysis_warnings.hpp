@@ -38,6 +38,15 @@ std::string describe(const AnalysisWarning& warning);
 // than 1.
 void collectDataWarnings(const Problem& problem, AnalysisWarnings& warnings);
 
+// The integration that the results come from. The warning about a wide
+// load concerns the fixed stepping only: the adaptive integration controls
+// its error there as everywhere.
+enum class ResultsIntegration { fixedStepping, adaptive };
+
+// The same warnings, without those that do not concern the integration.
+void collectDataWarnings(const Problem& problem, AnalysisWarnings& warnings,
+                         ResultsIntegration integration);
+
 // One line for each warning: "WARNING: PROBLEM 7, POSITION 2: DEPTH ...".
 // problemNumber is the 1-based number of the problem in its file.
 void writeWarningLines(std::span<const AnalysisWarning> warnings, std::int32_t problemNumber,

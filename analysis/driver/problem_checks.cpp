@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "analysis/driver/initial_step.hpp"
 #include "analysis/driver/normalisation.hpp"
 
 namespace korvan {
@@ -36,6 +37,13 @@ constexpr std::array<std::string_view, 3> slipNegative{
     "THE SLIP VALUE OF INTERFACE 1 IS NEGATIVE", "THE SLIP VALUE OF INTERFACE 2 IS NEGATIVE",
     "THE SLIP VALUE OF INTERFACE 3 IS NEGATIVE"};
 constexpr std::string_view notFinite = "A LAYER, LOAD OR POSITION VALUE IS NOT A FINITE NUMBER";
+// The Weddle step never exceeds 0.5 / R, so the stepping up to m = 20 takes
+// about 40 R passes: a load 25000 top-layer thicknesses from a position
+// would take a million passes (hours for a large problem) for a
+// contribution that is lost in the rounding.
+constexpr double largestPlanDistance = 25000.0;
+constexpr std::string_view loadTooFar =
+    "A LOADED AREA LIES MORE THAN 25000 TIMES THE THICKNESS OF LAYER 1 FROM A POSITION";
 
 }  // namespace
 
@@ -69,6 +77,13 @@ std::optional<std::string_view> findInvalidProblemData(const Problem& problem) {
              std::isfinite(problem.positionZ[i]);
   }
   if (!finite) return notFinite;
+  return std::nullopt;
+}
+
+std::optional<std::string_view> findLoadTooFar(const Problem& normalised) {
+  const SlipValues slip{normalised.slip[0], normalised.slip[1], normalised.slip[2]};
+  if (chooseScheme(slip) != IntegrationScheme::weddle) return std::nullopt;
+  if (!(maxHorizontalDistance(normalised) <= largestPlanDistance)) return loadTooFar;
   return std::nullopt;
 }
 

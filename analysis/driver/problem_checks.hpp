@@ -15,4 +15,11 @@ namespace korvan {
 // value the analysis reads is a finite number.
 std::optional<std::string_view> findInvalidProblemData(const Problem& problem);
 
+// The reason why the problem cannot be analysed because a loaded area lies
+// more than 25000 thicknesses of layer 1 from a position, or nullopt. The
+// problem's lengths are in units of that thickness. Only the Weddle scheme
+// meets this limit (its step never exceeds 0.5 / R); a problem with full
+// slip passes.
+std::optional<std::string_view> findLoadTooFar(const Problem& normalised);
+
 }  // namespace korvan

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <optional>
 
 namespace korvan {
 
@@ -30,6 +32,26 @@ std::string leadingCells(const ProblemResults& results, std::string_view status)
   line += ',';
   line += csvField(status);
   return line;
+}
+
+// Empty for nothing, and for a value that is not a finite number.
+void appendOptionalNumber(std::string& line, std::optional<double> value) {
+  if (value && std::isfinite(*value)) appendNumber(line, *value);
+}
+
+constexpr std::size_t integrationColumnCount = 3;
+
+// mode, tolerance and estimated_relative_error, after the warnings: every
+// column before them keeps its place. position is 0-based, or -1 for the
+// row of a problem that cannot be analysed.
+void appendIntegrationCells(std::string& line, const ProblemResults& results, int position) {
+  const IntegrationOutcome* outcome = results.outcome;
+  line += ',';
+  if (outcome != nullptr) line += csvField(modeName(outcome->choice.mode));
+  line += ',';
+  if (outcome != nullptr) appendOptionalNumber(line, adaptiveToleranceOf(outcome->choice));
+  line += ',';
+  if (position >= 0) appendOptionalNumber(line, estimatedErrorOf(results, position));
 }
 
 }  // namespace
@@ -62,7 +84,7 @@ void writeCsvHeader(std::ostream& out) {
     line += ',';
     line += name;
   }
-  line += ",warnings";
+  line += ",warnings,mode,tolerance,estimated_relative_error";
   out << line << lineEnd;
 }
 
@@ -73,6 +95,7 @@ void writeCsvRows(std::ostream& out, const ProblemResults& results) {
     line.append(2 + positionValueNames.size(), ',');
     line += ',';
     line += csvField(warningsCell(results, 0));
+    appendIntegrationCells(line, results, -1);
     out << line << lineEnd;
     return;
   }
@@ -88,6 +111,7 @@ void writeCsvRows(std::ostream& out, const ProblemResults& results) {
     }
     line += ',';
     line += csvField(warningsCell(results, i + 1));
+    appendIntegrationCells(line, results, i);
     out << line << lineEnd;
   }
 }
@@ -97,8 +121,9 @@ void writeCsvNote(std::ostream& out, std::int32_t problemNumber, std::string_vie
   appendInteger(line, problemNumber);
   line += ",\"\",";
   line += csvField(text);
-  // position, layer, the values and the warnings empty
-  line.append(2 + positionValueNames.size() + 1, ',');
+  // position, layer, the values, the warnings, mode, tolerance and
+  // estimated_relative_error empty
+  line.append(2 + positionValueNames.size() + 1 + integrationColumnCount, ',');
   out << line << lineEnd;
 }
 

@@ -12,6 +12,8 @@
 
 namespace korvan {
 
+// The columns of a problem and its position, its values, its warnings, and
+// last how it was integrated (mode, tolerance, estimated_relative_error).
 void writeCsvHeader(std::ostream& out);
 
 // The rows of one problem: one per position with status "ok"; for a problem

@@ -47,12 +47,40 @@ Json loadedAreasJson(const ProblemResults& results) {
   return areas;
 }
 
-Json integrationJson(const IntegrationSummary* summary) {
-  if (summary == nullptr) return nullptr;
-  return {{"scheme", summary->scheme == IntegrationScheme::weddle ? "weddle" : "simpson"},
-          {"initial_step", summary->initialStep},
-          {"transform_points", summary->transformPoints},
-          {"last_m", summary->lastTransformParameter}};
+Json fixedSteppingJson(const IntegrationSummary& summary) {
+  return {{"scheme", summary.scheme == IntegrationScheme::weddle ? "weddle" : "simpson"},
+          {"initial_step", summary.initialStep},
+          {"transform_points", summary.transformPoints},
+          {"last_m", summary.lastTransformParameter}};
+}
+
+// The adaptive integration's run: the values' own in accurate mode, the
+// check's in the default mode.
+Json adaptiveJson(const IntegrationOutcome& outcome) {
+  Json adaptive = {{"tolerance", adaptiveToleranceOf(outcome.choice).value_or(0.0)},
+                   {"tolerance_reached", outcome.adaptive.toleranceReached},
+                   {"largest_estimated_error", outcome.adaptive.largestEstimatedError},
+                   {"transform_points", outcome.adaptive.transformPoints},
+                   {"panels", outcome.adaptive.panels}};
+  if (outcome.choice.mode == IntegrationMode::checkedFixedStepping) {
+    adaptive["findings"] = outcome.checkFindings;
+  }
+  return adaptive;
+}
+
+Json integrationJson(const ProblemResults& results) {
+  const IntegrationOutcome* outcome = results.outcome;
+  Json integration = Json::object();
+  if (outcome != nullptr) integration["mode"] = modeName(outcome->choice.mode);
+  if (outcome != nullptr && outcome->choice.mode == IntegrationMode::accurate) {
+    if (outcome->adaptiveRan) integration.update(adaptiveJson(*outcome));
+    return integration;
+  }
+  if (results.integration != nullptr) integration.update(fixedSteppingJson(*results.integration));
+  if (outcome != nullptr && outcome->choice.mode == IntegrationMode::checkedFixedStepping) {
+    integration["check"] = outcome->adaptiveRan ? adaptiveJson(*outcome) : Json(nullptr);
+  }
+  return integration;
 }
 
 std::string_view aboutOf(AnalysisWarning::Subject subject) {
@@ -87,6 +115,8 @@ Json positionsJson(const ProblemResults& results) {
     for (std::size_t c = 0; c < values.size(); ++c) {
       position[std::string(positionValueNames[c])] = values[c];
     }
+    const std::optional<double> error = estimatedErrorOf(results, i);
+    position["estimated_relative_error"] = error ? Json(*error) : Json(nullptr);
     positions.push_back(std::move(position));
   }
   return positions;
@@ -100,10 +130,16 @@ Json problemJson(const ProblemResults& results) {
   problem["reason"] = results.analysed() ? Json(nullptr) : Json(std::string(results.refusal));
   problem["structure"] = structureJson(results.problem);
   problem["loaded_areas"] = loadedAreasJson(results);
-  problem["integration"] = results.analysed() ? integrationJson(results.integration) : nullptr;
+  problem["integration"] = results.analysed() ? integrationJson(results) : nullptr;
   problem["warnings"] = warningsJson(results);
   problem["positions"] = positionsJson(results);
   return problem;
+}
+
+Json integrationModeJson(const IntegrationChoice& choice) {
+  const std::optional<double> tolerance = adaptiveToleranceOf(choice);
+  return {{"mode", modeName(choice.mode)},
+          {"tolerance", tolerance ? Json(*tolerance) : Json(nullptr)}};
 }
 
 std::string serialised(const Json& value, int indent) {

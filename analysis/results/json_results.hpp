@@ -20,6 +20,10 @@ using Json = nlohmann::ordered_json;
 // areas, integration, warnings and positions.
 Json problemJson(const ProblemResults& results);
 
+// The run's integration for the head of the document: "mode" and
+// "tolerance" (null without an adaptive integration).
+Json integrationModeJson(const IntegrationChoice& choice);
+
 // Serialised without throwing: bytes that are not UTF-8 (a title typed in
 // another encoding) become U+FFFD.
 std::string serialised(const Json& value, int indent = -1);

@@ -25,6 +25,13 @@ std::string_view titleOf(const Problem& problem) {
   return last == std::string_view::npos ? std::string_view{} : title.substr(0, last + 1);
 }
 
+std::optional<double> estimatedErrorOf(const ProblemResults& results, int i) {
+  if (results.outcome == nullptr || !results.outcome->adaptiveRan || !results.analysed()) {
+    return std::nullopt;
+  }
+  return results.outcome->estimatedError[i];
+}
+
 PositionValues positionValuesOf(const ProblemResults& results, int i) {
   const Problem& problem = results.problem;
   const ResponseRow& row = problem.results[i];

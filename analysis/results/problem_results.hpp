@@ -5,11 +5,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "analysis/driver/analyse_problem.hpp"
 #include "analysis/driver/analysis_warnings.hpp"
+#include "analysis/integration_mode.hpp"
 #include "analysis/limits.hpp"
 #include "analysis/problem.hpp"
 
@@ -29,8 +31,11 @@ struct ProblemResults {
   const Problem& problem;   // results filled when analysed
   const InputGeometry& given;
   std::string_view refusal;               // empty: analysed
-  const IntegrationSummary* integration;  // nullptr when not analysed
+  const IntegrationSummary* integration;  // the fixed stepping's; nullptr when it did not run
   std::span<const AnalysisWarning> warnings;
+  // The mode and what the adaptive integration gave; nullptr leaves them
+  // out.
+  const IntegrationOutcome* outcome = nullptr;
 
   bool analysed() const { return refusal.empty(); }
   int positionCount() const;    // 0 when not analysed
@@ -39,6 +44,10 @@ struct ProblemResults {
 
 // The title without the blanks that pad it to its 80 characters.
 std::string_view titleOf(const Problem& problem);
+
+// The estimated relative error of position i (0-based), when the adaptive
+// integration gave one.
+std::optional<double> estimatedErrorOf(const ProblemResults& results, int i);
 
 // The values of a position, in the order of their names.
 inline constexpr std::array<std::string_view, 24> positionValueNames{

@@ -4,21 +4,36 @@
 
 namespace korvan {
 
-SolvedProblem solveProblem(Problem& problem, std::string_view readingRefusal) {
+SolvedProblem solveProblem(Problem& problem, std::string_view readingRefusal,
+                           ProblemAnalyser& analyser) {
   SolvedProblem solved;
   solved.given = inputGeometryOf(problem);
   solved.refusal = readingRefusal;
+  solved.outcome.choice = analyser.choice();  // also for a problem refused on reading
   if (!solved.analysed()) return solved;
-  collectDataWarnings(problem, solved.warnings);
-  if (const std::optional<std::string_view> reason = analyseProblem(problem, solved.integration)) {
+  analyser.collectDataWarnings(problem, solved.warnings);
+  if (const std::optional<std::string_view> reason =
+          analyser.analyse(problem, solved.integration, solved.outcome, solved.warnings)) {
     solved.refusal = reason->empty() ? std::string_view("THE ANALYSIS GAVE NO RESULT") : *reason;
   }
   return solved;
 }
 
+SolvedProblem solveProblem(Problem& problem, std::string_view readingRefusal) {
+  // Without the check the analyser holds no workspace: nothing to allocate.
+  ProblemAnalyser fixedStepping({IntegrationMode::fixedStepping});
+  return solveProblem(problem, readingRefusal, fixedStepping);
+}
+
 ProblemResults resultsOf(std::int32_t number, const Problem& problem, const SolvedProblem& solved) {
-  return ProblemResults{number,         problem, solved.given, solved.refusal, &solved.integration,
-                        solved.warnings};
+  const bool fixedStepping = solved.outcome.choice.mode != IntegrationMode::accurate;
+  return ProblemResults{number,
+                        problem,
+                        solved.given,
+                        solved.refusal,
+                        fixedStepping ? &solved.integration : nullptr,
+                        solved.warnings,
+                        &solved.outcome};
 }
 
 }  // namespace korvan

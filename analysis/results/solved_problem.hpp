@@ -1,8 +1,8 @@
 #pragma once
 // One problem from its data to everything that an output shows of it: the
-// warnings about its data, the analysis, and how the integration went.
-// korvan's run and the library's analyse() both take this one path, so
-// their results cannot drift apart.
+// warnings about its data, the analysis in the run's integration mode, and
+// how the integration went. korvan's run and the library both take this one
+// path, so their results cannot drift apart.
 
 #include <cstdint>
 #include <string>
@@ -10,7 +10,9 @@
 
 #include "analysis/driver/analyse_problem.hpp"
 #include "analysis/driver/analysis_warnings.hpp"
+#include "analysis/integration_mode.hpp"
 #include "analysis/problem.hpp"
+#include "analysis/results/problem_analysis.hpp"
 #include "analysis/results/problem_results.hpp"
 
 namespace korvan {
@@ -19,15 +21,22 @@ struct SolvedProblem {
   InputGeometry given;  // the lengths as read, before the analysis scaled them
   std::string refusal;  // why the problem was not analysed; empty when it was
   AnalysisWarnings warnings;
-  IntegrationSummary integration;
+  IntegrationSummary integration;  // the fixed stepping's (not run in accurate mode)
+  IntegrationOutcome outcome;      // the mode, and what the adaptive integration gave
 
   bool analysed() const { return refusal.empty(); }
 };
 
-// Analyses the problem and fills its results. readingRefusal is the reason
-// why its data cannot be analysed as they were read (the reader's, or the
-// library's checks of its input); when it is not empty, nothing is
-// analysed and no warning is collected, and it becomes the refusal.
+// Analyses the problem in the analyser's mode and fills its results.
+// readingRefusal is the reason why its data cannot be analysed as they were
+// read (the reader's, or the library's checks of its input); when it is
+// not empty, nothing is analysed and no warning is collected, and it
+// becomes the refusal.
+SolvedProblem solveProblem(Problem& problem, std::string_view readingRefusal,
+                           ProblemAnalyser& analyser);
+
+// The same by the fixed stepping without its check (the library's
+// analyse()).
 SolvedProblem solveProblem(Problem& problem, std::string_view readingRefusal);
 
 // The view of the outputs (CSV rows, JSON object) of problem number

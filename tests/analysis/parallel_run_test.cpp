@@ -149,6 +149,9 @@ TEST_P(AnyNumberOfJobs, WritesWhatOneJobWrites) {
   }
 }
 
+// The study's rows that do not concern the integration modes skip the
+// check of the fixed stepping, which takes most of a run's time here.
+//
 // The study of 60 problems leaves 10 without a section: a radius of 0 (3,
 // 37, 54), a position in layer 6 (9, 28, 47), a load 2,000,000 in away (11,
 // 57; problem 34 has full slip, and its load so far away is no cost to its
@@ -173,31 +176,40 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      0,
                      1,
-                     ""},
+                     "WARNING: PROBLEM 1, POSITION 1: PRINTED VALUES OFF BY MORE THAN 1 %"},
         IdentityCase{"driver_examples",
                      [] { return sourceFile("tests/analysis/driver/data/driver_examples.dat"); },
                      {},
                      0,
                      5,
-                     ""},
+                     "WARNING: PROBLEM 3, POSITION 4: PRINTED VALUES OFF BY MORE THAN 1 %"},
         IdentityCase{"study",
                      [] { return studyFile(60); },
                      {},
                      1,
                      50,
                      "WARNING: PROBLEM 5, POSITION 1: DEPTH 4.000 IN."},
-        IdentityCase{
-            "read_failure_in_the_middle", studyWithBadValue, {}, 1, 25, "problem 31, line "},
-        IdentityCase{"file_ending_early", studyEndingEarly, {}, 1, 38, "problem 46, after line "},
+        IdentityCase{"read_failure_in_the_middle",
+                     studyWithBadValue,
+                     {"--no-check"},
+                     1,
+                     25,
+                     "problem 31, line "},
+        IdentityCase{"file_ending_early",
+                     studyEndingEarly,
+                     {"--no-check"},
+                     1,
+                     38,
+                     "problem 46, after line "},
         IdentityCase{"problems_10_to_40",
                      [] { return studyFile(60); },
-                     {"--problems", "10-40"},
+                     {"--problems", "10-40", "--no-check"},
                      1,
                      27,
                      "WARNING: PROBLEM 16, POSITION 1"},
         IdentityCase{"problems_past_the_count",
                      [] { return studyFile(60); },
-                     {"--problems", "50-70"},
+                     {"--problems", "50-70", "--no-check"},
                      1,
                      9,
                      "problems 50 to 60 are analysed"},
@@ -207,9 +219,21 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      4,
                      "problem 31, line "},
+        IdentityCase{"study_accurate",
+                     [] { return studyFile(60); },
+                     {"--accurate=1e-5"},
+                     1,
+                     50,
+                     "WARNING: PROBLEM 34: THE ADAPTIVE INTEGRATION DID NOT REACH"},
+        IdentityCase{"study_without_the_check",
+                     [] { return studyFile(60); },
+                     {"--no-check"},
+                     1,
+                     50,
+                     "WARNING: PROBLEM 5, POSITION 1: DEPTH 4.000 IN."},
         IdentityCase{"interrupted_before_problem_20",
                      [] { return studyFile(60); },
-                     {},
+                     {"--no-check"},
                      130,
                      15,
                      "korvan: interrupted by SIGINT; problems 20 to 60 were not analysed\n",
@@ -240,8 +264,9 @@ std::vector<std::string> csvRowsOf(const std::string& csv, int first, int last) 
 
 TEST_F(ProblemRangeRun, KeepsTheWholeRunsSectionsAndRows) {
   const std::string study = studyFile(30);
-  const RunOutput whole = analyseIn("whole", study, {});
-  const RunOutput range = analyseIn("range", study, {"--problems", "12-20", "--jobs", "3"});
+  const RunOutput whole = analyseIn("whole", study, {"--no-check"});
+  const RunOutput range =
+      analyseIn("range", study, {"--problems", "12-20", "--jobs", "3", "--no-check"});
   EXPECT_EQ(range.status, 1);  // problem 14 cannot be analysed
   ASSERT_TRUE(range.report.starts_with("\f\n"));
   EXPECT_NE(range.report.find("P R O B L E M   N U M B E R  =  12"), std::string::npos);

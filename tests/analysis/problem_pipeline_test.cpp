@@ -42,7 +42,7 @@ class CountingStages {
               mostInFlight_ = std::max(mostInFlight_, flying);
               return true;
             },
-            [this](ReadProblem& problem) {
+            [this](ReadProblem& problem, int) {
               const int working = ++working_;
               {
                 const std::lock_guard lock(mutex_);

@@ -198,7 +198,12 @@ TEST_F(AnalysisRun, WarningsFollowTheSectionTheyConcern) {
   EXPECT_NE(outcome.screen.find("\n*** WARNING: " + warning + "\n"), std::string::npos);
 }
 
-TEST_F(AnalysisRun, EverySampleFileIsAnalysedWithoutComplaint) {
+// Every sample is analysed without a refusal and without a warning about
+// its data. The check of the fixed stepping passes all but the full-slip
+// sample under a load of two top-layer thicknesses' radius: there the
+// stepping's deflections are 1 to 5 % low and the strains deep in the
+// subgrade 2 to 7 % off, one warning for each of its six positions.
+TEST_F(AnalysisRun, EverySampleFileIsAnalysedWithoutComplaintButTheCheckFindsFullSlip) {
   int files = 0;
   for (const auto& entry :
        std::filesystem::directory_iterator(std::filesystem::path(KORVAN_SOURCE_DIR) / "examples")) {
@@ -206,9 +211,16 @@ TEST_F(AnalysisRun, EverySampleFileIsAnalysedWithoutComplaint) {
     ++files;
     const Outcome outcome = run(readFile(entry.path()));
     EXPECT_EQ(outcome.status, 0) << entry.path();
-    EXPECT_EQ(outcome.errors, "") << entry.path();
     EXPECT_EQ(outcome.screen.find("CANNOT BE ANALYSED"), std::string::npos) << entry.path();
     EXPECT_EQ(outcome.screen.substr(outcome.screen.size() - 8), "KORVAN \n") << entry.path();
+    const std::size_t expectedWarnings = entry.path().stem() == "full_slip_buried" ? 6 : 0;
+    const std::vector<std::string> lines = splitLines(outcome.errors);
+    EXPECT_EQ(lines.size(), expectedWarnings) << entry.path() << outcome.errors;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_TRUE(lines[i].starts_with("WARNING: PROBLEM 1, POSITION " + std::to_string(i + 1) +
+                                       ": PRINTED VALUES OFF BY MORE THAN 1 %: "))
+          << lines[i];
+    }
     std::filesystem::remove("report.rpt");
   }
   EXPECT_GE(files, 3);

@@ -1,7 +1,9 @@
 """Reads a report, its CSV file and its JSON file back and checks that they
 agree: every value of the CSV and JSON files, rounded as the report prints
 it, is the report's value; titles, reasons and warnings are the same; the
-titles are those of the data file.
+titles are those of the data file; the integration mode and tolerance of
+every row and problem are the run's, as the report's line of the
+integration shows them, and the CSV's estimated errors are the JSON's.
 
     check_results.py DATA REPORT CSV JSON
 
@@ -96,6 +98,8 @@ def read_report(path):
             continue
         elif line.startswith(" INTEGRATION STEP : "):
             current["step"] = line.split(":")[1].strip()
+        elif line.startswith(" ADAPTIVE INTEGRATION, TOLERANCE : "):
+            current["tolerance"] = line.split(":")[1].strip()
         elif line.startswith("      ****    ******"):
             i += 2
             while lines[i].strip():
@@ -157,6 +161,16 @@ def main(data_path, report_path, csv_path, json_path):
 
     if document["end"]["status"] != "complete":
         check.fault("JSON", f"end {document['end']}")
+    mode, tolerance = document["mode"], document["tolerance"]
+    if mode not in ("fixed checked", "fixed", "accurate"):
+        check.fault("JSON", f"mode {mode!r}")
+    expected_tolerance = {"fixed": None, "fixed checked": 1e-4}.get(mode, tolerance)
+    if tolerance != expected_tolerance:
+        check.fault("JSON", f"tolerance {tolerance!r} in mode {mode!r}")
+    for row in rows:
+        cell = float(row["tolerance"]) if row["tolerance"] else None
+        if row["mode"] != mode or cell != tolerance:
+            check.fault(f"CSV problem {row['problem']}", f"{row['mode']} {row['tolerance']}")
     if len(document["problems"]) != len(problems):
         check.fault("JSON", f"{len(document['problems'])} problems, report {len(problems)}")
     for printed, problem in zip(problems, document["problems"]):
@@ -203,8 +217,17 @@ def main(data_path, report_path, csv_path, json_path):
         for k, interface in enumerate(problem["structure"]["interfaces"]):
             check.same(f"{where} slip {k + 1}", printed["slips"][k], interface["slip_value"],
                        fixed(0))
-        check.same(f"{where} step", printed["step"], problem["integration"]["initial_step"],
-                   fixed(3))
+        integration = problem["integration"]
+        if integration["mode"] != mode:
+            check.fault(where, f"integration mode {integration['mode']!r}")
+        if mode == "accurate":
+            if "step" in printed or float(printed["tolerance"]) != tolerance or \
+                    integration["tolerance"] != tolerance:
+                check.fault(where, f"line of the integration: {printed}")
+        else:
+            check.same(f"{where} step", printed["step"], integration["initial_step"], fixed(3))
+            if (integration.get("check") is not None) != (mode == "fixed checked"):
+                check.fault(where, f"check {integration.get('check')}")
         if len(printed["areas"]) != len(problem["loaded_areas"]):
             check.fault(where, "loaded areas")
         for area, loaded in zip(printed["areas"], problem["loaded_areas"]):
@@ -224,6 +247,11 @@ def main(data_path, report_path, csv_path, json_path):
                         row["warnings"] != csv_warnings(i + 1):
                     check.fault(where, f"CSV row {i + 1}: {row['status']} {row['warnings']!r}")
                 check_position(check, f"{where} CSV position {i + 1}", block, row)
+                error = problem["positions"][i]["estimated_relative_error"]
+                if (float(row["estimated_relative_error"]) if row["estimated_relative_error"]
+                        else None) != error or (error is None) != (mode == "fixed"):
+                    check.fault(where, f"estimated error {row['estimated_relative_error']!r} "
+                                f"against {error!r}")
             if i < len(problem["positions"]):
                 check_position(check, f"{where} JSON position {i + 1}", block,
                                problem["positions"][i])

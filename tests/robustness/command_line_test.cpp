@@ -75,6 +75,22 @@ INSTANTIATE_TEST_SUITE_P(
                         KORVAN_BINARY,
                         {"--json", "--csv", "r.csv", "in.dat", "r.rpt"},
                         "korvan: option \"--json\" needs a value (FILE)" + korvanHint},
+        OptionErrorCase{"AccurateBelowTheRange",
+                        KORVAN_BINARY,
+                        {"--csv", "r.csv", "--accurate=1e-13", "in.dat", "r.rpt"},
+                        "korvan: option \"--accurate\" needs a tolerance from 1e-12 to 1e-2, not "
+                        "\"1e-13\"" +
+                            korvanHint},
+        OptionErrorCase{"AccurateNotANumber",
+                        KORVAN_BINARY,
+                        {"in.dat", "r.rpt", "--accurate=tight"},
+                        "korvan: option \"--accurate\" needs a tolerance from 1e-12 to 1e-2, not "
+                        "\"tight\"" +
+                            korvanHint},
+        OptionErrorCase{"NoCheckWithAValue",
+                        KORVAN_BINARY,
+                        {"--no-check=1", "in.dat", "r.rpt"},
+                        "korvan: option \"--no-check\" takes no value" + korvanHint},
         OptionErrorCase{"HelpWithAValue",
                         KORVAN_BINARY,
                         {"--help=all"},

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/robustness/child_process.hpp"
 
@@ -41,6 +42,39 @@ inline std::string withoutDates(const std::string& report) {
     at = end;
   }
   return kept;
+}
+
+// A file header announcing the given number of problems.
+inline std::string dataFileHeader(int problems) {
+  return fileHeading + std::to_string(problems) + "\n";
+}
+
+// The problem records of a data file, without its 3 header lines.
+inline std::string problemRecordsOf(const std::string& file) {
+  std::size_t at = 0;
+  for (int line = 0; line < 3; ++line) at = file.find('\n', at) + 1;
+  return file.substr(at);
+}
+
+// One problem record as korvan-prep lays it out, its values free-form:
+// layers "E NU THICKNESS SLIP" (layer 5 "E NU"), loads "LOAD RADIUS X Y",
+// positions "LAYER X Y Z".
+inline std::string problemRecord(const std::string& title, const std::vector<std::string>& layers,
+                                 const std::vector<std::string>& loads,
+                                 const std::vector<std::string>& positions) {
+  std::string text = "                                 TITLE\n" + std::string(72, '*') + "\n" +
+                     title +
+                     "\n E, PSI     NU   THICK., IN  SLIP\n"
+                     "*********  ****  **********  *****\n";
+  for (const std::string& layer : layers) text += layer + "\n";
+  text += "NO. OF LOADED AREAS\n*******************\n" + std::to_string(loads.size()) + "\n" +
+          "LOAD, LBS  RAD.,IN  X, IN   Y, IN\n********* ******* ******* *******\n";
+  for (const std::string& load : loads) text += load + "\n";
+  text += "NO. OF EVALUATION POSITIONS\n***************************\n" +
+          std::to_string(positions.size()) +
+          "\n LAYER X, IN   Y, IN   Z, IN\n ***** ******* ******* *******\n";
+  for (const std::string& position : positions) text += position + "\n";
+  return text;
 }
 
 inline long countOf(const std::string& text, const std::string& piece) {

@@ -99,12 +99,13 @@ TEST_P(KorvanInterrupted, NamesTheProblemsNotAnalysed) {
   EXPECT_EQ(result.errors, "korvan: " + message + "\n");
 
   // The results files end with the same record: the CSV with a row of the
-  // first problem not analysed, the JSON document with its end object.
+  // first problem not analysed (its other 30 cells empty), the JSON document
+  // with its end object.
   const std::string csv = readText(directory / "many.csv");
   const std::size_t lastRow = csv.rfind("\r\n", csv.size() - 3) + 2;
   EXPECT_EQ(csv.substr(lastRow), std::to_string(analysed + 1) +
                                      ",\"\",\"RUN INTERRUPTED: " + notAnalysed +
-                                     " WERE NOT ANALYSED\"" + std::string(27, ',') + "\r\n");
+                                     " WERE NOT ANALYSED\"" + std::string(30, ',') + "\r\n");
   const nlohmann::json json = nlohmann::json::parse(readText(directory / "many.json"));
   EXPECT_EQ(json["problems"].size(), static_cast<std::size_t>(analysed));
   EXPECT_EQ(json["end"], nlohmann::json({{"status", "interrupted"},

@@ -30,7 +30,8 @@ Written analyse(int jobs, std::optional<rlim_t> limit) {
   writeText(directory / "study.dat", testing::studyFile(30));
   ChildRun run;
   run.program = KORVAN_BINARY;
-  run.arguments = {"--csv", "study.csv", "--json", "study.json", "study.dat", "study.rpt"};
+  run.arguments = {"--no-check", "--csv",     "study.csv", "--json",
+                   "study.json", "study.dat", "study.rpt"};
   if (jobs > 0) run.arguments.push_back("--jobs=" + std::to_string(jobs));
   run.directory = directory.path();
   run.keepScreen = false;  // the screen is a file here, and the limit would cut it too

@@ -29,7 +29,8 @@ std::vector<std::string> csvLines(const std::string& text) {
 }
 
 // A problem of two positions as the analysis leaves it, with hand-set
-// results, and two warnings.
+// results, two warnings, and a check of the fixed stepping that found
+// position 2 off by 1.25 %.
 struct Fixture {
   Problem problem =
       testing::layeredProblem({500000, 50000, 20000, 15000, 10000}, {.35, .40, .45, .45, .45});
@@ -39,6 +40,7 @@ struct Fixture {
       {AnalysisWarning::Subject::position, 2, "DEPTH OUTSIDE"},
       {AnalysisWarning::Subject::loadedArea, 1, "RADIUS WIDE; LOSE ACCURACY"},
   };
+  IntegrationOutcome outcome;
 
   Fixture() {
     problem.title = "A, \"B\" C" + std::string(72, ' ');
@@ -49,9 +51,16 @@ struct Fixture {
     problem.results[0].displacement = {0.0, -0.0, -0.0123};
     problem.results[1].shearStress = {0.0, 0.0, 3.0};
     given = inputGeometryOf(problem);
+    outcome.adaptiveRan = true;
+    outcome.adaptive = {1260, 60, true, 3.5e-5};
+    outcome.checkFindings = 1;
+    outcome.estimatedError[0] = 0.0;
+    outcome.estimatedError[1] = 0.0125;
   }
   ProblemResults results(std::string_view refusal = {}) const {
-    return ProblemResults{12, problem, given, refusal, &summary, warnings};
+    const bool fixed = outcome.choice.mode != IntegrationMode::accurate;
+    return ProblemResults{12,       problem, given, refusal, fixed ? &summary : nullptr,
+                          warnings, &outcome};
   }
 };
 
@@ -77,17 +86,20 @@ TEST(CsvResults, OneRowPerPositionWithShortestNumbersAndItsWarnings) {
     return std::count(line.begin(), line.end(), ',');
   };
   EXPECT_EQ(lines[0].substr(0, 60), "problem,title,status,position,layer,x_in,y_in,z_in,sigma_x_p");
-  EXPECT_TRUE(lines[0].ends_with(",eps_1,eps_2,eps_3,warnings"));
+  EXPECT_TRUE(
+      lines[0].ends_with(",eps_1,eps_2,eps_3,warnings,mode,tolerance,estimated_relative_error"));
   // The title's own comma adds one to the count of the data rows.
   EXPECT_EQ(columns(lines[1]), columns(lines[0]) + 1);
   EXPECT_TRUE(lines[1].starts_with(
       "12,\"A, \"\"B\"\" C\",\"ok\",1,1,0,0,0,252.5,252.5,100.125,0,0,0,0,0,0,0,-0,-12.3,"))
       << lines[1];
   // Position 1 carries the warning of the loaded area only, position 2 both.
-  EXPECT_TRUE(lines[1].ends_with(",\"LOADED AREA 1: RADIUS WIDE; LOSE ACCURACY\""));
+  EXPECT_TRUE(lines[1].ends_with(
+      ",\"LOADED AREA 1: RADIUS WIDE; LOSE ACCURACY\",\"fixed checked\",1e-04,0"));
   EXPECT_TRUE(lines[2].starts_with("12,\"A, \"\"B\"\" C\",\"ok\",2,2,1.5,-2,4,"));
   EXPECT_TRUE(lines[2].ends_with(
-      ",\"POSITION 2: DEPTH OUTSIDE | LOADED AREA 1: RADIUS WIDE; LOSE ACCURACY\""));
+      ",\"POSITION 2: DEPTH OUTSIDE | LOADED AREA 1: RADIUS WIDE; LOSE ACCURACY\",\"fixed "
+      "checked\",1e-04,0.0125"));
 }
 
 TEST(CsvResults, ProblemThatCannotBeAnalysedHasOneRowWithEmptyValues) {
@@ -97,7 +109,7 @@ TEST(CsvResults, ProblemThatCannotBeAnalysedHasOneRowWithEmptyValues) {
   EXPECT_EQ(out.str(), "12,\"A, \"\"B\"\" C\",\"RADIUS OF LOADED AREA 1 IS 0 OR LESS\"" +
                            std::string(26, ',') +
                            ",\"POSITION 2: DEPTH OUTSIDE | LOADED AREA 1: RADIUS WIDE; LOSE "
-                           "ACCURACY\"\r\n");
+                           "ACCURACY\",\"fixed checked\",1e-04,\r\n");
 }
 
 struct InterfaceCase {
@@ -139,16 +151,14 @@ TEST(JsonResults, ProblemObjectHoldsEveryPart) {
   EXPECT_EQ(problem["structure"]["layers"][4]["modulus_psi"], 10000.0);
   EXPECT_TRUE(problem["structure"]["layers"][4]["thickness_in"].is_null());
   EXPECT_EQ(problem["loaded_areas"][0]["pressure_psi"], fixture.problem.pressure[0]);
-  EXPECT_EQ(problem["integration"], Json({{"scheme", "simpson"},
-                                          {"initial_step", 0.1},
-                                          {"transform_points", 42},
-                                          {"last_m", 20.5}}));
+  EXPECT_EQ(problem["integration"]["scheme"], "simpson");
   EXPECT_EQ(problem["warnings"][0],
             Json({{"about", "position"}, {"number", 2}, {"text", "DEPTH OUTSIDE"}}));
   ASSERT_EQ(problem["positions"].size(), 2u);
   EXPECT_EQ(problem["positions"][0]["u_z_mils"], -12.3);
   EXPECT_DOUBLE_EQ(problem["positions"][1]["gamma_xy"].get<double>(), 3.0 * 2.0 * 1.4 / 50000.0);
-  EXPECT_EQ(problem["positions"][1].size(), 2 + positionValueNames.size());
+  EXPECT_EQ(problem["positions"][1]["estimated_relative_error"], 0.0125);
+  EXPECT_EQ(problem["positions"][1].size(), 3 + positionValueNames.size());
 
   const Json refused = problemJson(fixture.results("A REASON"));
   EXPECT_EQ(refused["status"], "not analysed");
@@ -157,6 +167,79 @@ TEST(JsonResults, ProblemObjectHoldsEveryPart) {
   EXPECT_TRUE(refused["positions"].empty());
   EXPECT_EQ(refused["warnings"].size(), 2u);
 }
+
+// The same problem in each integration mode: the last three CSV cells of
+// position 2 and the JSON integration object.
+struct ModeCase {
+  const char* name;
+  IntegrationChoice choice;
+  bool adaptiveRan;
+  const char* csvTail;
+  Json integration;
+  Json positionError;
+};
+
+class ResultsInEachMode : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(ResultsInEachMode, CarryTheModeAndTheEstimatedErrors) {
+  const ModeCase& row = GetParam();
+  Fixture fixture;
+  fixture.outcome.choice = row.choice;
+  fixture.outcome.adaptiveRan = row.adaptiveRan;
+  if (row.choice.mode != IntegrationMode::checkedFixedStepping) fixture.outcome.checkFindings = 0;
+  std::ostringstream out;
+  writeCsvRows(out, fixture.results());
+  const std::vector<std::string> lines = csvLines(out.str());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[1].ends_with(row.csvTail)) << lines[1];
+  const Json problem = problemJson(fixture.results());
+  EXPECT_EQ(problem["integration"], row.integration);
+  EXPECT_EQ(problem["positions"][1]["estimated_relative_error"], row.positionError);
+}
+
+const Json fixedStepping = {
+    {"scheme", "simpson"}, {"initial_step", 0.1}, {"transform_points", 42}, {"last_m", 20.5}};
+const Json adaptive = {{"tolerance_reached", true},
+                       {"largest_estimated_error", 3.5e-5},
+                       {"transform_points", 1260},
+                       {"panels", 60}};
+
+Json with(Json object, const Json& more) {
+  object.update(more);
+  return object;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ResultsInEachMode,
+    ::testing::Values(
+        ModeCase{"checked",
+                 {},
+                 true,
+                 ",\"fixed checked\",1e-04,0.0125",
+                 with({{"mode", "fixed checked"}},
+                      with(fixedStepping, {{"check", with({{"tolerance", 1e-4}},
+                                                          with(adaptive, {{"findings", 1}}))}})),
+                 0.0125},
+        // The check could not be made: no estimate.
+        ModeCase{"check_not_made",
+                 {},
+                 false,
+                 ",\"fixed checked\",1e-04,",
+                 with({{"mode", "fixed checked"}}, with(fixedStepping, {{"check", nullptr}})),
+                 nullptr},
+        ModeCase{"unchecked",
+                 {IntegrationMode::fixedStepping},
+                 false,
+                 ",\"fixed\",,",
+                 with({{"mode", "fixed"}}, fixedStepping),
+                 nullptr},
+        ModeCase{"accurate",
+                 {IntegrationMode::accurate, 1e-8},
+                 true,
+                 ",\"accurate\",1e-08,0.0125",
+                 with({{"mode", "accurate"}, {"tolerance", 1e-8}}, adaptive),
+                 0.0125}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JsonResults, BytesThatAreNotUtf8BecomeReplacementCharacters) {
   Fixture fixture;

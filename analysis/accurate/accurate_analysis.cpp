@@ -1,0 +1,242 @@
+#include "analysis/accurate/accurate_analysis.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/accurate/half_space_parts.hpp"
+#include "analysis/accurate/transform_points.hpp"
+#include "analysis/accurate/transform_quadrature.hpp"
+#include "analysis/driver/fill_results.hpp"
+#include "analysis/driver/normalisation.hpp"
+#include "analysis/driver/problem_checks.hpp"
+
+namespace korvan {
+
+namespace accurate {
+
+// The large per-problem records, kept in the workspace rather than on the
+// stack.
+struct AnalysisScratch {
+  Problem normalised;
+  TransformProblem transform;
+  TransformIntegrals integrals;
+  ComponentVector halfSpace{};
+  ComponentVector halfSpaceError{};
+  ResponseTable table;
+};
+
+namespace {
+
+constexpr std::string_view toleranceOutOfRange = "THE TOLERANCE IS NOT A NUMBER FROM 1E-12 TO 1E-2";
+constexpr std::string_view responsesNotFinite = "THE COMPUTED RESPONSES ARE NOT FINITE NUMBERS";
+
+// The responses of a position fall into three groups, each held to the
+// tolerance relative to its own largest magnitude: the six stresses, the
+// three normal strains (formed from the stresses) and the three
+// displacements.
+struct PositionScales {
+  double stress = 0.0;
+  double strain = 0.0;
+  double displacement = 0.0;
+};
+
+struct LayerConstants {
+  double E = 1.0;
+  double nu = 0.0;
+};
+
+// The constants that the strains of a position are formed with.
+LayerConstants strainConstantsOf(const Problem& problem, int i) {
+  const int layer = problem.positionLayer[i];
+  const int k = (layer >= 1 && layer <= layerCount) ? layer - 1 : layerCount - 1;
+  return {problem.modulus[k], problem.poissonRatio[k]};
+}
+
+PositionScales scalesOf(const double* row, const LayerConstants& constants) {
+  PositionScales s;
+  for (int c = normalStressX; c <= shearStressXY; ++c)
+    s.stress = std::max(s.stress, std::fabs(row[c]));
+  for (int c = verticalDisplacement; c <= displacementY; ++c) {
+    s.displacement = std::max(s.displacement, std::fabs(row[c]));
+  }
+  const double sx = row[normalStressX], sy = row[normalStressY], sz = row[normalStressZ];
+  const double nu = constants.nu;
+  s.strain = std::max({std::fabs(sz - (sx + sy) * nu), std::fabs(sx - (sy + sz) * nu),
+                       std::fabs(sy - (sx + sz) * nu)}) /
+             constants.E;
+  return s;
+}
+
+// An error relative to its scale. Without a load every response, every
+// error and every floor is 0: the error is then 0, not 0 / 0.
+double relative(double error, double scale) {
+  if (scale > 0.0) return error / scale;
+  return error > 0.0 ? 1.0 : 0.0;
+}
+
+class PositionAllowance final : public ErrorAllowance {
+ public:
+  PositionAllowance(const Problem& normalised, const AnalysisScratch& scratch, double tolerance)
+      : normalised_(normalised), scratch_(scratch), tolerance_(tolerance) {
+    double pressure = 0.0, spread = 0.0, softest = normalised.modulus[0];
+    for (int j = 0; j < loadedAreasOf(normalised); ++j) {
+      pressure = std::max(pressure, std::fabs(normalised.pressure[j]));
+      spread = std::max(spread, std::fabs(normalised.pressure[j] * normalised.radius[j]));
+    }
+    for (const double E : normalised.modulus) softest = std::min(softest, E);
+    // Floors far below anything printed, so that a response that is 0
+    // (a shear on a plane of symmetry) does not ask for the impossible.
+    stressFloor_ = 1.0e-9 * pressure;
+    displacementFloor_ = 1.0e-9 * spread / softest;
+  }
+
+  void allowed(const ComponentVector& integrals, ComponentVector& allowance) const override {
+    for (int i = 0; i < positionsOf(normalised_); ++i) {
+      const int base = i * responseComponentCount;
+      double row[responseComponentCount];
+      for (int c = 0; c < responseComponentCount; ++c) {
+        row[c] = integrals[base + c] + scratch_.halfSpace[base + c];
+      }
+      const LayerConstants constants = strainConstantsOf(normalised_, i);
+      const PositionScales s = scalesOf(row, constants);
+      // A stress error e changes a strain by at most (1 + 2|nu|) e / E.
+      const double strainBound = s.strain * constants.E / (1.0 + 2.0 * std::fabs(constants.nu));
+      const double stress = tolerance_ * std::max(std::min(s.stress, strainBound), stressFloor_);
+      const double displacement = tolerance_ * std::max(s.displacement, displacementFloor_);
+      for (int c = 0; c < responseComponentCount; ++c) {
+        const double budget = c <= displacementY ? displacement : stress;
+        allowance[base + c] = std::max(0.0, budget - scratch_.halfSpaceError[base + c]);
+      }
+    }
+  }
+
+  // The largest error of a position relative to its group scales.
+  double relativeError(int i, const double* row, const double* error) const {
+    const LayerConstants constants = strainConstantsOf(normalised_, i);
+    const PositionScales s = scalesOf(row, constants);
+    double stressError = 0.0, displacementError = 0.0;
+    for (int c = normalStressX; c <= shearStressXY; ++c)
+      stressError = std::max(stressError, error[c]);
+    for (int c = verticalDisplacement; c <= displacementY; ++c) {
+      displacementError = std::max(displacementError, error[c]);
+    }
+    const double strainError =
+        (std::max({error[normalStressX], error[normalStressY], error[normalStressZ]}) *
+         (1.0 + 2.0 * std::fabs(constants.nu))) /
+        constants.E;
+    return std::max({relative(stressError, std::max(s.stress, stressFloor_)),
+                     relative(strainError, std::max(s.strain, stressFloor_ / constants.E)),
+                     relative(displacementError, std::max(s.displacement, displacementFloor_))});
+  }
+
+ private:
+  const Problem& normalised_;
+  const AnalysisScratch& scratch_;
+  double tolerance_;
+  double stressFloor_ = 0.0;
+  double displacementFloor_ = 0.0;
+};
+
+// The half-space of layer 1's material, which the layer-1 integrands leave
+// out: closed forms at the surface, integrals over the circles below it.
+void addHalfSpaceParts(const Problem& normalised, double tolerance, AnalysisScratch& s) {
+  std::fill(s.halfSpace.begin(), s.halfSpace.end(), 0.0);
+  std::fill(s.halfSpaceError.begin(), s.halfSpaceError.end(), 0.0);
+  const HalfSpaceMaterial material{normalised.poissonRatio[0], normalised.modulus[0]};
+  for (int i = 0; i < positionsOf(normalised); ++i) {
+    const double z = normalised.positionZ[i];
+    const bool surface = z == 0.0;
+    if (!surface && normalised.positionLayer[i] != 1) continue;
+    ResponseComponents row{}, error{};
+    for (int j = 0; j < loadedAreasOf(normalised); ++j) {
+      const HalfSpaceLoad load{normalised.pressure[j], normalised.radius[j]};
+      const PlanOffset offset = planOffset(normalised.x[j], normalised.y[j],
+                                           normalised.positionX[i], normalised.positionY[i]);
+      if (surface) {
+        addSurfaceHalfSpace(row, load, offset, material);
+      } else {
+        addBuriedHalfSpace(row, error, load, offset, z, material, 0.05 * tolerance);
+      }
+    }
+    const int base = i * responseComponentCount;
+    for (int c = 0; c < responseComponentCount; ++c) {
+      s.halfSpace[base + c] = row[c];
+      s.halfSpaceError[base + c] = error[c];
+    }
+  }
+}
+
+bool rowsAreFinite(const AccurateResults& results, int positionCount) {
+  for (int i = 0; i < positionCount; ++i) {
+    const ResponseRow& row = results.rows[i];
+    for (int c = 0; c < 3; ++c) {
+      if (!std::isfinite(row.normalStress[c]) || !std::isfinite(row.shearStress[c]) ||
+          !std::isfinite(row.displacement[c]) || !std::isfinite(row.normalStrain[c])) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+}  // namespace accurate
+
+AccurateWorkspace::AccurateWorkspace(int panelCapacity)
+    : transform_(std::make_unique<accurate::TransformWorkspace>(panelCapacity)),
+      scratch_(std::make_unique<accurate::AnalysisScratch>()) {}
+
+AccurateWorkspace::~AccurateWorkspace() = default;
+
+std::optional<std::string_view> analyseAccurately(const Problem& problem,
+                                                  const AccurateSettings& settings,
+                                                  AccurateWorkspace& workspace,
+                                                  AccurateResults& results) {
+  using namespace accurate;
+  results = AccurateResults{};
+  const double tolerance = settings.tolerance;
+  if (!(tolerance >= smallestAccurateTolerance && tolerance <= largestAccurateTolerance)) {
+    return toleranceOutOfRange;
+  }
+  if (const auto invalid = findInvalidProblemData(problem)) return invalid;
+
+  AnalysisScratch& s = workspace.scratch();
+  s.normalised = problem;
+  const std::array<double, 4> lambda = normaliseProblem(s.normalised);
+  if (const auto invalid = findInvalidProblemData(s.normalised)) return invalid;
+  // Refused as by the fixed stepping, so that a data file gives the same
+  // problems in both modes.
+  if (const auto tooFar = findLoadTooFar(s.normalised)) return tooFar;
+
+  prepareTransformProblem(s.normalised, lambda, tolerance, s.transform);
+  addHalfSpaceParts(s.normalised, tolerance, s);
+  const PositionAllowance allowance(s.normalised, s, tolerance);
+  integrateTransform(s.transform, allowance, settings.maxPanels, workspace.transform(),
+                     s.integrals);
+
+  const int positionCount = positionsOf(s.normalised);
+  double largestError = 0.0;
+  for (int i = 0; i < positionCount; ++i) {
+    const int base = i * responseComponentCount;
+    double row[responseComponentCount], error[responseComponentCount];
+    for (int c = 0; c < responseComponentCount; ++c) {
+      row[c] = s.integrals.value[base + c] + s.halfSpace[base + c];
+      error[c] = s.integrals.error[base + c] + s.halfSpaceError[base + c];
+      s.table.rows[i][c] = row[c];
+    }
+    results.estimatedError[i] = allowance.relativeError(i, row, error);
+    largestError = std::max(largestError, results.estimatedError[i]);
+  }
+  restoreProblem(s.normalised, s.table);
+  fillResults(s.normalised, s.table, 0.0);
+  for (int i = 0; i < positionCount; ++i) results.rows[i] = s.normalised.results[i];
+
+  results.summary.transformPoints = s.integrals.transformPoints;
+  results.summary.panels = s.integrals.panels;
+  results.summary.largestEstimatedError = largestError;
+  results.summary.toleranceReached = s.integrals.reached && largestError <= tolerance;
+  if (!rowsAreFinite(results, positionCount)) return responsesNotFinite;
+  return std::nullopt;
+}
+
+}  // namespace korvan

@@ -1,0 +1,79 @@
+#pragma once
+// The accurate analysis of a problem: the same transform integrals as the
+// fixed stepping, by adaptive quadrature to a tolerance with an error
+// estimate, and the half-space parts of layer 1 to the same tolerance.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "analysis/problem.hpp"
+#include "analysis/response_table.hpp"
+
+namespace korvan {
+
+namespace accurate {
+struct TransformWorkspace;
+struct AnalysisScratch;
+}  // namespace accurate
+
+inline constexpr double defaultAccurateTolerance = 1.0e-6;
+inline constexpr double smallestAccurateTolerance = 1.0e-12;
+inline constexpr double largestAccurateTolerance = 1.0e-2;
+
+struct AccurateSettings {
+  // Relative to each position's largest stress, strain and displacement.
+  double tolerance = defaultAccurateTolerance;
+  // The bound on the work: at most this many panels of 21 transform points
+  // (and no more than the workspace holds).
+  int maxPanels = 2048;
+};
+
+struct AccurateSummary {
+  std::int64_t transformPoints = 0;  // values of m at which the layered system was solved
+  int panels = 0;
+  bool toleranceReached = false;
+  double largestEstimatedError = 0.0;  // the largest of the positions' estimates
+};
+
+struct AccurateResults {
+  // The same components, units and signs as Problem::results (displacements
+  // in inches); integrationStep is 0.
+  std::array<ResponseRow, maxPositions> rows{};
+  // For each position the largest estimated error of its responses,
+  // relative to its largest stress, strain or displacement respectively.
+  std::array<double, maxPositions> estimatedError{};
+  AccurateSummary summary;
+};
+
+// Holds the storage of the accurate analysis (some megabytes), allocated
+// when it is made; one workspace serves any number of problems in turn.
+class AccurateWorkspace {
+ public:
+  explicit AccurateWorkspace(int panelCapacity = AccurateSettings{}.maxPanels);
+  ~AccurateWorkspace();
+  AccurateWorkspace(const AccurateWorkspace&) = delete;
+  AccurateWorkspace& operator=(const AccurateWorkspace&) = delete;
+
+  accurate::TransformWorkspace& transform() { return *transform_; }
+  accurate::AnalysisScratch& scratch() { return *scratch_; }
+
+ private:
+  std::unique_ptr<accurate::TransformWorkspace> transform_;
+  std::unique_ptr<accurate::AnalysisScratch> scratch_;
+};
+
+// Computes every response of every position of the problem (which is not
+// changed). Returns nullopt when the problem was analysed (then results is
+// filled, whether or not the tolerance was reached), or the reason why it
+// cannot be: the fixed stepping's refusals of bad data and of a load too
+// far from a position, or values that are not finite. The tolerance must
+// lie in [1e-12, 1e-2]. Allocates nothing.
+std::optional<std::string_view> analyseAccurately(const Problem& problem,
+                                                  const AccurateSettings& settings,
+                                                  AccurateWorkspace& workspace,
+                                                  AccurateResults& results);
+
+}  // namespace korvan

@@ -1,0 +1,40 @@
+#pragma once
+// What the layered solution gives at one depth: the brackets of the
+// vertical displacement (Gw), the mean horizontal stress (Gs), the vertical
+// stress (Gz), the radial displacement and stress difference (Gd) and the
+// vertical-radial shear (Gt). The loads enter afterwards only through their
+// Bessel factors, so a depth's brackets serve every load.
+//
+// Inside layer 1 (the surface included) the brackets are the correction
+// that the layers below add to a half-space of layer 1's material; in
+// layers 2 to 5 they are the whole response.
+
+#include "analysis/accurate/layered_system.hpp"
+
+namespace korvan::accurate {
+
+// Where a position's brackets come from: the layer whose equations hold
+// there (1 for every position at depth 0) and the depth, both fixed for a
+// problem.
+struct DepthForm {
+  int layer = 1;        // 1 to 5
+  double z = 0.0;       // depth below the surface, in units of layer 1's thickness
+  double top = 0.0;     // depth of the layer's top face
+  double bottom = 0.0;  // depth of its bottom face (layers 1 to 4)
+  double nu = 0.0;
+  double E = 0.0;
+  // The slowest exponential decay in m of the brackets: the distance the
+  // load's influence travels to the depth (and, for a correction or the A,
+  // C terms, back from the face below).
+  double decayDepth = 0.0;
+};
+
+DepthForm depthFormOf(int positionLayer, double z, const LayeredStructure& structure);
+
+struct DepthBrackets {
+  double Gw = 0.0, Gs = 0.0, Gz = 0.0, Gd = 0.0, Gt = 0.0;
+};
+
+DepthBrackets depthBrackets(double m, const DepthForm& form, const LayeredCoefficients& c);
+
+}  // namespace korvan::accurate

@@ -1,0 +1,38 @@
+#pragma once
+// The response of a homogeneous half-space of layer 1's material to a
+// uniform pressure p on a circle of radius a, which the transform
+// integration of layer-1 positions leaves out: at the surface in closed
+// form with complete elliptic integrals, below it by integrating the
+// point-load solution over the circle (three integrals over the chord
+// coordinate, three over the angle) to a given relative tolerance.
+// Lengths are in units of layer 1's thickness; the row takes the
+// table's conventions (compression positive, displacement entries the
+// negatives of the displacements along +x, +y and downward +z).
+
+#include "analysis/response_table.hpp"
+#include "analysis/transform/plan_offset.hpp"
+
+namespace korvan::accurate {
+
+struct HalfSpaceLoad {
+  double pressure = 0.0;
+  double radius = 0.0;
+};
+
+struct HalfSpaceMaterial {
+  double nu = 0.0;
+  double E = 0.0;
+};
+
+// A position at depth 0.
+void addSurfaceHalfSpace(ResponseComponents& row, const HalfSpaceLoad& load,
+                         const PlanOffset& offset, const HalfSpaceMaterial& material);
+
+// A position at depth z > 0. The estimated absolute error of each
+// component is added to error; false when the integrals over the circle
+// did not reach the tolerance within their bound.
+bool addBuriedHalfSpace(ResponseComponents& row, ResponseComponents& error,
+                        const HalfSpaceLoad& load, const PlanOffset& offset, double z,
+                        const HalfSpaceMaterial& material, double relativeTolerance);
+
+}  // namespace korvan::accurate

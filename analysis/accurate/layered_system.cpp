@@ -1,0 +1,169 @@
+#include "analysis/accurate/layered_system.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace korvan::accurate {
+
+namespace {
+
+constexpr int unknownCount = 18;
+
+// Column of a layer's first unknown: layers 1 to 4 have A, B, C, D at
+// 4k .. 4k + 3; layer 5 has B at 16 and D at 17, and no A or C.
+constexpr int firstColumnOf(int k) {
+  return 4 * k;
+}
+
+// One condition: a row over the unknowns and its right side.
+using Row = std::array<double, unknownCount + 1>;
+
+// The bracket rows sigma, tau, w, u of layer k (0-based) at a face where
+// the depth parameter is x = m lambda and the layer's factors are ea (on A,
+// C) and eb (on B, D), each multiplied by `factor` and added to four rows.
+struct FaceBrackets {
+  double ea = 0.0, eb = 0.0, x = 0.0, nu = 0.0;
+};
+
+void addBracket(Row& row, int k, const FaceBrackets& f, int bracket, double factor) {
+  const double nu = f.nu;
+  const double x = f.x;
+  double a = 0.0, b = 0.0, c = 0.0, d = 0.0;  // multipliers of A ea, B eb, C ea, D eb
+  switch (bracket) {
+    case 0:  // sigma
+      a = 1.0, c = -(1.0 - 2.0 * nu - x), b = 1.0, d = 1.0 - 2.0 * nu + x;
+      break;
+    case 1:  // tau
+      a = 1.0, c = 2.0 * nu + x, b = -1.0, d = 2.0 * nu - x;
+      break;
+    case 2:  // w
+      a = 1.0, c = -(2.0 - 4.0 * nu - x), b = -1.0, d = -(2.0 - 4.0 * nu + x);
+      break;
+    default:  // u
+      a = 1.0, c = 1.0 + x, b = 1.0, d = -(1.0 - x);
+      break;
+  }
+  const int first = firstColumnOf(k);
+  if (k < 4) {
+    row[first + 0] += factor * a * f.ea;
+    row[first + 1] += factor * b * f.eb;
+    row[first + 2] += factor * c * f.ea;
+    row[first + 3] += factor * d * f.eb;
+  } else {
+    row[first + 0] += factor * b * f.eb;  // B5
+    row[first + 1] += factor * d * f.eb;  // D5
+  }
+}
+
+enum Bracket { sigma = 0, tau = 1, verticalW = 2, horizontalU = 3 };
+
+// Shear modulus of the layer above over that of the layer below.
+double stiffnessRatioOf(const LayerData& layers, int interface) {
+  const auto& E = layers.modulus;
+  const auto& nu = layers.poissonRatio;
+  return (1.0 + nu[interface + 1]) * E[interface] / ((1.0 + nu[interface]) * E[interface + 1]);
+}
+
+// The last row that has a non-zero in a column of layer k, and the last
+// column that a row of the conditions down to interface k can reach: each
+// interface couples only the layers on its two sides, so the system is
+// banded and the elimination stays inside the band.
+constexpr int lastRowFor(int column) {
+  return std::min(unknownCount - 1, 5 + 4 * (column / 4));
+}
+constexpr int lastColumnFor(int column) {
+  return std::min(unknownCount - 1, 4 * (column / 4) + 7);
+}
+
+}  // namespace
+
+LayeredStructure layeredStructureOf(const Problem& problem, const std::array<double, 4>& lambda) {
+  LayeredStructure s;
+  s.layers.modulus = problem.modulus;
+  s.layers.poissonRatio = problem.poissonRatio;
+  s.layers.interfaceDepth = lambda;
+  if (problem.slip[0] == 0.0 || problem.slip[1] == 0.0) {
+    s.interfaces[0].fullSlip = true;
+    s.interfaces[1].fullSlip = true;
+  } else {
+    for (int k = 0; k < 3; ++k) s.interfaces[k].slip = problem.slip[k];
+  }
+  return s;
+}
+
+LayeredCoefficients solveLayeredSystem(double m, const LayeredStructure& structure) {
+  const LayerData& layers = structure.layers;
+  const auto& lambda = layers.interfaceDepth;
+  const auto& nu = layers.poissonRatio;
+  // exp(-m h) of layers 1 to 4, h their thicknesses: the only exponentials
+  // the conditions need, since every face is the top or the bottom of a
+  // layer.
+  std::array<double, 4> decay{};
+  for (int k = 0; k < 4; ++k)
+    decay[k] = std::exp(-m * (lambda[k] - (k == 0 ? 0.0 : lambda[k - 1])));
+
+  std::array<Row, unknownCount> a{};
+  int r = 0;
+  // Surface: unit pressure, no shear.
+  const FaceBrackets surface{decay[0], 1.0, 0.0, nu[0]};
+  addBracket(a[r], 0, surface, sigma, 1.0);
+  a[r++][unknownCount] = 1.0;
+  addBracket(a[r++], 0, surface, tau, 1.0);
+
+  for (int k = 0; k < 4; ++k) {
+    const double x = m * lambda[k];
+    const FaceBrackets above{1.0, decay[k], x, nu[k]};
+    const FaceBrackets below{k + 1 < 4 ? decay[k + 1] : 0.0, 1.0, x, nu[k + 1]};
+    const double g = stiffnessRatioOf(layers, k);
+    const InterfaceCondition& condition = structure.interfaces[k];
+    addBracket(a[r], k, above, sigma, 1.0);
+    addBracket(a[r++], k + 1, below, sigma, -1.0);
+    addBracket(a[r], k, above, verticalW, 1.0);
+    addBracket(a[r++], k + 1, below, verticalW, -g);
+    if (condition.fullSlip) {
+      addBracket(a[r++], k, above, tau, 1.0);
+      addBracket(a[r++], k + 1, below, tau, 1.0);
+    } else {
+      addBracket(a[r], k, above, tau, 1.0);
+      addBracket(a[r++], k + 1, below, tau, -1.0);
+      addBracket(a[r], k, above, horizontalU, 1.0);
+      addBracket(a[r++], k + 1, below, horizontalU, -condition.slip * g);
+    }
+  }
+
+  // Elimination with partial pivoting inside the band, then back
+  // substitution.
+  for (int c = 0; c < unknownCount; ++c) {
+    const int lastRow = lastRowFor(c);
+    const int lastColumn = lastColumnFor(c);
+    int pivot = c;
+    for (int i = c + 1; i <= lastRow; ++i) {
+      if (std::fabs(a[i][c]) > std::fabs(a[pivot][c])) pivot = i;
+    }
+    if (pivot != c) std::swap(a[pivot], a[c]);
+    const double diagonal = a[c][c];
+    if (diagonal == 0.0) continue;
+    for (int i = c + 1; i <= lastRow; ++i) {
+      const double f = a[i][c] / diagonal;
+      if (f == 0.0) continue;
+      for (int j = c; j <= lastColumn; ++j) a[i][j] -= f * a[c][j];
+      a[i][unknownCount] -= f * a[c][unknownCount];
+    }
+  }
+  std::array<double, unknownCount> x{};
+  for (int c = unknownCount - 1; c >= 0; --c) {
+    double sum = a[c][unknownCount];
+    for (int j = c + 1; j <= lastColumnFor(c); ++j) sum -= a[c][j] * x[j];
+    x[c] = a[c][c] != 0.0 ? sum / a[c][c] : 0.0;
+  }
+
+  LayeredCoefficients result;
+  for (int k = 0; k < 4; ++k) {
+    for (int q = 0; q < 4; ++q) result.layer[k][q] = x[4 * k + q];
+  }
+  result.layer[4] = {0.0, x[16], 0.0, x[17]};
+  return result;
+}
+
+}  // namespace korvan::accurate

@@ -1,0 +1,66 @@
+#pragma once
+// The self-check of the fixed stepping: its printed responses set beside
+// accurate ones, and every response that differs by more than 1 % (or, for
+// values near zero, by more than a floor of 0.2 psi, 2e-7 in/in or 0.01
+// mil) named with both values.
+
+#include <array>
+#include <string_view>
+
+#include "analysis/limits.hpp"
+#include "analysis/response_table.hpp"
+
+namespace korvan {
+
+// The twelve printed responses of a position, in the report's order.
+enum class ReportedQuantity : int {
+  normalStressX,
+  normalStressY,
+  normalStressZ,
+  shearStressYZ,
+  shearStressXZ,
+  shearStressXY,
+  normalStrainX,
+  normalStrainY,
+  normalStrainZ,
+  displacementX,
+  displacementY,
+  displacementZ,
+};
+inline constexpr int reportedQuantityCount = 12;
+
+// "NORMAL STRESS X" and so on, as the report's rows and columns name them.
+std::string_view reportedQuantityName(ReportedQuantity quantity);
+
+struct CheckFinding {
+  int position = 0;  // 1-based
+  ReportedQuantity quantity = ReportedQuantity::normalStressX;
+  double printed = 0.0;   // the fixed stepping's value as the report prints it
+  double accurate = 0.0;  // in the report's units (psi, in/in, mils)
+};
+
+struct CheckFindings {
+  std::array<CheckFinding, maxPositions * reportedQuantityCount> items{};
+  int count = 0;
+};
+
+inline constexpr double checkRelativeLimit = 0.01;
+inline constexpr double checkStressFloor = 0.2;         // psi
+inline constexpr double checkStrainFloor = 2.0e-7;      // in/in
+inline constexpr double checkDisplacementFloor = 0.01;  // mils
+
+// fixedRows and accurateRows hold displacements in inches, as the analyses
+// leave them (before the report scales them to mils).
+CheckFindings compareWithAccurate(const std::array<ResponseRow, maxPositions>& fixedRows,
+                                  const std::array<ResponseRow, maxPositions>& accurateRows,
+                                  int positionCount);
+
+// How far a position's fixed values lie from the accurate ones, measured as
+// the accurate integration states its own error: the largest difference of
+// the stresses relative to the largest accurate stress of the position, of
+// the normal strains relative to the largest strain, of the displacements
+// relative to the largest displacement; the largest of the three. A group
+// whose accurate values are all 0 counts a difference as 1 (100 %).
+double largestRelativeDifference(const ResponseRow& fixed, const ResponseRow& accurate);
+
+}  // namespace korvan

@@ -1,0 +1,152 @@
+#include "analysis/accurate/transform_points.hpp"
+
+#include <algorithm>
+#include <boost/math/special_functions/detail/bessel_j0.hpp>
+#include <boost/math/special_functions/detail/bessel_j1.hpp>
+#include <cmath>
+
+#include "analysis/driver/normalisation.hpp"
+#include "analysis/transform/integrand_spread.hpp"
+
+namespace korvan::accurate {
+
+namespace {
+
+// Boost.Math's rational approximations of J0 and J1, accurate to a few
+// units of the last digit in absolute terms: some 45 ns for both at any
+// argument, where the general cyl_bessel_j takes 70 to 340 ns (it switches
+// to a slower asymptotic form at large arguments) and std::cyl_bessel_j
+// over 1 microsecond (bench_accurate measures them).
+double besselJ0(double x) {
+  return boost::math::detail::bessel_j0(x);
+}
+double besselJ1(double x) {
+  return boost::math::detail::bessel_j1(x);
+}
+
+// The slowest decay any position may claim: beyond its layer a position's
+// factors may not decay at all, and its tail then shows in its error.
+constexpr double smallestUsableDecayDepth = 0.25;
+
+// The m beyond which exp(-d m) (1 + d m)^3, an envelope of every bracket
+// at decay depth d, stays below a hundredth of the tolerance.
+double endOfDecay(double decayDepth, double tolerance) {
+  const double d = std::max(decayDepth, smallestUsableDecayDepth);
+  const double target = -std::log(0.01 * tolerance);
+  double m = target / d;
+  for (int pass = 0; pass < 8; ++pass) m = (target + 3.0 * std::log1p(d * m)) / d;
+  return m;
+}
+
+template <typename T, std::size_t N>
+int slotOf(std::array<T, N>& slots, int& count, T value) {
+  for (int s = 0; s < count; ++s) {
+    if (slots[s] == value) return s;
+  }
+  slots[count] = value;
+  return count++;
+}
+
+bool sameForm(const DepthForm& a, const DepthForm& b) {
+  return a.layer == b.layer && a.z == b.z;
+}
+
+}  // namespace
+
+void prepareTransformProblem(const Problem& normalised, const std::array<double, 4>& lambda,
+                             double tolerance, TransformProblem& p) {
+  p = TransformProblem{};
+  p.structure = layeredStructureOf(normalised, lambda);
+  p.positionCount = positionsOf(normalised);
+  p.loadCount = loadedAreasOf(normalised);
+  p.deepest = lambda[3];
+  p.smallestDecayDepth = 0.0;
+
+  for (int j = 0; j < p.loadCount; ++j) {
+    p.radiusOf[j] = slotOf(p.radii, p.radiusCount, normalised.radius[j]);
+    p.loadScale[j] = normalised.pressure[j] * normalised.radius[j];
+    p.largestRadius = std::max(p.largestRadius, normalised.radius[j]);
+  }
+  for (int i = 0; i < p.positionCount; ++i) {
+    const DepthForm form =
+        depthFormOf(normalised.positionLayer[i], normalised.positionZ[i], p.structure);
+    int f = 0;
+    while (f < p.formCount && !sameForm(p.forms[f], form)) ++f;
+    if (f == p.formCount) p.forms[p.formCount++] = form;
+    p.formOf[i] = f;
+    p.endOf[i] = endOfDecay(form.decayDepth, tolerance);
+    p.formEnd[f] = std::max(p.formEnd[f], p.endOf[i]);
+    p.end = std::max(p.end, p.endOf[i]);
+    p.deepest = std::max(p.deepest, normalised.positionZ[i]);
+    const double d = std::max(form.decayDepth, smallestUsableDecayDepth);
+    p.smallestDecayDepth = i == 0 ? d : std::min(p.smallestDecayDepth, d);
+    for (int j = 0; j < p.loadCount; ++j) {
+      const PairGeometry g = pairGeometry(normalised, i, j);
+      PairPlacement& pair = p.pairs[i][j];
+      pair.distance = g.distance;
+      pair.direction = angleFactorsOf(g.angle);
+      pair.distanceSlot = slotOf(p.distances, p.distanceCount, g.distance);
+      p.distanceEnd[pair.distanceSlot] = std::max(p.distanceEnd[pair.distanceSlot], p.endOf[i]);
+      p.largestDistance = std::max(p.largestDistance, g.distance);
+    }
+  }
+}
+
+void evaluateTransformPoint(const TransformProblem& p, double m, double* values) {
+  const int count = componentCountOf(p);
+  std::fill(values, values + count, 0.0);
+  if (!(m < p.end)) return;
+
+  const LayeredCoefficients coefficients = solveLayeredSystem(m, p.structure);
+  // Only the slots in use are written and read: no table is cleared per m.
+  DepthBrackets brackets[maxPositions];
+  for (int f = 0; f < p.formCount; ++f) {
+    brackets[f] = m < p.formEnd[f] ? depthBrackets(m, p.forms[f], coefficients) : DepthBrackets{};
+  }
+  double j1Radius[maxLoadedAreas];
+  for (int s = 0; s < p.radiusCount; ++s) j1Radius[s] = besselJ1(m * p.radii[s]);
+  struct BesselPair {
+    double j0, j1;
+  };
+  BesselPair bessel[maxPairs];
+  for (int s = 0; s < p.distanceCount; ++s) {
+    if (p.distances[s] != 0.0 && m < p.distanceEnd[s]) {
+      const double x = m * p.distances[s];
+      bessel[s] = {besselJ0(x), besselJ1(x)};
+    } else {
+      bessel[s] = {1.0, 0.0};
+    }
+  }
+
+  for (int i = 0; i < p.positionCount; ++i) {
+    if (!(m < p.endOf[i])) continue;
+    const DepthForm& form = p.forms[p.formOf[i]];
+    const DepthBrackets& g = brackets[p.formOf[i]];
+    const double compliance = (1.0 + form.nu) / (form.E * m);
+    const double cw = compliance * g.Gw;
+    const double cu = -compliance * g.Gd;
+    const double cs = -0.5 * g.Gs;
+    ResponseComponents row{};
+    for (int j = 0; j < p.loadCount; ++j) {
+      const PairPlacement& pair = p.pairs[i][j];
+      const BesselPair& b = bessel[pair.distanceSlot];
+      const double L = p.loadScale[j] * j1Radius[p.radiusOf[j]];
+      const double L0 = L * b.j0;
+      row[verticalDisplacement] += L0 * cw;
+      const double S = L0 * cs;
+      if (pair.distance != 0.0) {
+        const double L1 = L * b.j1;
+        const double H = (L1 / (m * pair.distance) - 0.5 * L0) * g.Gd;
+        addStressesMeanFirst(row, S, H, pair.direction);
+        addRadialDisplacement(row, L1 * cu, pair.direction);
+        addVerticalShear(row, -L1 * g.Gt, pair.direction);
+      } else {
+        addAxialStresses(row, S);
+      }
+      row[normalStressZ] += L0 * g.Gz;
+    }
+    std::copy(row.begin(), row.end(), values + i * responseComponentCount);
+  }
+}
+
+}  // namespace korvan::accurate

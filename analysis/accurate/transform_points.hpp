@@ -1,0 +1,78 @@
+#pragma once
+// The integrands of every position at one value m of the transform
+// parameter, for the whole problem at once: one solve of the layered
+// system, the brackets of each distinct depth, J1(m a) of each distinct
+// radius and J0, J1(m r) of each distinct plan distance, then the sums over
+// the loads. A position takes part only up to the m beyond which its
+// integrand has decayed below the tolerance.
+
+#include <array>
+#include <cstdint>
+
+#include "analysis/accurate/depth_brackets.hpp"
+#include "analysis/accurate/layered_system.hpp"
+#include "analysis/limits.hpp"
+#include "analysis/problem.hpp"
+#include "analysis/response_table.hpp"
+#include "analysis/transform/angle_factors.hpp"
+
+namespace korvan::accurate {
+
+inline constexpr int maxPairs = maxPositions * maxLoadedAreas;
+
+struct PairPlacement {
+  int distanceSlot = 0;
+  double distance = 0.0;
+  AngleFactors direction;
+};
+
+// Everything about a problem that does not change with m, in units of
+// layer 1's thickness.
+struct TransformProblem {
+  LayeredStructure structure;
+  int positionCount = 0;
+  int loadCount = 0;
+
+  std::array<DepthForm, maxPositions> forms{};  // distinct depth forms
+  int formCount = 0;
+  std::array<int, maxPositions> formOf{};  // position -> form
+
+  std::array<double, maxLoadedAreas> radii{};  // distinct radii
+  int radiusCount = 0;
+  std::array<int, maxLoadedAreas> radiusOf{};      // load -> radius slot
+  std::array<double, maxLoadedAreas> loadScale{};  // pressure * radius
+
+  std::array<double, maxPairs> distances{};  // distinct plan distances
+  int distanceCount = 0;
+  std::array<std::array<PairPlacement, maxLoadedAreas>, maxPositions> pairs{};
+
+  // A position contributes for m below its end; a form, radius or distance
+  // is needed below the largest end of the positions that use it.
+  std::array<double, maxPositions> endOf{};
+  std::array<double, maxPositions> formEnd{};
+  std::array<double, maxPairs> distanceEnd{};
+  double end = 0.0;  // the largest of them all
+
+  double largestDistance = 0.0;
+  double largestRadius = 0.0;
+  double smallestDecayDepth = 0.0;
+  double deepest = 0.0;  // the largest of lambda4 and the depths of the positions
+};
+
+// The problem's lengths must be normalised; lambda are the interface
+// depths. The ends follow from each position's decay depth and the
+// tolerance.
+void prepareTransformProblem(const Problem& normalised, const std::array<double, 4>& lambda,
+                             double tolerance, TransformProblem& problem);
+
+// Stride of one value vector: nine components per position.
+inline int componentCountOf(const TransformProblem& problem) {
+  return problem.positionCount * responseComponentCount;
+}
+
+// Writes the integrands of all positions at m (> 0) into values[0 ..
+// 9 * positionCount), position by position in the table's component
+// order; a position past its end gets zeros.
+void evaluateTransformPoint(const TransformProblem& problem, double m, double* values);
+
+}  // namespace korvan::accurate

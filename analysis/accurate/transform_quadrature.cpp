@@ -1,0 +1,253 @@
+#include "analysis/accurate/transform_quadrature.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "analysis/accurate/adaptive_kronrod.hpp"
+#include "analysis/accurate/kronrod_rule.hpp"
+
+namespace korvan::accurate {
+
+TransformWorkspace::TransformWorkspace(int panelCapacity)
+    : capacity_(std::max(panelCapacity, 2)),
+      values_(static_cast<std::size_t>(capacity_) * maxComponents),
+      errors_(static_cast<std::size_t>(capacity_) * maxComponents),
+      left_(capacity_),
+      right_(capacity_),
+      priority_(capacity_),
+      heap_(),
+      nodes_(static_cast<std::size_t>(kronrodPoints) * maxComponents),
+      sums_(3 * static_cast<std::size_t>(maxComponents)) {
+  heap_.reserve(capacity_);
+}
+
+namespace {
+
+// Panels of this many periods of the fastest oscillation (the 21-point rule
+// still integrates them to far below the tolerance), and the
+// geometric growth of the panels from m = 0.
+constexpr double periodsPerPanel = 3.0;
+constexpr double growth = 0.5;
+// A panel is not bisected below this fraction of its initial width.
+constexpr double smallestWidthFraction = 1.0e-7;
+// Priorities are refreshed after this many bisections.
+constexpr int refreshInterval = 32;
+
+}  // namespace
+
+struct QuadratureRun {
+  const TransformProblem& problem;
+  const ErrorAllowance& allowance;
+  TransformWorkspace& w;
+  TransformIntegrals& result;
+  int stride;
+  int count = 0;
+  double smallestWidth = 0.0;
+  ComponentVector errorSum{};
+  ComponentVector allowed{};
+  ComponentVector tail{};
+
+  double* valuesOf(int panel) {
+    return w.values_.data() + static_cast<std::size_t>(panel) * stride;
+  }
+  float* errorsOf(int panel) { return w.errors_.data() + static_cast<std::size_t>(panel) * stride; }
+
+  // Evaluates the panel [a, b] into slot `panel`.
+  void evaluate(int panel, double a, double b) {
+    const auto& nodes = kronrodNodes();
+    const double centre = 0.5 * (a + b);
+    const double half = 0.5 * (b - a);
+    double* f = w.nodes_.data();
+    for (int k = 0; k < kronrodPoints; ++k) {
+      evaluateTransformPoint(problem, centre + half * nodes[k].offset, f + k * stride);
+    }
+    result.transformPoints += kronrodPoints;
+    double* value = valuesOf(panel);
+    float* error = errorsOf(panel);
+    // Node by node over all components, so that the sums run along memory.
+    double* gauss = w.sums_.data();
+    double* absolute = gauss + stride;
+    double* resasc = absolute + stride;
+    std::fill(value, value + stride, 0.0);
+    std::fill(gauss, gauss + 3 * stride, 0.0);
+    for (int k = 0; k < kronrodPoints; ++k) {
+      const double wk = nodes[k].kronrodWeight;
+      const double wg = nodes[k].gaussWeight;
+      const double* fk = f + k * stride;
+      for (int c = 0; c < stride; ++c) {
+        value[c] += wk * fk[c];
+        gauss[c] += wg * fk[c];
+        absolute[c] += wk * std::fabs(fk[c]);
+      }
+    }
+    for (int k = 0; k < kronrodPoints; ++k) {
+      const double wk = nodes[k].kronrodWeight;
+      const double* fk = f + k * stride;
+      for (int c = 0; c < stride; ++c) resasc[c] += wk * std::fabs(fk[c] - 0.5 * value[c]);
+    }
+    for (int c = 0; c < stride; ++c) {
+      value[c] *= half;
+      error[c] = static_cast<float>(
+          kronrodError(value[c], gauss[c] * half, resasc[c] * half, absolute[c] * half));
+    }
+    w.left_[panel] = a;
+    w.right_[panel] = b;
+    // The panel that holds a position's end estimates the rest of its
+    // tail: the largest integrand of its right half, decaying at the
+    // position's rate.
+    for (int i = 0; i < problem.positionCount; ++i) {
+      const double end = problem.endOf[i];
+      if (!(a < end && end <= b)) continue;
+      const double rate = std::max(problem.forms[problem.formOf[i]].decayDepth, 0.25);
+      for (int c = 0; c < responseComponentCount; ++c) {
+        const int ic = i * responseComponentCount + c;
+        double largest = 0.0;
+        for (int k = kronrodPoints / 2; k < kronrodPoints; ++k) {
+          largest = std::max(largest, std::fabs(f[k * stride + ic]));
+        }
+        tail[ic] = 2.0 * largest / rate;
+      }
+    }
+  }
+
+  double priorityOf(int panel) {
+    const float* error = errorsOf(panel);
+    double worst = 0.0;
+    for (int c = 0; c < stride; ++c) {
+      if (allowed[c] > 0.0) worst = std::max(worst, error[c] / allowed[c]);
+    }
+    if (w.right_[panel] - w.left_[panel] < smallestWidth) return 0.0;
+    return worst;
+  }
+
+  bool byPriority(int x, int y) const { return w.priority_[x] < w.priority_[y]; }
+
+  void refresh() {
+    std::fill(result.value.begin(), result.value.begin() + stride, 0.0);
+    std::fill(errorSum.begin(), errorSum.begin() + stride, 0.0);
+    for (int p = 0; p < count; ++p) {
+      const double* value = valuesOf(p);
+      const float* error = errorsOf(p);
+      for (int c = 0; c < stride; ++c) {
+        result.value[c] += value[c];
+        errorSum[c] += error[c];
+      }
+    }
+    allowance.allowed(result.value, allowed);
+    w.heap_.clear();
+    for (int p = 0; p < count; ++p) {
+      w.priority_[p] = priorityOf(p);
+      w.heap_.push_back(p);
+    }
+    std::make_heap(w.heap_.begin(), w.heap_.end(),
+                   [this](int x, int y) { return byPriority(x, y); });
+  }
+
+  bool withinAllowance() const {
+    for (int c = 0; c < stride; ++c) {
+      if (errorSum[c] + tail[c] > allowed[c]) return false;
+    }
+    return true;
+  }
+
+  void push(int panel) {
+    w.priority_[panel] = priorityOf(panel);
+    w.heap_.push_back(panel);
+    std::push_heap(w.heap_.begin(), w.heap_.end(),
+                   [this](int x, int y) { return byPriority(x, y); });
+  }
+
+  int pop() {
+    std::pop_heap(w.heap_.begin(), w.heap_.end(),
+                  [this](int x, int y) { return byPriority(x, y); });
+    const int panel = w.heap_.back();
+    w.heap_.pop_back();
+    return panel;
+  }
+
+  void addPanel(int panel, double sign) {
+    const double* value = valuesOf(panel);
+    const float* error = errorsOf(panel);
+    for (int c = 0; c < stride; ++c) {
+      result.value[c] += sign * value[c];
+      errorSum[c] += sign * error[c];
+    }
+  }
+
+  // The first cut of [0, end]: width w(m) = clamp(growth * m, near, widest).
+  int firstPanels(int maxPanels) {
+    const double end = problem.end;
+    const double oscillation = problem.largestDistance + problem.largestRadius;
+    double widest = 4.0 / problem.smallestDecayDepth;
+    if (oscillation > 0.0) {
+      widest = std::min(widest, periodsPerPanel * 2.0 * std::numbers::pi / oscillation);
+    }
+    const double near = std::min(widest, 0.5 / problem.deepest);
+    // Too many panels for the bound: wider panels, whose error then shows.
+    const int budget = std::max(1, maxPanels / 2);
+    for (double stretch = 1.0;; stretch *= 1.5) {
+      int n = 0;
+      for (double m = 0.0; m < end; ++n) {
+        m += std::clamp(growth * m, near * stretch, widest * stretch);
+      }
+      if (n <= budget) {
+        smallestWidth = smallestWidthFraction * near * stretch;
+        int p = 0;
+        for (double m = 0.0; m < end; ++p) {
+          const double next =
+              std::min(end, m + std::clamp(growth * m, near * stretch, widest * stretch));
+          evaluate(p, m, next);
+          m = next;
+        }
+        return p;
+      }
+    }
+  }
+};
+
+void integrateTransform(const TransformProblem& problem, const ErrorAllowance& allowance,
+                        int maxPanels, TransformWorkspace& workspace, TransformIntegrals& result) {
+  result = TransformIntegrals{};
+  QuadratureRun run{problem, allowance, workspace, result, componentCountOf(problem)};
+  if (run.stride == 0 || !(problem.end > 0.0)) {
+    result.reached = true;
+    return;
+  }
+  maxPanels = std::clamp(maxPanels, 2, workspace.panelCapacity());
+  run.count = run.firstPanels(maxPanels);
+  run.refresh();
+  for (int split = 1;; ++split) {
+    if (run.withinAllowance()) {
+      // The allowances follow the totals: check again with fresh ones.
+      run.refresh();
+      if (run.withinAllowance()) {
+        result.reached = true;
+        break;
+      }
+    }
+    if (run.count >= maxPanels || workspace.heap_.empty()) break;
+    const int panel = run.pop();
+    if (workspace.priority_[panel] <= 0.0) break;  // nothing left that can be bisected
+    const double a = workspace.left_[panel];
+    const double b = workspace.right_[panel];
+    const double middle = 0.5 * (a + b);
+    run.addPanel(panel, -1.0);
+    run.evaluate(panel, a, middle);
+    run.evaluate(run.count, middle, b);
+    run.addPanel(panel, 1.0);
+    run.addPanel(run.count, 1.0);
+    ++run.count;
+    if (split % refreshInterval == 0) {
+      run.refresh();
+    } else {
+      run.push(panel);
+      run.push(run.count - 1);
+    }
+  }
+  run.refresh();
+  for (int c = 0; c < run.stride; ++c) result.error[c] = run.errorSum[c] + run.tail[c];
+  result.panels = run.count;
+}
+
+}  // namespace korvan::accurate

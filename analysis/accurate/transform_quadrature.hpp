@@ -1,0 +1,65 @@
+#pragma once
+// Globally adaptive Gauss-Kronrod quadrature over the transform parameter
+// of the whole vector of responses (nine per position), on transform points
+// shared by all positions and loads.
+//
+// The interval [0, end] is first cut into panels whose width follows the
+// problem: narrow near m = 0 where the deepest position's integrand decays,
+// growing geometrically, and never wider than one period of the fastest
+// Bessel oscillation (the widest pair distance plus the widest radius) nor
+// a few decay lengths of the shallowest position. Each panel carries a
+// 21-point Kronrod result and an error estimate per response; the panel
+// whose error weighs most against its response's allowance is bisected
+// until every response is within its allowance, or a fixed bound on the
+// panels is reached. Beyond its end a position's integrand is below a
+// hundredth of the tolerance; the rest of its tail is estimated from the
+// last panel and counted in its error.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "analysis/accurate/transform_points.hpp"
+
+namespace korvan::accurate {
+
+inline constexpr int maxComponents = maxPositions * responseComponentCount;
+using ComponentVector = std::array<double, maxComponents>;
+
+// The storage of the quadrature, allocated once when it is made and reused
+// for every problem: nothing is allocated while a problem is solved.
+struct TransformWorkspace {
+  explicit TransformWorkspace(int panelCapacity);
+
+  int panelCapacity() const { return capacity_; }
+
+  int capacity_;
+  std::vector<double> values_;  // capacity x components, Kronrod results
+  std::vector<float> errors_;   // capacity x components
+  std::vector<double> left_, right_, priority_;
+  std::vector<int> heap_;
+  std::vector<double> nodes_;  // kronrodPoints x components, one panel's integrands
+  std::vector<double> sums_;   // 3 x components: a panel's Gauss, |f| and |f - mean| sums
+};
+
+// How much error each response may have, given the current totals (the
+// integrals plus whatever the caller adds to them).
+class ErrorAllowance {
+ public:
+  virtual ~ErrorAllowance() = default;
+  virtual void allowed(const ComponentVector& integrals, ComponentVector& allowance) const = 0;
+};
+
+struct TransformIntegrals {
+  ComponentVector value{};
+  ComponentVector error{};  // quadrature and tail, absolute
+  std::int64_t transformPoints = 0;
+  int panels = 0;
+  bool reached = false;
+};
+
+// maxPanels <= the workspace's capacity bounds the work.
+void integrateTransform(const TransformProblem& problem, const ErrorAllowance& allowance,
+                        int maxPanels, TransformWorkspace& workspace, TransformIntegrals& result);
+
+}  // namespace korvan::accurate

@@ -1,0 +1,93 @@
+#pragma once
+// How korvan integrates over the transform parameter: by the fixed stepping,
+// checked against the adaptive integration (the default) or not, or by the
+// adaptive integration alone; and what the adaptive integration gave for a
+// problem, for the report and the results files.
+
+#include <array>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "analysis/accurate/accurate_analysis.hpp"
+#include "analysis/limits.hpp"
+
+namespace korvan {
+
+enum class IntegrationMode {
+  checkedFixedStepping,  // the default: the fixed stepping's values, checked
+  fixedStepping,         // --no-check
+  accurate,              // --accurate[=TOL]
+};
+
+struct IntegrationChoice {
+  IntegrationMode mode = IntegrationMode::checkedFixedStepping;
+  double tolerance = defaultAccurateTolerance;  // of the accurate mode
+};
+
+// The tolerance of the adaptive integration that checks the fixed stepping:
+// loose, since the check looks for differences of 1 %.
+inline constexpr double checkTolerance = 1.0e-4;
+
+// The mode as the CSV and JSON files name it.
+constexpr std::string_view modeName(IntegrationMode mode) {
+  switch (mode) {
+    case IntegrationMode::fixedStepping:
+      return "fixed";
+    case IntegrationMode::accurate:
+      return "accurate";
+    case IntegrationMode::checkedFixedStepping:
+      break;
+  }
+  return "fixed checked";
+}
+
+// The tolerance of the adaptive integration that computes the values
+// (accurate mode) or checks them (the default); none without a check.
+constexpr std::optional<double> adaptiveToleranceOf(const IntegrationChoice& choice) {
+  switch (choice.mode) {
+    case IntegrationMode::fixedStepping:
+      return std::nullopt;
+    case IntegrationMode::accurate:
+      return choice.tolerance;
+    case IntegrationMode::checkedFixedStepping:
+      break;
+  }
+  return checkTolerance;
+}
+
+// A tolerance as the report and the warnings write it: the shortest
+// exponent form that reads back to the same number, in capitals ("1E-06",
+// "2.5E-07"); or, given a number of significant digits, an error estimate
+// rounded to them ("3.5E+02").
+inline std::string exponentText(double value, std::optional<int> significantDigits = {}) {
+  std::array<char, 32> digits{};
+  char* const first = digits.data();
+  char* const last = first + digits.size();
+  const auto [end, error] =
+      significantDigits
+          ? std::to_chars(first, last, value, std::chars_format::scientific, *significantDigits - 1)
+          : std::to_chars(first, last, value, std::chars_format::scientific);
+  std::string text(digits.data(), error == std::errc() ? end : digits.data());
+  for (char& c : text) {
+    if (c == 'e') c = 'E';
+  }
+  return text;
+}
+
+// What the adaptive integration gave for one problem: in accurate mode the
+// values' own estimates, in the checked mode how far the fixed stepping's
+// values lie from it.
+struct IntegrationOutcome {
+  IntegrationChoice choice;
+  bool adaptiveRan = false;  // accurate mode, or a check that was made
+  AccurateSummary adaptive;  // of that run
+  int checkFindings = 0;     // printed values the check found off by more than 1 %
+  // For each position the largest estimated relative error of its
+  // responses, each group (stresses, strains, displacements) relative to
+  // its largest magnitude at the position; set when adaptiveRan.
+  std::array<double, maxPositions> estimatedError{};
+};
+
+}  // namespace korvan

@@ -1,0 +1,62 @@
+#pragma once
+// The analysis of one problem in the run's integration mode: the fixed
+// stepping and its check against the adaptive integration (the default),
+// the fixed stepping alone (--no-check), or the adaptive integration alone
+// (--accurate).
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "analysis/driver/analyse_problem.hpp"
+#include "analysis/driver/analysis_warnings.hpp"
+#include "analysis/integration_mode.hpp"
+#include "analysis/problem.hpp"
+
+namespace korvan {
+
+struct CheckFindings;
+
+// Holds what the analysis of a problem needs besides the problem: the
+// mode and, when the mode uses the adaptive integration, its workspace
+// (some megabytes), allocated once when the analyser is made and reused
+// for every problem. One analyser serves one problem at a time: a run that
+// analyses several problems at once gives each worker its own.
+class ProblemAnalyser {
+ public:
+  explicit ProblemAnalyser(const IntegrationChoice& choice);
+  ~ProblemAnalyser();
+  ProblemAnalyser(ProblemAnalyser&&) noexcept;
+  ProblemAnalyser& operator=(ProblemAnalyser&&) noexcept;
+
+  const IntegrationChoice& choice() const { return choice_; }
+
+  // The warnings that the problem's data give before it is solved, for
+  // this mode: the adaptive integration does not share the fixed
+  // stepping's trouble with loads much wider than the top layer is thick.
+  void collectDataWarnings(const Problem& problem, AnalysisWarnings& warnings) const;
+
+  // Solves the problem and fills its results for its positions (in
+  // accurate mode with the adaptive integration's values). Returns nullopt
+  // when it was solved, or the reason why it cannot be analysed (empty
+  // when the analysis gave no reason). fixed tells how the fixed stepping
+  // went (untouched in accurate mode), outcome what the adaptive
+  // integration gave; the findings of the check and a tolerance that was
+  // not reached are appended to warnings. Nothing is allocated while the
+  // problem is solved.
+  std::optional<std::string_view> analyse(Problem& problem, IntegrationSummary& fixed,
+                                          IntegrationOutcome& outcome, AnalysisWarnings& warnings);
+
+ private:
+  std::optional<std::string_view> analyseAccurately(Problem& problem, IntegrationOutcome& outcome,
+                                                    AnalysisWarnings& warnings);
+  void checkFixedStepping(const Problem& problem, IntegrationOutcome& outcome,
+                          AnalysisWarnings& warnings);
+
+  IntegrationChoice choice_;
+  std::unique_ptr<AccurateWorkspace> workspace_;
+  std::unique_ptr<AccurateResults> adaptive_;
+  std::unique_ptr<CheckFindings> findings_;
+};
+
+}  // namespace korvan

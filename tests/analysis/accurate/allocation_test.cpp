@@ -1,0 +1,55 @@
+// The accurate analysis must not allocate once its workspace exists: this
+// test binary counts every call of the global operator new.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "analysis/accurate/accurate_analysis.hpp"
+#include "analysis/accurate/stepping_check.hpp"
+#include "tests/analysis/driver/problem_fixtures.hpp"
+
+namespace {
+std::size_t allocationCount = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++allocationCount;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace korvan {
+namespace {
+
+TEST(AccurateAnalysis, AllocatesNothingWhileAProblemIsSolved) {
+  AccurateWorkspace workspace(256);
+  auto results = std::make_unique<AccurateResults>();
+  auto findings = std::make_unique<CheckFindings>();
+  for (const std::array<double, 3> slip :
+       {std::array<double, 3>{1, 1, 1}, std::array<double, 3>{0, 0, 1}}) {
+    Problem problem =
+        testing::layeredProblem({500000, 50000, 20000, 8000, 10000}, {.35, .40, .45, .45, .45});
+    problem.slip = slip;
+    testing::addLoad(problem, 9000.0, 5.35, 0.0, 0.0);
+    testing::addLoad(problem, 9000.0, 5.35, 14.0, 0.0);
+    testing::addPosition(problem, 1, 0.0, 0.0, 0.0);
+    testing::addPosition(problem, 1, 7.0, 0.0, 2.0);
+    testing::addPosition(problem, 3, 3.0, 4.0, 20.0);
+    testing::addPosition(problem, 5, 0.0, 0.0, 60.0);
+    const std::size_t before = allocationCount;
+    AccurateSettings settings;
+    ASSERT_FALSE(analyseAccurately(problem, settings, workspace, *results).has_value());
+    *findings = compareWithAccurate(problem.results, results->rows, problem.positionCount);
+    EXPECT_EQ(allocationCount, before);
+  }
+}
+
+}  // namespace
+}  // namespace korvan

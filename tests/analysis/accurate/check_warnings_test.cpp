@@ -1,0 +1,134 @@
+// The check's findings as warnings: one per position, its worst quantities
+// named with both values in the report's decimals and the rest counted; the
+// warning about a tolerance that was not reached; and the measure of how
+// far a position's fixed values lie from the accurate ones.
+
+#include "analysis/accurate/check_warnings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace korvan {
+namespace {
+
+CheckFinding finding(int position, ReportedQuantity quantity, double printed, double accurate) {
+  return {position, quantity, printed, accurate};
+}
+
+TEST(CheckWarnings, OnePerPositionNamingItsWorstQuantitiesFirst) {
+  CheckFindings findings;
+  using Q = ReportedQuantity;
+  // Position 2: differences of 5, 2 (against the floor of 0.2 psi), 1, 10
+  // and 2.9 times the limit; position 4 one finding.
+  const CheckFinding items[] = {
+      finding(2, Q::normalStressX, 105.0, 100.0),      // limit 1 psi
+      finding(2, Q::shearStressXZ, -0.3, 0.1),         // limit 0.2 psi
+      finding(2, Q::normalStrainZ, 1.515e-4, 1.5e-4),  // limit 1.5e-6
+      finding(2, Q::displacementZ, -16.2, -18.0),      // mils, limit 0.18
+      finding(2, Q::normalStressZ, 123456.7, 120000.0),
+      finding(4, Q::displacementX, 0.04, 0.01),  // the floor of 0.01 mil
+  };
+  for (const CheckFinding& item : items) findings.items[findings.count++] = item;
+  AnalysisWarnings warnings{{AnalysisWarning::Subject::loadedArea, 1, "BEFORE"}};
+  appendCheckWarnings(findings, warnings);
+  ASSERT_EQ(warnings.size(), 3u);
+  EXPECT_EQ(warnings[1].subject, AnalysisWarning::Subject::position);
+  EXPECT_EQ(warnings[1].number, 2);
+  EXPECT_EQ(warnings[1].text,
+            "PRINTED VALUES OFF BY MORE THAN 1 %: DISPLACEMENT Z -16.200 (ACCURATE -18.000), "
+            "NORMAL STRESS X 105.0 (ACCURATE 100.0), NORMAL STRESS Z 123456.7 (ACCURATE "
+            "120000.0) AND 2 MORE; USE --accurate");
+  EXPECT_EQ(warnings[2].number, 4);
+  EXPECT_EQ(warnings[2].text,
+            "PRINTED VALUES OFF BY MORE THAN 1 %: DISPLACEMENT X .040 (ACCURATE .010); USE "
+            "--accurate");
+
+  AnalysisWarnings none;
+  appendCheckWarnings(CheckFindings{}, none);
+  EXPECT_TRUE(none.empty());
+}
+
+TEST(CheckWarnings, StrainsInTheReportsExponentForm) {
+  CheckFindings findings;
+  findings.items[findings.count++] =
+      finding(1, ReportedQuantity::normalStrainX, -1.979e-4, -1.92708e-4);
+  AnalysisWarnings warnings;
+  appendCheckWarnings(findings, warnings);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].text,
+            "PRINTED VALUES OFF BY MORE THAN 1 %: NORMAL STRAIN X -.1979E-03 (ACCURATE "
+            "-.1927E-03); USE --accurate");
+}
+
+AccurateResults missed(int positions, double estimate) {
+  AccurateResults results;
+  results.summary.toleranceReached = false;
+  results.summary.largestEstimatedError = estimate;
+  for (int i = 0; i < positions; ++i) results.estimatedError[i] = estimate;
+  return results;
+}
+
+TEST(ToleranceWarning, NamesTheToleranceTheEstimateAndThePositions) {
+  AnalysisWarnings warnings;
+  AccurateResults one = missed(3, 3.4567e-5);
+  one.estimatedError[0] = one.estimatedError[1] = 1e-7;  // within 1e-6
+  appendToleranceWarning(one, 3, 1e-6, AdaptivePurpose::values, warnings);
+  // Twelve positions miss the check's tolerance: ten are named.
+  appendToleranceWarning(missed(12, 0.25), 12, 1e-4, AdaptivePurpose::check, warnings);
+  AccurateResults reached = missed(2, 1e-9);
+  reached.summary.toleranceReached = true;
+  appendToleranceWarning(reached, 2, 1e-6, AdaptivePurpose::values, warnings);
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0].subject, AnalysisWarning::Subject::problem);
+  EXPECT_EQ(warnings[0].text,
+            "THE ADAPTIVE INTEGRATION DID NOT REACH ITS TOLERANCE OF 1E-06 WITHIN ITS BOUNDS: "
+            "ESTIMATED RELATIVE ERROR UP TO 3.5E-05 AT POSITION 3; THE VALUES ARE THE BEST IT "
+            "REACHED");
+  EXPECT_EQ(warnings[1].text,
+            "THE CHECK'S ADAPTIVE INTEGRATION DID NOT REACH ITS TOLERANCE OF 1E-04 WITHIN ITS "
+            "BOUNDS: ESTIMATED RELATIVE ERROR UP TO 2.5E-01 AT POSITIONS 1, 2, 3, 4, 5, 6, 7, 8, "
+            "9, 10 AND 2 MORE; ITS FINDINGS ARE LESS CERTAIN");
+}
+
+struct DifferenceCase {
+  const char* name;
+  ResponseRow fixed;
+  ResponseRow accurate;
+  double expected;
+};
+
+class RelativeDifference : public ::testing::TestWithParam<DifferenceCase> {};
+
+TEST_P(RelativeDifference, EachGroupAgainstItsLargestAccurateValue) {
+  const DifferenceCase& row = GetParam();
+  EXPECT_NEAR(largestRelativeDifference(row.fixed, row.accurate), row.expected, 1e-12);
+}
+
+ResponseRow row(std::array<double, 3> stress, std::array<double, 3> shear,
+                std::array<double, 3> strain, std::array<double, 3> displacement) {
+  return {stress, shear, displacement, strain, 0.0};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RelativeDifference,
+    ::testing::Values(
+        DifferenceCase{"same", row({100, 50, 20}, {0, 3, 0}, {1e-4, -2e-4, 3e-4}, {0, 0, -0.02}),
+                       row({100, 50, 20}, {0, 3, 0}, {1e-4, -2e-4, 3e-4}, {0, 0, -0.02}), 0.0},
+        // A shear 2 psi off against the largest stress, 100 psi.
+        DifferenceCase{"shear_against_the_largest_stress",
+                       row({100, 50, 20}, {0, 5, 0}, {1e-4, -2e-4, 3e-4}, {0, 0, -0.02}),
+                       row({100, 50, 20}, {0, 3, 0}, {1e-4, -2e-4, 3e-4}, {0, 0, -0.02}), 0.02},
+        // Strains 3e-6 off of 3e-4; the deflection 1e-4 in off of 0.02 in.
+        DifferenceCase{"worst_group_counts",
+                       row({100, 50, 20}, {0, 3, 0}, {1e-4, -2e-4, 3.03e-4}, {0, 0, -0.0201}),
+                       row({100, 50, 20}, {0, 3, 0}, {1e-4, -2e-4, 3e-4}, {0, 0, -0.02}), 0.01},
+        // No load: nothing to compare against, and no difference.
+        DifferenceCase{"all_zero", row({}, {}, {}, {}), row({}, {}, {}, {}), 0.0},
+        DifferenceCase{"difference_against_zero", row({}, {}, {}, {0, 0, 1e-6}),
+                       row({}, {}, {}, {}), 1.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace korvan
