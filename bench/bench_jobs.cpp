@@ -1,6 +1,8 @@
 // korvan's whole run (reading, analysis, report file and screen) over a
 // study of 10,000 problems at --jobs 1, 2, 4, 8 and every core: one study
-// of the four-wheel gear with 48 positions, one of the example problem.
+// of the four-wheel gear with 48 positions (in the default mode, whose
+// check of the fixed stepping costs more than the stepping, and with
+// --no-check), one of the example problem.
 // KORVAN_BENCH_PROBLEMS sets another number of problems. The screen goes
 // nowhere; the report is written to a temporary folder and removed.
 //
@@ -109,7 +111,8 @@ class NoScreen final : public std::streambuf {
   std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
 };
 
-void runStudy(benchmark::State& state, const std::string& name, std::string (*record)()) {
+void runStudy(benchmark::State& state, const std::string& name, std::string (*record)(),
+              std::vector<std::string> options) {
   const fs::path data = studyFile(name, record());
   const fs::path report = data.parent_path() / (name + ".rpt");
   const int jobs = state.range(0) > 0 ? static_cast<int>(state.range(0)) : availableCores();
@@ -119,8 +122,10 @@ void runStudy(benchmark::State& state, const std::string& name, std::string (*re
     std::ostream screen(&nowhere);
     std::istringstream keyboard;
     std::ostringstream errors;
-    const int status = runAnalysis({"--jobs", std::to_string(jobs), data.string(), report.string()},
-                                   keyboard, screen, errors, clock);
+    std::vector<std::string> arguments = options;
+    arguments.insert(arguments.end(),
+                     {"--jobs", std::to_string(jobs), data.string(), report.string()});
+    const int status = runAnalysis(arguments, keyboard, screen, errors, clock);
     if (status != 0) throw std::runtime_error("korvan ended with " + errors.str());
     state.PauseTiming();
     fs::remove(report);
@@ -137,9 +142,14 @@ void jobCounts(benchmark::internal::Benchmark* benchmark) {
   benchmark->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 }
 
-BENCHMARK_CAPTURE(runStudy, four_wheels_48_positions, "four_wheels", fourWheelGear)
+using Options = std::vector<std::string>;
+
+BENCHMARK_CAPTURE(runStudy, four_wheels_48_positions, "four_wheels", fourWheelGear, Options{})
     ->Apply(jobCounts);
-BENCHMARK_CAPTURE(runStudy, two_layer_check, "two_layer_check", exampleProblem)
+BENCHMARK_CAPTURE(runStudy, four_wheels_48_positions_no_check, "four_wheels", fourWheelGear,
+                  Options{"--no-check"})
+    ->Apply(jobCounts);
+BENCHMARK_CAPTURE(runStudy, two_layer_check, "two_layer_check", exampleProblem, Options{})
     ->Apply(jobCounts)
     ->Iterations(3);
 
