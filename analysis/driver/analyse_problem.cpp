@@ -5,16 +5,14 @@
 
 #include "analysis/driver/fill_results.hpp"
 #include "analysis/driver/initial_step.hpp"
-#include "analysis/driver/integration_loop.hpp"
+#include "analysis/driver/integrate_positions.hpp"
 #include "analysis/driver/integration_rules.hpp"
 #include "analysis/driver/normalisation.hpp"
+#include "analysis/driver/pass_plan.hpp"
 #include "analysis/driver/position_integrands.hpp"
 #include "analysis/driver/problem_checks.hpp"
 #include "analysis/driver/zero_term.hpp"
-#include "analysis/layers/bottom_layer_coefficients.hpp"
 #include "analysis/layers/layer_coefficients.hpp"
-#include "analysis/transform/bessel.hpp"
-#include "analysis/transform/half_space.hpp"
 
 namespace korvan {
 
@@ -28,23 +26,6 @@ constexpr std::string_view radiusTooLarge =
 constexpr double largestUsableRadius = 100.0;
 constexpr std::string_view noConvergence = "THE INTEGRATION OVER M DOES NOT CONVERGE";
 constexpr std::string_view responsesNotFinite = "THE COMPUTED RESPONSES ARE NOT FINITE NUMBERS";
-
-// Everything one problem needs while it is integrated; it lives on the
-// stack of analyseProblem.
-struct DriverState {
-  InterfaceDepths lambda{};
-  LayerData layers;
-  SlipValues slip;
-  InitialStep initial;
-  IntegrationState integration;
-  ResponseTable currentIntegrandTable;
-  ResponseTable integralTable;
-  CoefficientSolution solution;
-  bool needsBottomLayer = false;  // some position lies inside layer 5
-  BottomLayerCoefficients bottomLayer;
-  std::array<double, maxLoadedAreas> besselJ1Radius{};
-  PairTable pairs{};
-};
 
 // The lengths as given, put back unchanged when a problem is refused after
 // its scaling (a scaled value may have overflowed and cannot be restored).
@@ -88,25 +69,6 @@ bool resultsAreFinite(const Problem& problem) {
   return true;
 }
 
-// One pass of the stepping at m: the coefficients (with B5, D5 when a
-// position needs them), J1(m a) of every loaded area, and every pair's
-// integrand.
-PassOutcome evaluatePass(const Problem& normalised, DriverState& s, double m, double tolerance,
-                         ResponseTable& currentIntegrandTable) {
-  if (s.initial.scheme == IntegrationScheme::weddle) {
-    s.solution = solveCoefficients(m, s.layers, tolerance, s.slip);
-  } else {
-    s.solution = solveFullSlipCoefficients(m, s.layers, tolerance);
-  }
-  if (s.needsBottomLayer) {
-    s.bottomLayer = bottomLayerCoefficients(m, s.layers, s.solution.coefficients);
-  }
-  besselJ1Array(loadedAreasOf(normalised), m, normalised.radius, s.besselJ1Radius);
-  const TransformPoint point{m, &s.solution.coefficients, &s.besselJ1Radius, &s.bottomLayer};
-  addPositionIntegrands(normalised, s.lambda, s.pairs, point, currentIntegrandTable);
-  return {s.solution.statusFlag, s.solution.checkValue};
-}
-
 }  // namespace
 
 std::optional<std::string_view> analyseProblem(Problem& problem) {
@@ -115,53 +77,64 @@ std::optional<std::string_view> analyseProblem(Problem& problem) {
 }
 
 std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSummary& summary) {
+  return analyseProblem(problem, summary, ExecutionOptions{});
+}
+
+std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSummary& summary,
+                                               const ExecutionOptions& options) {
   summary = IntegrationSummary{};
   if (const auto invalid = findInvalidProblemData(problem)) return invalid;
 
-  DriverState s;
   const GivenGeometry given = geometryOf(problem);
-  s.lambda = normaliseProblem(problem);
+  const InterfaceDepths lambda = normaliseProblem(problem);
   const auto giveUp = [&](std::string_view reason) -> std::optional<std::string_view> {
     putBack(given, problem);
     return reason;
   };
   if (const auto invalid = findInvalidProblemData(problem)) return giveUp(*invalid);
 
+  IntegrationSetup setup;
+  setup.normalised = &problem;
   const double R = maxHorizontalDistance(problem);
   const double smallestModulus = minModulus(problem);
-  s.layers = layerDataOf(problem, s.lambda);
-  s.slip = SlipValues{problem.slip[0], problem.slip[1], problem.slip[2]};
+  setup.layers = layerDataOf(problem, lambda);
+  setup.slip = SlipValues{problem.slip[0], problem.slip[1], problem.slip[2]};
   const double limit = stepLimitFor(R);
   const double aMax = largestRadius(loadedAreasOf(problem), problem.radius);
-  s.initial = chooseInitialStep(s.layers, s.slip, aMax, limit, smallestModulus);
-  summary.scheme = s.initial.scheme;
-  summary.initialStep = s.initial.step;
+  const InitialStep initial =
+      chooseInitialStep(setup.layers, setup.slip, aMax, limit, smallestModulus);
+  summary.scheme = initial.scheme;
+  summary.initialStep = initial.step;
   if (const auto tooFar = findLoadTooFar(problem)) return giveUp(*tooFar);
-  if (s.initial.scanStopped) return giveUp(noConvergence);
-  if (!(std::isfinite(s.initial.step) && s.initial.step > 0.0)) {
+  if (initial.scanStopped) return giveUp(noConvergence);
+  if (!(std::isfinite(initial.step) && initial.step > 0.0)) {
     return giveUp(aMax >= largestUsableRadius ? radiusTooLarge : stepNotPositive);
   }
 
   const int positionCount = positionsOf(problem);
-  s.integration = startIntegration(s.initial.scheme, s.initial.step, s.initial.tolerance, limit,
-                                   positionCount, s.currentIntegrandTable, s.integralTable);
-  addZeroTerm(problem, s.integration.step, s.integralTable);
-  fillPairTable(problem, s.pairs);
-  s.needsBottomLayer = hasSemiInfiniteLayerPositions(problem);
-  const bool converged =
-      stepUntilConverged(s.integration, positionCount, s.currentIntegrandTable, s.integralTable,
-                         [&](double m, double tolerance, ResponseTable& table) {
-                           ++summary.transformPoints;
-                           return evaluatePass(problem, s, m, tolerance, table);
-                         });
-  summary.lastTransformParameter = s.integration.transformParameter;
-  summary.lastStep = s.integration.step;
-  if (!converged) return giveUp(noConvergence);
+  ResponseTable currentIntegrandTable;
+  ResponseTable integralTable;
+  setup.start = startIntegration(initial.scheme, initial.step, initial.tolerance, limit,
+                                 positionCount, currentIntegrandTable, integralTable);
+  addZeroTerm(problem, setup.start.step, integralTable);
 
-  addSurfaceHalfSpaceResponse(problem, s.integralTable);
-  addBuriedHalfSpaceResponse(problem, s.integralTable);
-  restoreProblem(problem, s.integralTable);
-  fillResults(problem, s.integralTable, s.initial.step);
+  // Everything of a pass that does not change with m, laid out once.
+  PairTable pairs;
+  fillPairTable(problem, pairs);
+  std::array<int, maxPositions> everyPosition{};
+  for (int i = 0; i < positionCount; ++i) everyPosition[i] = i;
+  PassPlan plan;
+  planPass(problem, lambda, pairs, std::span<const int>(everyPosition.data(), positionCount), plan);
+  setup.plan = &plan;
+  setup.path = runnableKernelPath(options.kernels);
+  setup.start.path = setup.path;
+
+  if (!integratePositions(setup, options.workers, integralTable, summary)) {
+    return giveUp(noConvergence);
+  }
+  addHalfSpaceResponses(problem, setup.path, options.workers, integralTable);
+  restoreProblem(problem, integralTable);
+  fillResults(problem, integralTable, initial.step);
   if (!resultsAreFinite(problem)) return responsesNotFinite;
   return std::nullopt;
 }

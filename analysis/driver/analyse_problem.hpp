@@ -6,8 +6,11 @@
 
 #include "analysis/driver/integration_rules.hpp"
 #include "analysis/problem.hpp"
+#include "analysis/transform/kernel_path.hpp"
 
 namespace korvan {
+
+class WorkerSet;
 
 // Solves the problem and fills its results for positions 1 to
 // positionCount. The geometry is scaled while it runs and restored before
@@ -27,5 +30,20 @@ struct IntegrationSummary {
 
 // The same, also telling how the integration went.
 std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSummary& summary);
+
+// How the work is done; the results are the same bits whatever is chosen.
+struct ExecutionOptions {
+  // The lanes of the inner loops; a path this processor cannot run falls
+  // back to the widest one it can.
+  KernelPath kernels = fastestKernelPath();
+  // The values of m are dealt out over these threads (all of them busy
+  // until the problem is solved); none: the calling thread alone. Made once
+  // by the caller, before the problems are solved.
+  WorkerSet* workers = nullptr;
+};
+
+// The same, done as the options say.
+std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSummary& summary,
+                                               const ExecutionOptions& options);
 
 }  // namespace korvan

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "analysis/response_table.hpp"
+#include "analysis/transform/kernel_path.hpp"
 
 namespace korvan {
 
@@ -23,6 +24,8 @@ struct IntegrationState {
   double tolerance = 0.0;  // the step-doubling tolerance handed to the solvers
   double stepLimit = 0.0;  // the largest Weddle step
   std::int32_t phase = 0;  // place of the next point within its panel; 0 after a panel end
+  // The lanes the weighting runs on (the same bits on every path).
+  KernelPath path = KernelPath::scalar;
 };
 
 // The largest step of the Weddle scheme: 0.5/R for R >= 2.5, else 0.2, so
@@ -38,6 +41,23 @@ IntegrationState startIntegration(IntegrationScheme scheme, double initialStep,
                                   ResponseTable& integralTable);
 
 void clearIntegrandTable(int positionCount, ResponseTable& currentIntegrandTable);
+
+// The weight W of the pass at `phase` in its panel (5, 1, 6, 1, 5, 2 in the
+// Weddle scheme, 4, 2 in the Simpson scheme).
+double passWeight(IntegrationScheme scheme, std::int32_t phase);
+
+// The arithmetic of addWeightedStep on rows firstRow to endRow - 1 only:
+// W times the integrand, weighted by the rule with the given step.
+void addWeightedRows(IntegrationScheme scheme, double weight, double step, int firstRow, int endRow,
+                     const ResponseTable& currentIntegrandTable, ResponseTable& integralTable,
+                     KernelPath path = KernelPath::scalar);
+
+// The arithmetic of doubleStep's weight correction on rows firstRow to
+// endRow - 1 only: `factor` is the increase of the step (Weddle) or the
+// step before the doubling (Simpson).
+void addDoublingRows(IntegrationScheme scheme, double factor, int firstRow, int endRow,
+                     const ResponseTable& currentIntegrandTable, ResponseTable& integralTable,
+                     KernelPath path = KernelPath::scalar);
 
 // Adds the current integrand, with the weight of its place in the panel,
 // into the integrals and advances the phase (to 0 at a panel end).

@@ -33,9 +33,9 @@ constexpr std::array<std::string_view, layerCount> poissonRatioAboveHalf{
 constexpr double highestPoissonRatio = 0.5;
 // A slip value is 0 (full slip), 1 (adhesion) or more (partial slip); a
 // negative one has no meaning in the interface conditions.
-constexpr std::array<std::string_view, 3> slipNegative{
-    "THE SLIP VALUE OF INTERFACE 1 IS NEGATIVE", "THE SLIP VALUE OF INTERFACE 2 IS NEGATIVE",
-    "THE SLIP VALUE OF INTERFACE 3 IS NEGATIVE"};
+constexpr std::array<std::string_view, 3> slipNegative{"THE SLIP VALUE OF INTERFACE 1 IS NEGATIVE",
+                                                       "THE SLIP VALUE OF INTERFACE 2 IS NEGATIVE",
+                                                       "THE SLIP VALUE OF INTERFACE 3 IS NEGATIVE"};
 constexpr std::string_view notFinite = "A LAYER, LOAD OR POSITION VALUE IS NOT A FINITE NUMBER";
 // The Weddle step never exceeds 0.5 / R, so the stepping up to m = 20 takes
 // about 40 R passes: a load 25000 top-layer thicknesses from a position

@@ -37,17 +37,17 @@ BesselPair besselJ0J1(double m, double r) {
   return {besselJ0Series(x).value, besselJ1Series(x).value};
 }
 
+double besselJ1OfRadius(double m, double radius) {
+  const double x = radius * m;
+  if (x > besselSeriesLimit)
+    return std::sin(x - literalPi / 4.0) * std::sqrt((2.0 / literalPi) / x);
+  return besselJ1Series(x).value;
+}
+
 void besselJ1Array(std::int32_t count, double m, const std::array<double, maxLoadedAreas>& radii,
                    std::array<double, maxLoadedAreas>& out) {
   const std::int32_t n = count < maxLoadedAreas ? count : maxLoadedAreas;
-  for (std::int32_t j = 0; j < n; ++j) {
-    const double x = radii[j] * m;
-    if (x > besselSeriesLimit) {
-      out[j] = std::sin(x - literalPi / 4.0) * std::sqrt((2.0 / literalPi) / x);
-    } else {
-      out[j] = besselJ1Series(x).value;
-    }
-  }
+  for (std::int32_t j = 0; j < n; ++j) out[j] = besselJ1OfRadius(m, radii[j]);
 }
 
 }  // namespace korvan

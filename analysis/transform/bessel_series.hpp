@@ -16,4 +16,7 @@ SeriesSum besselJ0Series(double x);
 // J1(x) = (x/2) * sum over k of (-1)^k (x/2)^(2k) / (k! (k+1)!).
 SeriesSum besselJ1Series(double x);
 
+// J1(radius * m) as besselJ1Array forms it for one loaded area.
+double besselJ1OfRadius(double m, double radius);
+
 }  // namespace korvan

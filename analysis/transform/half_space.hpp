@@ -3,6 +3,8 @@
 // added after the integration to the rows of the surface positions and of
 // the positions inside layer 1. The problem's lengths are normalised.
 
+#include <span>
+
 #include "analysis/problem.hpp"
 #include "analysis/response_table.hpp"
 
@@ -13,6 +15,10 @@ double hypergeometricHalf(double alpha, double c, double x);
 
 // Positions with depth exactly 0.
 void addSurfaceHalfSpaceResponse(const Problem& problem, ResponseTable& integralTable);
+
+// The same for the listed positions (0-based) only.
+void addSurfaceHalfSpaceResponse(const Problem& problem, std::span<const int> positions,
+                                 ResponseTable& integralTable);
 
 // Positions in layer 1 with depth not 0.
 void addBuriedHalfSpaceResponse(const Problem& problem, ResponseTable& integralTable);

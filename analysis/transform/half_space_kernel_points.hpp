@@ -48,9 +48,15 @@ struct AnglePoint {
   double rho2 = 0.0;        // a^2 - 2aR cos phi + R^2
 };
 
+// The same from sin^2 phi and cos phi, which depend on phi alone and so can
+// be formed once for every circle.
+inline AnglePoint anglePointFrom(double sinSquared, double cosPhi, double a, double R) {
+  return {sinSquared, a * a - 2.0 * a * R * cosPhi + R * R};
+}
+
 inline AnglePoint anglePoint(double phi, double a, double R) {
   const double s = std::sin(phi);
-  return {s * s, a * a - 2.0 * a * R * std::cos(phi) + R * R};
+  return anglePointFrom(s * s, std::cos(phi), a, R);
 }
 
 inline double angleKernel3(const AnglePoint& point, double z) {

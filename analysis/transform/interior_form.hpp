@@ -2,9 +2,10 @@
 // The interior form of the layered response, shared by the layers of finite
 // thickness and the semi-infinite layer: from the brackets of the layer at
 // the position's depth to the additions into its row, the layer's elastic
-// factor (1 + nu)/E included.
+// factor (1 + nu)/E included. The integrand routines form the brackets and
+// the additions through integrand_parts.hpp; this is the same in one call.
 
-#include "analysis/transform/integrand_spread.hpp"
+#include "analysis/transform/integrand_parts.hpp"
 #include "analysis/transform/integrands.hpp"
 
 namespace korvan {
@@ -30,24 +31,20 @@ template <typename OffAxis>
 inline void addInteriorFormResponse(ResponseComponents& row, double m, double L,
                                     const PairTerm& pair, double nu, double E,
                                     const AxialBrackets& g, OffAxis&& offAxis) {
-  const double J0r = pair.besselJ0;
-  const double J1r = pair.besselJ1;
   const double r = pair.distance;
-
-  row[verticalDisplacement] += L * (1.0 + nu) * J0r * g.Gw / (E * m);
-  const double S = -L * J0r * g.Gs / 2.0;
-  if (r != 0.0) {
-    const OffAxisBrackets h = offAxis();
-    const double H = (J1r / (m * r) - J0r / 2.0) * L * h.Gd;
-    addStressesMeanFirst(row, S, H, pair.direction);
-    const double U = -L * J1r * (1.0 + nu) * h.Gd / (E * m);
-    addRadialDisplacement(row, U, pair.direction);
-    const double T = -L * J1r * h.Gt;
-    addVerticalShear(row, T, pair.direction);
-  } else {
-    addAxialStresses(row, S);
-  }
-  row[normalStressZ] += L * J0r * g.Gz;
+  const OffAxisBrackets h = r != 0.0 ? offAxis() : OffAxisBrackets{};
+  InteriorFormBrackets b;
+  b.onePlusNu = 1.0 + nu;
+  b.Em = E * m;
+  b.Gw = g.Gw;
+  b.Gs = g.Gs;
+  b.Gz = g.Gz;
+  b.Gd = h.Gd;
+  b.Gt = h.Gt;
+  const double offAxisFactor =
+      r != 0.0 ? offAxisFactorBelowSurface(m * r, pair.besselJ0, pair.besselJ1) : 0.0;
+  addInteriorFormPair(row, b, L,
+                      PairFactors{r, &pair.direction, pair.besselJ0, pair.besselJ1, offAxisFactor});
 }
 
 }  // namespace korvan

@@ -3,6 +3,7 @@
 // surface positions. The elliptic integrals of the classical solution are
 // written through 2F1(a, 1/2; c; x).
 
+#include <array>
 #include <cmath>
 
 #include "analysis/transform/half_space.hpp"
@@ -82,9 +83,17 @@ void addOutsideLoad(ResponseComponents& row, const HalfSpaceMaterial& material, 
 }  // namespace
 
 void addSurfaceHalfSpaceResponse(const Problem& problem, ResponseTable& integralTable) {
+  std::array<int, maxPositions> every{};
+  int count = 0;
+  for (std::int32_t i = 0; i < problem.positionCount && i < maxPositions; ++i) every[count++] = i;
+  addSurfaceHalfSpaceResponse(problem, std::span<const int>(every.data(), count), integralTable);
+}
+
+void addSurfaceHalfSpaceResponse(const Problem& problem, std::span<const int> positions,
+                                 ResponseTable& integralTable) {
   const double nu = problem.poissonRatio[0];
   const HalfSpaceMaterial material{nu, problem.modulus[0], 1.0 - nu * nu};
-  for (std::int32_t i = 0; i < problem.positionCount && i < maxPositions; ++i) {
+  for (const int i : positions) {
     if (problem.positionZ[i] != 0.0) continue;
     ResponseComponents& row = integralTable.rows[i];
     finishSurfaceCorrections(row, material);

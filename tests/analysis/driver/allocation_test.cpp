@@ -2,52 +2,64 @@
 // the global operator new.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 #include "analysis/driver/analyse_problem.hpp"
+#include "tests/analysis/driver/analysis_configurations.hpp"
 #include "tests/analysis/driver/problem_fixtures.hpp"
 
 namespace {
-std::size_t allocationCount = 0;
+// Worker threads would count here too.
+std::atomic<std::size_t> allocationCount = 0;
 }  // namespace
 
-void* operator new(std::size_t size) {
+// Out of line, the new and the deletes: inlined into a caller, GCC takes
+// the free of what the replaced operator new returned for a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size) {
   ++allocationCount;
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
+[[gnu::noinline]] void operator delete(void* p) noexcept {
   std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
 }
 
 namespace korvan {
 namespace {
 
+// On every kernel path and thread count; the worker sets are made before
+// the count starts.
 TEST(AnalyseProblem, AllocatesNothing) {
-  for (const std::array<double, 3> slip :
-       {std::array<double, 3>{1, 1, 1}, std::array<double, 3>{0, 0, 1}}) {
-    // Layer 4 softer than layer 5: the scan case of the bonded scheme.
-    Problem problem =
-        testing::layeredProblem({500000, 50000, 20000, 8000, 10000}, {.35, .40, .45, .45, .45});
-    problem.slip = slip;
-    testing::addLoad(problem, 9000.0, 5.35, 0.0, 0.0);
-    testing::addLoad(problem, 9000.0, 5.35, 14.0, 0.0);
-    testing::addPosition(problem, 1, 0.0, 0.0, 0.0);
-    testing::addPosition(problem, 1, 7.0, 0.0, 2.0);
-    testing::addPosition(problem, 1, 0.0, 0.0, 2.0);
-    testing::addPosition(problem, 2, 7.0, 3.0, 10.0);
-    testing::addPosition(problem, 3, 0.0, 3.0, 20.0);
-    testing::addPosition(problem, 4, 30.0, 3.0, 30.0);
-    testing::addPosition(problem, 5, 0.0, 0.0, 60.0);
-    const std::size_t before = allocationCount;
-    const auto reason = analyseProblem(problem);
-    const std::size_t after = allocationCount;
-    EXPECT_EQ(reason, std::nullopt);
-    EXPECT_EQ(after, before);
+  for (const testing::AnalysisConfiguration& configuration : testing::everyConfiguration()) {
+    SCOPED_TRACE(configuration.name());
+    const ExecutionOptions options = testing::optionsFor(configuration);
+    for (const std::array<double, 3> slip :
+         {std::array<double, 3>{1, 1, 1}, std::array<double, 3>{0, 0, 1}}) {
+      // Layer 4 softer than layer 5: the scan case of the bonded scheme.
+      Problem problem =
+          testing::layeredProblem({500000, 50000, 20000, 8000, 10000}, {.35, .40, .45, .45, .45});
+      problem.slip = slip;
+      testing::addLoad(problem, 9000.0, 5.35, 0.0, 0.0);
+      testing::addLoad(problem, 9000.0, 5.35, 14.0, 0.0);
+      testing::addPosition(problem, 1, 0.0, 0.0, 0.0);
+      testing::addPosition(problem, 1, 7.0, 0.0, 2.0);
+      testing::addPosition(problem, 1, 0.0, 0.0, 2.0);
+      testing::addPosition(problem, 2, 7.0, 3.0, 10.0);
+      testing::addPosition(problem, 3, 0.0, 3.0, 20.0);
+      testing::addPosition(problem, 4, 30.0, 3.0, 30.0);
+      testing::addPosition(problem, 5, 0.0, 0.0, 60.0);
+      IntegrationSummary summary;
+      const std::size_t before = allocationCount;
+      const auto reason = analyseProblem(problem, summary, options);
+      const std::size_t after = allocationCount;
+      EXPECT_EQ(reason, std::nullopt);
+      EXPECT_EQ(after, before);
+    }
   }
 }
 

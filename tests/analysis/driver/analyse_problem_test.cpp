@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "tests/analysis/driver/analysis_configurations.hpp"
 #include "tests/analysis/driver/problem_fixtures.hpp"
 
 namespace korvan {
@@ -385,20 +386,26 @@ void PrintTo(const RefusalCase& c, std::ostream* os) {
 
 class RefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
+// On every kernel path and thread count (analysis_configurations.hpp).
 TEST_P(RefusalTest, GivesAReasonAndKeepsTheGeometry) {
-  Problem problem = fourLayerPavement({1, 1, 1});
-  addLoad(problem, 9000.0, 5.35, 1.0, 2.0);
-  addPosition(problem, 2, 3.0, 4.0, 5.0);
-  GetParam().spoil(problem);
-  const Problem before = problem;
-  const auto reason = analyseProblem(problem);
-  ASSERT_TRUE(reason.has_value());
-  EXPECT_EQ(*reason, GetParam().reason);
-  // Bit for bit, so that a NaN compares as itself.
-  EXPECT_EQ(std::memcmp(&problem.radius, &before.radius, sizeof before.radius), 0);
-  EXPECT_EQ(std::memcmp(&problem.x, &before.x, sizeof before.x), 0);
-  EXPECT_EQ(std::memcmp(&problem.positionX, &before.positionX, sizeof before.positionX), 0);
-  EXPECT_EQ(std::memcmp(&problem.positionZ, &before.positionZ, sizeof before.positionZ), 0);
+  Problem given = fourLayerPavement({1, 1, 1});
+  addLoad(given, 9000.0, 5.35, 1.0, 2.0);
+  addPosition(given, 2, 3.0, 4.0, 5.0);
+  addPosition(given, 1, 1.0, 2.0, 2.0);
+  GetParam().spoil(given);
+  for (const testing::AnalysisConfiguration& configuration : testing::everyConfiguration()) {
+    SCOPED_TRACE(configuration.name());
+    Problem problem = given;
+    IntegrationSummary summary;
+    const auto reason = analyseProblem(problem, summary, testing::optionsFor(configuration));
+    ASSERT_TRUE(reason.has_value());
+    EXPECT_EQ(*reason, GetParam().reason);
+    // Bit for bit, so that a NaN compares as itself.
+    EXPECT_EQ(std::memcmp(&problem.radius, &given.radius, sizeof given.radius), 0);
+    EXPECT_EQ(std::memcmp(&problem.x, &given.x, sizeof given.x), 0);
+    EXPECT_EQ(std::memcmp(&problem.positionX, &given.positionX, sizeof given.positionX), 0);
+    EXPECT_EQ(std::memcmp(&problem.positionZ, &given.positionZ, sizeof given.positionZ), 0);
+  }
 }
 
 const std::string_view notFinite = "A LAYER, LOAD OR POSITION VALUE IS NOT A FINITE NUMBER";
