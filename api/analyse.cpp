@@ -2,6 +2,7 @@
 
 #include "analysis/results/problem_results.hpp"
 #include "analysis/results/solved_problem.hpp"
+#include "api/analyser_state.hpp"
 #include "api/problem_conversion.hpp"
 #include "api/results_of.hpp"
 #include "common/version.hpp"
@@ -25,6 +26,25 @@ WarningSubject subjectOf(AnalysisWarning::Subject subject) {
 
 IntegrationRule ruleOf(IntegrationScheme scheme) {
   return scheme == IntegrationScheme::simpson ? IntegrationRule::simpson : IntegrationRule::weddle;
+}
+
+AnalysisMode modeOf(IntegrationMode mode) {
+  switch (mode) {
+    case IntegrationMode::fixedStepping:
+      return AnalysisMode::fixedStepping;
+    case IntegrationMode::accurate:
+      return AnalysisMode::accurate;
+    case IntegrationMode::checkedFixedStepping:
+      break;
+  }
+  return AnalysisMode::checkedFixedStepping;
+}
+
+// As the CSV leaves the cell empty for an estimate that is not a finite
+// number.
+std::optional<double> finiteOrNone(std::optional<double> value) {
+  if (value && !std::isfinite(*value)) return std::nullopt;
+  return value;
 }
 
 bool allFinite(const std::array<double, 3>& values) {
@@ -59,6 +79,7 @@ Results toResults(const Problem& problem, const SolvedProblem& solved) {
     p.shearStrain = {v[15], v[16], v[17]};
     p.principalStress = {v[18], v[19], v[20]};
     p.principalStrain = {v[21], v[22], v[23]};
+    p.estimatedRelativeError = finiteOrNone(estimatedErrorOf(view, i));
   }
   for (const AnalysisWarning& warning : solved.warnings) {
     results.warnings.push_back({subjectOf(warning.subject), warning.number, warning.text});
@@ -66,17 +87,24 @@ Results toResults(const Problem& problem, const SolvedProblem& solved) {
   const IntegrationSummary& summary = solved.integration;
   results.integration = {ruleOf(summary.scheme), summary.initialStep, summary.transformPoints,
                          summary.lastTransformParameter, summary.lastStep};
+  const IntegrationOutcome& outcome = solved.outcome;
+  results.mode = modeOf(outcome.choice.mode);
+  results.tolerance = adaptiveToleranceOf(outcome.choice);
+  if (outcome.adaptiveRan) {
+    const AccurateSummary& adaptive = outcome.adaptive;
+    results.adaptive =
+        AdaptiveIntegration{adaptive.toleranceReached, adaptive.largestEstimatedError,
+                            adaptive.transformPoints, adaptive.panels, outcome.checkFindings};
+  }
   return results;
 }
 
-}  // namespace api
-
-Result<Results> analyse(const PavementProblem& input) {
+Result<Results> analyseWith(const PavementProblem& input, ProblemAnalyser& analyser) {
   Problem problem;
   if (const auto refusal = api::toProblem(input, problem)) {
     return Error{ErrorKind::invalidProblem, refusal->message, refusal->field, 0};
   }
-  const SolvedProblem solved = solveProblem(problem, "");
+  const SolvedProblem solved = solveProblem(problem, "", analyser);
   if (!solved.analysed()) return Error{ErrorKind::analysisFailed, solved.refusal, "", 0};
   Results results = api::toResults(problem, solved);
   for (const PositionResult& position : results.positions) {
@@ -86,6 +114,14 @@ Result<Results> analyse(const PavementProblem& input) {
     }
   }
   return results;
+}
+
+}  // namespace api
+
+Result<Results> analyse(const PavementProblem& problem) {
+  // Without the check the analyser holds no workspace: nothing to allocate.
+  ProblemAnalyser fixedStepping({IntegrationMode::fixedStepping});
+  return api::analyseWith(problem, fixedStepping);
 }
 
 std::string version() {

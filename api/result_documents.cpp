@@ -13,6 +13,7 @@
 #include "analysis/results/csv_results.hpp"
 #include "analysis/results/json_results.hpp"
 #include "analysis/results/solved_problem.hpp"
+#include "api/analyser_state.hpp"
 #include "api/problem_conversion.hpp"
 #include "common/console.hpp"
 #include "common/version.hpp"
@@ -44,9 +45,10 @@ LocalTime executionTime(const ResultsOptions& options) {
 // The three documents, problem by problem, as korvan's run writes them.
 class DocumentWriter {
  public:
-  DocumentWriter(const Outputs& outputs, const ResultsOptions& options,
+  DocumentWriter(const Outputs& outputs, ProblemAnalyser& analyser, const ResultsOptions& options,
                  const std::string& reportName)
       : outputs_(outputs),
+        analyser_(analyser),
         executed_(executionTime(options)),
         screenStream_(&discarding_),
         screen_(keyboard_, screenStream_) {
@@ -93,9 +95,7 @@ class DocumentWriter {
 
  private:
   Outputs outputs_;
-  // korvan's default mode, the fixed stepping checked by the adaptive
-  // integration: its workspace is made once for the documents.
-  ProblemAnalyser analyser_{IntegrationChoice{}};
+  ProblemAnalyser& analyser_;
   LocalTime executed_;
   DiscardingBuffer discarding_;
   std::istringstream keyboard_;
@@ -107,11 +107,18 @@ class DocumentWriter {
 
 const std::string noRefusal;
 
-ResultsDocuments formatAll(std::size_t count, const ResultsOptions& options,
-                           const auto& problemAt) {
+// korvan's default mode, the fixed stepping checked by the adaptive
+// integration, for the documents of a call without an Analyser: its
+// workspace is made once for the call.
+ProblemAnalyser defaultAnalyser() {
+  return ProblemAnalyser(IntegrationChoice{});
+}
+
+ResultsDocuments formatAll(std::size_t count, ProblemAnalyser& analyser,
+                           const ResultsOptions& options, const auto& problemAt) {
   std::ostringstream report, csv, json;
   ResultsDocuments documents;
-  DocumentWriter writer({&report, &csv, &json}, options, "");
+  DocumentWriter writer({&report, &csv, &json}, analyser, options, "");
   for (std::size_t n = 0; n < count; ++n) {
     const auto [problem, refusal] = problemAt(n);
     if (!writer.add(static_cast<int>(n) + 1, *problem, *refusal)) ++documents.problemsNotAnalysed;
@@ -135,24 +142,22 @@ Error fileError(const NamedFile& file, const std::string& what) {
                "cannot " + what + " the " + file.kind + " file \"" + file.name + "\"", "", 0};
 }
 
-}  // namespace
-
-ResultsDocuments formatResults(const std::vector<PavementProblem>& problems,
-                               const ResultsOptions& options) {
-  return formatAll(problems.size(), options, [&problems](std::size_t n) {
+ResultsDocuments formatProblems(const std::vector<PavementProblem>& problems,
+                                ProblemAnalyser& analyser, const ResultsOptions& options) {
+  return formatAll(problems.size(), analyser, options, [&problems](std::size_t n) {
     return std::pair{&problems[n], &noRefusal};
   });
 }
 
-ResultsDocuments formatResults(const std::vector<ProblemRecord>& records,
+ResultsDocuments formatRecords(const std::vector<ProblemRecord>& records, ProblemAnalyser& analyser,
                                const ResultsOptions& options) {
-  return formatAll(records.size(), options, [&records](std::size_t n) {
+  return formatAll(records.size(), analyser, options, [&records](std::size_t n) {
     return std::pair{&records[n].problem, &records[n].refusal};
   });
 }
 
-Result<int> writeResultFiles(const std::vector<PavementProblem>& problems, const ResultFiles& files,
-                             const ResultsOptions& options) {
+Result<int> writeFiles(const std::vector<PavementProblem>& problems, const ResultFiles& files,
+                       ProblemAnalyser& analyser, const ResultsOptions& options) {
   NamedFile named[] = {{"report", files.report, nullptr},
                        {"CSV", files.csv, nullptr},
                        {"JSON", files.json, nullptr}};
@@ -172,7 +177,7 @@ Result<int> writeResultFiles(const std::vector<PavementProblem>& problems, const
   const auto stream = [](NamedFile& file) { return file.file ? &file.file->stream() : nullptr; };
   int notAnalysed = 0;
   {
-    DocumentWriter writer({stream(named[0]), stream(named[1]), stream(named[2])}, options,
+    DocumentWriter writer({stream(named[0]), stream(named[1]), stream(named[2])}, analyser, options,
                           files.report);
     for (std::size_t n = 0; n < problems.size(); ++n) {
       if (!writer.add(static_cast<int>(n) + 1, problems[n], noRefusal)) ++notAnalysed;
@@ -186,6 +191,41 @@ Result<int> writeResultFiles(const std::vector<PavementProblem>& problems, const
     if (file.file && !file.file->close()) return fileError(file, "write");
   }
   return notAnalysed;
+}
+
+}  // namespace
+
+ResultsDocuments formatResults(const std::vector<PavementProblem>& problems,
+                               const ResultsOptions& options) {
+  ProblemAnalyser analyser = defaultAnalyser();
+  return formatProblems(problems, analyser, options);
+}
+
+ResultsDocuments formatResults(const std::vector<ProblemRecord>& records,
+                               const ResultsOptions& options) {
+  ProblemAnalyser analyser = defaultAnalyser();
+  return formatRecords(records, analyser, options);
+}
+
+ResultsDocuments formatResults(const std::vector<PavementProblem>& problems, Analyser& analyser,
+                               const ResultsOptions& options) {
+  return formatProblems(problems, AnalyserAccess::problemAnalyser(analyser), options);
+}
+
+ResultsDocuments formatResults(const std::vector<ProblemRecord>& records, Analyser& analyser,
+                               const ResultsOptions& options) {
+  return formatRecords(records, AnalyserAccess::problemAnalyser(analyser), options);
+}
+
+Result<int> writeResultFiles(const std::vector<PavementProblem>& problems, const ResultFiles& files,
+                             const ResultsOptions& options) {
+  ProblemAnalyser analyser = defaultAnalyser();
+  return writeFiles(problems, files, analyser, options);
+}
+
+Result<int> writeResultFiles(const std::vector<PavementProblem>& problems, const ResultFiles& files,
+                             Analyser& analyser, const ResultsOptions& options) {
+  return writeFiles(problems, files, AnalyserAccess::problemAnalyser(analyser), options);
 }
 
 }  // namespace korvan

@@ -1,5 +1,6 @@
 #pragma once
-// analyse(): the responses of a problem, as korvan reports them.
+// analyse() and Analyser: the responses of a problem, as korvan reports
+// them, in each of korvan's integration modes.
 //
 // Signs are those of korvan's report: normal stresses and strains are
 // positive in compression; a downward displacement is negative; the shear
@@ -10,6 +11,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,16 +43,34 @@ struct PositionResult {
   // eps_1 >= eps_2 >= eps_3, of the strain tensor with half the engineering
   // shear strains off the diagonal.
   std::array<double, 3> principalStrain{};
+
+  // How far the position's values may be from the exact integrals, as a
+  // fraction: the largest of three, each the largest error of a group of
+  // responses (the stresses, the normal strains, the displacements)
+  // relative to the group's largest magnitude at the position. In accurate
+  // mode the adaptive integration's own estimate of its error; in
+  // checkedFixedStepping mode how far the fixed stepping's values lie from
+  // the check's adaptive ones (a group whose adaptive values are all 0
+  // counts any difference as 1). None in fixedStepping mode, and when the
+  // check could not be made. The numbers of korvan's CSV column
+  // estimated_relative_error.
+  std::optional<double> estimatedRelativeError{};
 };
 
 // What a warning is about.
 enum class WarningSubject { problem, loadedArea, position };
 
 // Data that the analysis computes but whose results deserve caution: a
-// loaded-area radius of more than 8 thicknesses of layer 1, a depth more
-// than 0.005 in outside its position's layer, a depth of 0 in a layer
-// other than 1. The same warnings that korvan writes after the problem's
-// section of the report.
+// loaded-area radius of more than 8 thicknesses of layer 1 (not in accurate
+// mode, whose integration has no such trouble), a depth more than 0.005 in
+// outside its position's layer, a depth of 0 in a layer other than 1; in
+// checkedFixedStepping mode each position whose printed values the check
+// found off by more than 1 % ("POSITION 2: PRINTED VALUES OFF BY MORE THAN
+// 1 %: DISPLACEMENT Z -17.971 (ACCURATE -18.804) ...; USE --accurate"), and
+// a check that could not be made; in accurate mode and for the check, an
+// adaptive integration that did not reach its tolerance within its bounds.
+// The same warnings, in the same words, that korvan writes after the
+// problem's section of the report in the same mode.
 struct Warning {
   WarningSubject subject = WarningSubject::problem;
   int number = 0;      // 1-based number of the loaded area or position; 0 for the problem
@@ -62,7 +83,7 @@ enum class IntegrationRule {
   simpson,  // in the full-slip configuration
 };
 
-// How the integration over m went.
+// How the fixed stepping's integration over m went.
 struct Integration {
   IntegrationRule rule = IntegrationRule::weddle;
   // The first step in m, in units of 1 / (thickness of layer 1), as the
@@ -73,20 +94,151 @@ struct Integration {
   double lastStep = 0.0;
 };
 
+// How the responses are integrated over m: korvan's three integration
+// modes.
+enum class AnalysisMode {
+  // The fixed stepping alone (korvan --no-check): the integration rules
+  // whose numbers users compare with stored results. Excellent for most
+  // structures, but off by several per cent, without a word, under full
+  // slip, for thin top layers under wide loads and deep in layer 5.
+  fixedStepping,
+  // korvan's default: the fixed stepping's values, each position computed
+  // again by the adaptive integration at a tolerance of 1e-4, and a Warning
+  // for each position with a printed value more than 1 % off (with floors
+  // of .2 psi, 2e-7 in/in and .01 mil for values near zero).
+  checkedFixedStepping,
+  // korvan --accurate[=TOL]: every response by adaptive quadrature of the
+  // same transform integrals, to a relative tolerance, with an error
+  // estimate for each position.
+  accurate,
+};
+
+// The mode of an analysis and the tolerance of accurate mode; korvan's
+// options --no-check and --accurate[=TOL]. The default is the mode of
+// analyse(problem): the fixed stepping alone.
+struct AnalysisChoice {
+  static constexpr double smallestTolerance = 1e-12;
+  static constexpr double largestTolerance = 1e-2;
+  static constexpr double defaultTolerance = 1e-6;  // of --accurate without a value
+  static constexpr double checkTolerance = 1e-4;    // of the check, always
+
+  AnalysisMode mode = AnalysisMode::fixedStepping;
+  // Accurate mode only: the relative tolerance of the adaptive integration,
+  // smallestTolerance to largestTolerance. Each position's responses are
+  // computed until the estimated error of each group (stresses, strains,
+  // displacements) is at most this fraction of the group's largest
+  // magnitude at the position. Not used in the other modes.
+  double tolerance = defaultTolerance;
+};
+
+// How the adaptive integration went: in accurate mode the values' own, in
+// checkedFixedStepping mode the check's.
+struct AdaptiveIntegration {
+  // False when the integration ended at its bound on the work before every
+  // position reached the tolerance: the values are the best it reached,
+  // and a Warning names the positions that missed it.
+  bool toleranceReached = false;
+  double largestEstimatedError = 0.0;  // the largest of the positions' estimates
+  std::int64_t transformPoints = 0;    // values of m at which the layered system was solved
+  std::int32_t panels = 0;             // Gauss-Kronrod panels of 21 points over m
+  // checkedFixedStepping mode: the printed values that the check found off
+  // by more than 1 %, of every position. 0 in accurate mode.
+  std::int32_t checkFindings = 0;
+};
+
 struct Results {
   std::vector<PositionResult> positions{};  // in the order of the problem's positions
   std::vector<Warning> warnings{};
+  // The fixed stepping's. Accurate mode does not run it: there it stays as
+  // Integration{} makes it (transformPoints 0).
   Integration integration{};
+  AnalysisMode mode = AnalysisMode::fixedStepping;
+  // The tolerance of the adaptive integration: the choice's in accurate
+  // mode, AnalysisChoice::checkTolerance in checkedFixedStepping mode; none
+  // in fixedStepping mode. korvan's CSV column tolerance.
+  std::optional<double> tolerance{};
+  // In accurate mode, and in checkedFixedStepping mode when the check was
+  // made (a Warning says when it could not be).
+  std::optional<AdaptiveIntegration> adaptive{};
 };
 
-// Analyses the problem: exactly korvan's computation, so the values are
-// korvan's to the last bit. Refused with ErrorKind::invalidProblem when the
-// data are outside the limits stated in problem.hpp (the Error names the
-// value), with ErrorKind::analysisFailed when no result was found. Never
-// gives an infinite or NaN value. Safe to call from many threads at once:
-// it keeps no state between calls. Nothing is allocated while the problem
-// is solved; only its Results and messages are.
+// Analyses the problem by the fixed stepping alone: exactly korvan's
+// computation, so the values are korvan's to the last bit (korvan
+// --no-check). Refused with ErrorKind::invalidProblem when the data are
+// outside the limits stated in problem.hpp (the Error names the value),
+// with ErrorKind::analysisFailed when no result was found. Never gives an
+// infinite or NaN value. Safe to call from many threads at once: it keeps
+// no state between calls. Nothing is allocated while the problem is
+// solved; only its Results and messages are.
 KORVAN_API Result<Results> analyse(const PavementProblem& problem);
+
+// Analyses problems one after another in one mode, reusing what the
+// analysis needs besides the problem. The adaptive integration of
+// checkedFixedStepping and accurate mode works in a workspace of about
+// 11 MB, which an Analyser allocates once, when it is made; nothing is
+// allocated while a problem is solved, only its Results and messages are.
+// Making the workspace costs time and memory on every call that makes one:
+// a program that analyses many problems makes one Analyser (one per
+// thread) and keeps it. An Analyser is an object the caller holds, not a
+// global, so that threads share no state.
+//
+// One Analyser serves one thread: it may be moved to another thread, but
+// two threads must not use the same Analyser at once. Any number of
+// Analysers work at the same time, each on its own thread: they share
+// nothing, and a problem's Results do not depend on the Analyser nor on
+// what it analysed before. The library keeps no global state.
+//
+//   korvan::Result<korvan::Analyser> analyser = korvan::Analyser::create(
+//       {.mode = korvan::AnalysisMode::accurate, .tolerance = 1e-8});
+//   if (!analyser) { std::cerr << analyser.error().message << '\n'; return 1; }
+//   for (const korvan::PavementProblem& problem : problems) {
+//     const korvan::Result<korvan::Results> results = analyser->analyse(problem);
+//     ...
+//   }
+class KORVAN_API Analyser {
+ public:
+  // An Analyser for the choice. Refused with ErrorKind::invalidChoice, and
+  // the field "tolerance", when the mode is accurate and the tolerance is
+  // not a number from 1e-12 to 1e-2 ("THE TOLERANCE 0.5 IS OUTSIDE 1E-12
+  // TO 1E-2"), or with the field "mode" when the mode is none of
+  // AnalysisMode's. The tolerance of another mode is not looked at.
+  static Result<Analyser> create(const AnalysisChoice& choice = {});
+
+  // An Analyser that has been moved from may only be assigned to or
+  // destroyed.
+  Analyser(Analyser&& other) noexcept;
+  Analyser& operator=(Analyser&& other) noexcept;
+  Analyser(const Analyser&) = delete;
+  Analyser& operator=(const Analyser&) = delete;
+  ~Analyser();
+
+  const AnalysisChoice& choice() const noexcept { return choice_; }
+
+  // Analyses the problem in the Analyser's mode: the values, warnings and
+  // estimated errors of korvan in the same mode (korvan --no-check, korvan,
+  // korvan --accurate=TOL), to the last bit. In fixedStepping mode the
+  // same Results as analyse(problem). Refused as analyse(problem) is; in
+  // accurate mode also with ErrorKind::analysisFailed when the adaptive
+  // integration gave values that are not finite numbers. A check that
+  // fails that way is no refusal: the fixed stepping's values stand, with a
+  // Warning ("THE FIXED STEPPING COULD NOT BE CHECKED: ...").
+  Result<Results> analyse(const PavementProblem& problem);
+
+ private:
+  struct State;  // the library's own
+  friend struct AnalyserAccess;
+  Analyser(const AnalysisChoice& choice, std::unique_ptr<State> state);
+
+  AnalysisChoice choice_;
+  std::unique_ptr<State> state_;
+};
+
+// Analyses the problem in the chosen mode: Analyser::create(choice) and
+// its analyse(problem), so every call makes and frees the Analyser's
+// workspace in checkedFixedStepping and accurate mode. For one problem now
+// and then; for many, keep an Analyser. Refused as Analyser::create and
+// Analyser::analyse are. Safe to call from many threads at once.
+KORVAN_API Result<Results> analyse(const PavementProblem& problem, const AnalysisChoice& choice);
 
 // The library's version, "1.0.0"; the same as the programs' --version.
 KORVAN_API std::string version();

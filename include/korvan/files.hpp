@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "korvan/analysis.hpp"
 #include "korvan/export.hpp"
 #include "korvan/problem.hpp"
 #include "korvan/result.hpp"
@@ -84,13 +85,24 @@ struct ResultsDocuments {
 // korvan writes for a data file holding them, byte for byte (the report's
 // date and time aside). A problem that cannot be analysed gets the line
 // "PROBLEM n CANNOT BE ANALYSED: ..." in the report and one row of its own
-// in the CSV, as in korvan's files.
+// in the CSV, as in korvan's files. The analysis is korvan's default,
+// checkedFixedStepping, with an Analyser made for the call.
 KORVAN_API ResultsDocuments formatResults(const std::vector<PavementProblem>& problems,
                                           const ResultsOptions& options = {});
 // The same for the records of a data file: formatResults(readDataFile(f)
 // .value()) gives the documents of `korvan --csv --json` on f.
 KORVAN_API ResultsDocuments formatResults(const std::vector<ProblemRecord>& records,
                                           const ResultsOptions& options = {});
+
+// The same in the analyser's mode: the documents of korvan with the same
+// choice (--no-check, none, --accurate=TOL), whose report names the
+// adaptive integration and its tolerance in accurate mode and whose CSV
+// and JSON name the mode. The analyser is used for the call and may be
+// used again after it; it must not be in use on another thread meanwhile.
+KORVAN_API ResultsDocuments formatResults(const std::vector<PavementProblem>& problems,
+                                          Analyser& analyser, const ResultsOptions& options = {});
+KORVAN_API ResultsDocuments formatResults(const std::vector<ProblemRecord>& records,
+                                          Analyser& analyser, const ResultsOptions& options = {});
 
 // The names of the files that writeResultFiles writes; an empty name is not
 // written.
@@ -105,9 +117,14 @@ struct ResultFiles {
 // is created before the first problem is analysed, and none when one of
 // them cannot be. Refused with ErrorKind::cannotWriteFile; what was
 // written before a failure stays. The value is the number of problems that
-// could not be analysed.
+// could not be analysed. The analysis is korvan's default,
+// checkedFixedStepping.
 KORVAN_API Result<int> writeResultFiles(const std::vector<PavementProblem>& problems,
                                         const ResultFiles& files,
+                                        const ResultsOptions& options = {});
+// The same in the analyser's mode, as formatResults with an analyser.
+KORVAN_API Result<int> writeResultFiles(const std::vector<PavementProblem>& problems,
+                                        const ResultFiles& files, Analyser& analyser,
                                         const ResultsOptions& options = {});
 
 }  // namespace korvan

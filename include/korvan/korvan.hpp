@@ -14,7 +14,7 @@
 //   double tensile = results->positions[0].normalStrain[0];
 //
 // problem.hpp   the problem: layers, interfaces, loaded areas, positions
-// analysis.hpp  analyse() and its results
+// analysis.hpp  analyse(), the integration modes and Analyser; the results
 // files.hpp     data files; the report, CSV and JSON documents
 // result.hpp    Result<T> and Error: how every call reports a refusal
 // version.hpp   the version of the headers

@@ -34,6 +34,10 @@ enum class ErrorKind {
   // writeDataFile: a value that its field in the data file cannot hold, or
   // that korvan-prep would refuse to save.
   valueNotWritable,
+  // Analyser::create: an AnalysisChoice that korvan's options could not
+  // give (a tolerance of accurate mode outside 1e-12 to 1e-2, a mode that
+  // is none of AnalysisMode's).
+  invalidChoice,
 };
 
 // Why a call was refused.
@@ -46,7 +50,8 @@ struct Error {
   std::string message{};
   // The value refused, as a path into PavementProblem with 0-based indices
   // ("layers[1].modulus", "loadedAreas[2].radius", "positions[0].layer",
-  // "interfaces[2]", "loadedAreas" for their number, "title"); empty when
+  // "interfaces[2]", "loadedAreas" for their number, "title"), or for
+  // invalidChoice the member of AnalysisChoice ("tolerance"); empty when
   // the refusal is not about one value (analysisFailed, file errors).
   std::string field{};
   // The 1-based number of the problem in its list or file that the refusal

@@ -8,10 +8,31 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
 
 #include "korvan/korvan.hpp"
+
+namespace korvan {
+
+// How GoogleTest shows a choice in a test's name and failures.
+inline void PrintTo(const AnalysisChoice& choice, std::ostream* out) {
+  switch (choice.mode) {
+    case AnalysisMode::fixedStepping:
+      *out << "fixed stepping";
+      return;
+    case AnalysisMode::checkedFixedStepping:
+      *out << "checked fixed stepping";
+      return;
+    case AnalysisMode::accurate:
+      *out << "accurate, tolerance " << choice.tolerance;
+      return;
+  }
+  *out << "mode " << static_cast<int>(choice.mode);
+}
+
+}  // namespace korvan
 
 namespace korvan::testing {
 

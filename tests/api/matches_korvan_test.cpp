@@ -5,82 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
-#include <cstdlib>
-#include <nlohmann/json.hpp>
 #include <vector>
 
-#include "api_fixtures.hpp"
+#include "korvan_files.hpp"
 
 namespace korvan::testing {
 namespace {
-
-// The report without its "EXECUTED:" lines, which hold the time of the run.
-std::string withoutTimes(const std::string& report) {
-  std::istringstream lines(report);
-  std::string line, kept;
-  while (std::getline(lines, line)) {
-    if (line.find("EXECUTED:") == std::string::npos) kept += line + "\n";
-  }
-  return kept;
-}
-
-nlohmann::json withoutFileNames(const std::string& document) {
-  nlohmann::json json = nlohmann::json::parse(document);
-  json.erase("input_file");
-  json.erase("report_file");
-  return json;
-}
-
-struct KorvanFiles {
-  std::string report, csv, json;
-};
-
-KorvanFiles runKorvan(const std::string& input, const TemporaryFolder& folder) {
-  const std::string command = std::string("'") + KORVAN_BINARY + "' '" + input + "' '" +
-                              folder / "r.rpt" + "' --csv '" + folder / "r.csv" + "' --json '" +
-                              folder / "r.json" + "' </dev/null >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  (void)status;  // a problem that cannot be analysed gives status 1
-  return {contentsOf(folder / "r.rpt"), contentsOf(folder / "r.csv"),
-          contentsOf(folder / "r.json")};
-}
-
-// The value cells of one CSV row, from the x column on, as doubles.
-std::vector<double> csvValues(const std::string& row) {
-  // Fields: problem, "title", "status", position, layer, then 24 values and
-  // "warnings". The title may hold commas: skip the quoted fields.
-  std::vector<std::string> fields;
-  std::string field;
-  bool quoted = false;
-  for (char c : row) {
-    if (c == '"') {
-      quoted = !quoted;
-    } else if (c == ',' && !quoted) {
-      fields.push_back(field);
-      field.clear();
-    } else if (c != '\r') {
-      field += c;
-    }
-  }
-  fields.push_back(field);
-  std::vector<double> values;
-  for (std::size_t i = 5; i < 29 && i < fields.size(); ++i) {
-    double value = 0.0;
-    std::from_chars(fields[i].data(), fields[i].data() + fields[i].size(), value);
-    values.push_back(value);
-  }
-  return values;
-}
-
-std::vector<double> valuesOf(const PositionResult& p) {
-  std::vector<double> values{p.x, p.y, p.z};
-  for (const auto* triple : {&p.normalStress, &p.shearStress, &p.normalStrain, &p.displacementMils,
-                             &p.shearStrain, &p.principalStress, &p.principalStrain}) {
-    values.insert(values.end(), triple->begin(), triple->end());
-  }
-  return values;
-}
 
 class MatchesKorvan : public ::testing::TestWithParam<const char*> {};
 

@@ -1,9 +1,10 @@
-// analyse() and formatResults() keep no state between calls: many threads
-// at once give, bit for bit, the results of one thread.
+// analyse(), Analysers and formatResults() keep no state between calls:
+// many threads at once give, bit for bit, the results of one thread.
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -31,8 +32,24 @@ bool sameBits(const std::array<double, 3>& a, const std::array<double, 3>& b) {
   return std::memcmp(a.data(), b.data(), sizeof(double) * 3) == 0;
 }
 
+bool sameBits(const std::optional<double>& a, const std::optional<double>& b) {
+  return a.has_value() == b.has_value() && (!a || std::memcmp(&*a, &*b, sizeof(double)) == 0);
+}
+
+bool sameBits(const std::optional<AdaptiveIntegration>& a,
+              const std::optional<AdaptiveIntegration>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  if (!a) return true;
+  return a->toleranceReached == b->toleranceReached &&
+         sameBits(a->largestEstimatedError, b->largestEstimatedError) &&
+         a->transformPoints == b->transformPoints && a->panels == b->panels &&
+         a->checkFindings == b->checkFindings;
+}
+
 bool sameBits(const Results& a, const Results& b) {
-  if (a.positions.size() != b.positions.size() || a.warnings.size() != b.warnings.size()) {
+  if (a.positions.size() != b.positions.size() || a.warnings.size() != b.warnings.size() ||
+      a.mode != b.mode || !sameBits(a.tolerance, b.tolerance) ||
+      !sameBits(a.adaptive, b.adaptive)) {
     return false;
   }
   for (std::size_t i = 0; i < a.positions.size(); ++i) {
@@ -43,7 +60,8 @@ bool sameBits(const Results& a, const Results& b) {
         !sameBits(p.displacementMils, q.displacementMils) ||
         !sameBits(p.shearStrain, q.shearStrain) ||
         !sameBits(p.principalStress, q.principalStress) ||
-        !sameBits(p.principalStrain, q.principalStrain)) {
+        !sameBits(p.principalStrain, q.principalStrain) ||
+        !sameBits(p.estimatedRelativeError, q.estimatedRelativeError)) {
       return false;
     }
   }
@@ -88,6 +106,57 @@ TEST(Threads, AnalyseOnEightThreadsGivesTheSerialResultsBitForBit) {
   }
   EXPECT_FALSE(serial[17].ok());
 }
+
+bool sameOutcome(const Result<Results>& a, const Result<Results>& b) {
+  return a.ok() == b.ok() && (a.ok() ? sameBits(*a, *b) : a.error().message == b.error().message);
+}
+
+class AnalysersOnThreads : public ::testing::TestWithParam<AnalysisChoice> {};
+
+// Each thread makes its own Analyser and analyses every problem in an order
+// of its own, so that each workspace meets the problems after different
+// ones: a result that hung on what the analyser did before, or on another
+// thread's work, would differ from the serial one.
+TEST_P(AnalysersOnThreads, GiveTheSerialResultsBitForBit) {
+  std::vector<PavementProblem> problems = mixedProblems();
+  // The position outside its layer lies 1 in below layer 2, not 100 in
+  // down, where the adaptive integration takes long.
+  for (PavementProblem& problem : problems) {
+    if (problem.positions.size() > 5) problem.positions[5].z = problem.layers[0].thickness + 9.0;
+  }
+  std::vector<Result<Results>> serial;
+  for (const PavementProblem& problem : problems) serial.push_back(analyse(problem, GetParam()));
+  ASSERT_TRUE(serial[0].ok() && serial[0]->adaptive.has_value());
+
+  constexpr int threadCount = 4;
+  std::vector<std::vector<char>> agrees(threadCount, std::vector<char>(problems.size(), 0));
+  std::vector<std::thread> threads;
+  for (int t = 0; t < threadCount; ++t) {
+    threads.emplace_back([&, t] {
+      Result<Analyser> analyser = Analyser::create(GetParam());
+      if (!analyser) return;
+      for (std::size_t k = 0; k < problems.size(); ++k) {
+        const std::size_t n = t % 2 == 0 ? (k + 5 * static_cast<std::size_t>(t)) % problems.size()
+                                         : problems.size() - 1 - k;
+        agrees[t][n] = static_cast<char>(sameOutcome(analyser->analyse(problems[n]), serial[n]));
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < threadCount; ++t) {
+    for (std::size_t n = 0; n < problems.size(); ++n) {
+      EXPECT_TRUE(agrees[t][n]) << "thread " << t << ", problem " << n + 1;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, AnalysersOnThreads,
+                         ::testing::Values(AnalysisChoice{AnalysisMode::checkedFixedStepping},
+                                           AnalysisChoice{AnalysisMode::accurate, 1e-7}),
+                         [](const auto& info) {
+                           return info.param.mode == AnalysisMode::accurate ? "Accurate"
+                                                                            : "Checked";
+                         });
 
 TEST(Threads, DocumentsOnFourThreadsAreTheSerialDocuments) {
   const std::vector<PavementProblem> problems = mixedProblems();

@@ -1,0 +1,36 @@
+#pragma once
+// What an Analyser holds behind the public header: the analysis's own
+// ProblemAnalyser (the mode and the adaptive integration's workspace), and
+// the one path from a PavementProblem to its Results in any mode.
+
+#include <optional>
+
+#include "analysis/integration_mode.hpp"
+#include "analysis/results/problem_analysis.hpp"
+#include "korvan/analysis.hpp"
+#include "korvan/result.hpp"
+
+namespace korvan {
+
+struct Analyser::State {
+  ProblemAnalyser analyser;
+};
+
+// The library's way to the ProblemAnalyser of an Analyser (formatResults
+// and writeResultFiles analyse with it).
+struct AnalyserAccess {
+  static ProblemAnalyser& problemAnalyser(Analyser& analyser) { return analyser.state_->analyser; }
+};
+
+namespace api {
+
+// The analysis's choice for the library's; nullopt with the Error when
+// korvan's options could not give it.
+Result<IntegrationChoice> integrationChoiceOf(const AnalysisChoice& choice);
+
+// Checks the problem, solves it with the analyser and gives its Results:
+// the path of analyse() and of Analyser::analyse().
+Result<Results> analyseWith(const PavementProblem& input, ProblemAnalyser& analyser);
+
+}  // namespace api
+}  // namespace korvan
