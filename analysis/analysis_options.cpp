@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <string>
 
 #include "common/command_line.hpp"
 
@@ -16,15 +17,21 @@ constexpr std::string_view csvOption = "csv";
 constexpr std::string_view jsonOption = "json";
 constexpr std::string_view accurateOption = "accurate";
 constexpr std::string_view noCheckOption = "no-check";
+constexpr std::string_view jobsOption = "jobs";
+constexpr std::string_view problemsOption = "problems";
 
-constexpr std::array<OptionSpec, 6> options{{
+constexpr std::array<OptionSpec, 8> options{{
     {csvOption, OptionValue::required, "FILE",
      "also write the results to the new file FILE as CSV"},
     {jsonOption, OptionValue::required, "FILE",
      "also write the results to the new file FILE as JSON"},
     {accurateOption, OptionValue::optional, "TOL",
-     "adaptive integration to the tolerance TOL (default 1e-6)"},
+     "adaptive integration to tolerance TOL (default 1e-6)"},
     {noCheckOption, OptionValue::none, "", "skip the check of the fixed stepping's values"},
+    {jobsOption, OptionValue::required, "N",
+     "analyse up to N problems at once (default: all cores)"},
+    {problemsOption, OptionValue::required, "FIRST-LAST",
+     "analyse and report only problems FIRST to LAST"},
     cli::helpOption,
     cli::versionOption,
 }};
@@ -70,6 +77,16 @@ std::optional<double> toleranceOf(const std::string& text) {
   return value;
 }
 
+// An option whose value is wrong: one line as for every other command-line
+// error, and nothing done.
+int valueError(const cli::ProgramCommandLine& program, std::string_view option,
+               const std::string& value, std::string_view needs, std::ostream& errors) {
+  return cli::commandLineError(program,
+                               "option \"--" + std::string(option) + "\" needs " +
+                                   std::string(needs) + ", not \"" + value + "\"",
+                               errors);
+}
+
 }  // namespace
 
 std::variant<AnalysisOptions, int> readAnalysisOptions(const std::vector<std::string>& arguments,
@@ -96,6 +113,29 @@ std::variant<AnalysisOptions, int> readAnalysisOptions(const std::vector<std::st
       }
       chosen.integration.tolerance = *tolerance;
     }
+  }
+  chosen.jobs = availableCores();
+  if (const std::optional<std::string> jobs = parsed.valueOf(jobsOption)) {
+    const std::optional<int> count = parseJobCount(*jobs);
+    if (!count) {
+      return valueError(program, jobsOption, *jobs,
+                        "a whole number from 1 to " + std::to_string(maxJobs), errors);
+    }
+    chosen.jobs = *count;
+  }
+  if (const std::optional<std::string> problems = parsed.valueOf(problemsOption)) {
+    const ParsedRange range = parseProblemRange(*problems);
+    switch (range.fault) {
+      case RangeFault::notTwoNumbers:
+        return valueError(program, problemsOption, *problems,
+                          "two problem numbers from 1, FIRST-LAST (as 1-250)", errors);
+      case RangeFault::firstAfterLast:
+        return valueError(program, problemsOption, *problems,
+                          "FIRST-LAST with FIRST not above LAST", errors);
+      case RangeFault::none:
+        break;
+    }
+    chosen.problems = range.range;
   }
   return chosen;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/integration_mode.hpp"
+#include "analysis/job_options.hpp"
 
 namespace korvan {
 
@@ -15,11 +16,14 @@ struct AnalysisOptions {
   std::vector<std::string> names;  // the input and report names, when exactly two
   std::optional<std::string> csvName;
   std::optional<std::string> jsonName;
-  IntegrationChoice integration;  // --accurate[=TOL], --no-check
+  IntegrationChoice integration;         // --accurate[=TOL], --no-check
+  int jobs = 1;                          // problems analysed at once
+  std::optional<ProblemRange> problems;  // nullopt: every problem of the file
 };
 
 // The options of a run, or the exit status when the command line is done
-// with already (--help, --version, or an error, each written out).
+// with already (--help, --version, or an error, each written out). Without
+// --jobs, jobs is the number of cores the run may use.
 std::variant<AnalysisOptions, int> readAnalysisOptions(const std::vector<std::string>& arguments,
                                                        std::ostream& screen, std::ostream& errors);
 

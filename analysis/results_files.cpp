@@ -55,9 +55,9 @@ void ResultsFiles::begin(const std::string& inputName, const std::string& report
   }
 }
 
-void ResultsFiles::writeProblem(const ProblemResults& results) {
-  if (csv_) writeCsvRows(csv_->stream(), results);
-  if (document_ && !jsonFailed_) document_->addProblem(problemJson(results));
+void ResultsFiles::writeProblem(std::string_view csvRows, std::string_view jsonProblem) {
+  if (csv_) csv_->stream() << csvRows;
+  if (document_ && !jsonFailed_) document_->addSerialisedProblem(jsonProblem);
 }
 
 void ResultsFiles::writeInterruption(std::int32_t firstNotAnalysed, const std::string& text) {

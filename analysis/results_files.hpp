@@ -7,11 +7,11 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "analysis/analysis_options.hpp"
 #include "analysis/output_file.hpp"
 #include "analysis/results/json_results.hpp"
-#include "analysis/results/problem_results.hpp"
 
 namespace korvan {
 
@@ -30,7 +30,9 @@ class ResultsFiles {
   // The CSV header row and the head of the JSON document.
   void begin(const std::string& inputName, const std::string& reportName);
 
-  void writeProblem(const ProblemResults& results);
+  // One problem's CSV rows and JSON object, as formatted already; each is
+  // written when its file was asked for.
+  void writeProblem(std::string_view csvRows, std::string_view jsonProblem);
 
   // The record of a run stopped by an interrupt: in the CSV file a row
   // with the first problem not analysed and the text in the status column

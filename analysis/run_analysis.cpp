@@ -1,22 +1,21 @@
 #include "analysis/run_analysis.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <sstream>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "analysis/analysis_options.hpp"
 #include "analysis/data_file_messages.hpp"
-#include "analysis/driver/analyse_problem.hpp"
-#include "analysis/driver/analysis_warnings.hpp"
-#include "analysis/problem.hpp"
+#include "analysis/problem_pipeline.hpp"
 #include "analysis/problem_reader.hpp"
 #include "analysis/problem_report.hpp"
+#include "analysis/problem_source.hpp"
+#include "analysis/problem_work.hpp"
 #include "analysis/progress.hpp"
 #include "analysis/results/problem_analysis.hpp"
-#include "analysis/results/problem_results.hpp"
-#include "analysis/results/solved_problem.hpp"
 #include "analysis/results_files.hpp"
 #include "analysis/select_files.hpp"
 #include "common/console.hpp"
@@ -49,23 +48,19 @@ class ScreenWatch {
   bool told_ = false;
 };
 
-// What the run needs for every problem, borrowed for the run's length.
+// What the writer needs for every problem, borrowed for the run's length.
 struct Run {
   const std::string& inputName;
   const std::string& outputName;
   freeform::Reader& reader;
   Console& screen;
   std::ostream& screenStream;
-  ReportOutput& report;
+  OutputFile& reportFile;
+  ReportOutput& report;  // for the lines of the run itself
   ResultsFiles& results;
   std::ostream& errors;
-  const Clock& clock;
-  Problem& problem;
   ScreenWatch& screenWatch;
-  ProblemAnalyser& analyser;
 };
-
-enum class ProblemOutcome { reported, notAnalysed, runEnds };
 
 // How the run ended, for the end of the JSON document.
 Json runEnd(std::string_view status, std::int32_t problemsDeclared,
@@ -84,10 +79,6 @@ void endRun(const Run& run, std::string_view status, std::int32_t problemsDeclar
   run.results.finish(runEnd(status, problemsDeclared, message));
 }
 
-std::string readFailureMessage(const Run& run, int problemNumber, const ReadFailure& failure) {
-  return korvan::readFailureMessage(run.inputName, problemNumber, failure);
-}
-
 // Text after the last announced problem is most likely a problem the
 // header does not count; it is not analysed, and the user is told.
 void warnOfTextAfterTheProblems(const Run& run, std::int32_t problemCount) {
@@ -99,11 +90,6 @@ void warnOfTextAfterTheProblems(const Run& run, std::int32_t problemCount) {
                << (problemCount == 1 ? " problem" : " problems")
                << "; the text from this line on is not analysed\n";
   }
-}
-
-std::string lineTooLongMessage(const Run& run, int problemNumber,
-                               const freeform::LineTooLong& tooLong) {
-  return korvan::lineTooLongMessage(run.inputName, problemNumber, tooLong);
 }
 
 std::string reportWriteFailure(const Run& run) {
@@ -120,42 +106,29 @@ std::optional<std::string> flushOutputs(const Run& run) {
   return std::nullopt;
 }
 
-// One problem: its progress line, reading, warnings about loads and
-// positions whose results deserve caution, analysis, report section and
-// results.
-ProblemOutcome handleProblem(const Run& run, std::int32_t problemNumber,
-                             std::int32_t problemCount) {
-  showProgress(run.screen, problemNumber);
-  ProblemReading reading;
-  try {
-    reading = readProblem(run.reader, run.problem);
-  } catch (const freeform::LineTooLong& tooLong) {
-    endRun(run, "read failure", problemCount, lineTooLongMessage(run, problemNumber, tooLong));
-    return ProblemOutcome::runEnds;
+enum class PieceOutcome { written, runEnds };
+
+// Writes one problem's piece in its place: the warning lines on standard
+// error, the section to the report file and the screen, the results.
+PieceOutcome writePiece(const Run& run, const ProblemPiece& piece, std::int32_t problemCount,
+                        bool& everyProblemAnalysed) {
+  if (piece.outcome == ProblemPiece::Outcome::readFailure) {
+    endRun(run, "read failure", problemCount, piece.failure);
+    return PieceOutcome::runEnds;
   }
-  if (reading.failure) {
-    endRun(run, "read failure", problemCount,
-           readFailureMessage(run, problemNumber, *reading.failure));
-    return ProblemOutcome::runEnds;
-  }
-  // The one path from a problem's data to its results, shared with the
-  // library.
-  const SolvedProblem solved = solveProblem(run.problem, reading.unanalysable, run.analyser);
-  writeWarningLines(solved.warnings, problemNumber, run.errors);
-  if (solved.analysed()) {
-    writeProblemReport(run.report, run.problem, problemNumber, run.clock.now(),
-                       run.analyser.choice());
-  } else {
-    writeUnanalysableProblem(run.report, problemNumber, solved.refusal);
-  }
-  writeReportWarnings(run.report, solved.warnings);
-  run.results.writeProblem(resultsOf(problemNumber, run.problem, solved));
+  // Only when there is something to say: standard error is tied to the
+  // screen, and writing to it flushes the screen.
+  if (!piece.errorLines.empty()) run.errors << piece.errorLines;
+  run.reportFile.stream() << piece.reportText;
+  run.screenStream << piece.screenText;
+  run.results.writeProblem(piece.csvRows, piece.jsonProblem);
   if (const std::optional<std::string> failure = flushOutputs(run)) {
     endRun(run, "write failure", problemCount, *failure);
-    return ProblemOutcome::runEnds;
+    return PieceOutcome::runEnds;
   }
   run.screenWatch.check();
-  return solved.analysed() ? ProblemOutcome::reported : ProblemOutcome::notAnalysed;
+  if (piece.outcome == ProblemPiece::Outcome::notAnalysed) everyProblemAnalysed = false;
+  return PieceOutcome::written;
 }
 
 // "PROBLEMS 4 TO 20 WERE NOT ANALYSED", or "PROBLEM 20 WAS NOT ANALYSED".
@@ -165,21 +138,23 @@ std::string notAnalysed(std::int32_t first, std::int32_t last) {
 }
 
 // An interrupt seen between problems: the report, the screen, the results
-// files and standard error name the problems that were not analysed, and
-// the files are completed. Returns the exit status.
-int endInterrupted(const Run& run, OutputFile& reportFile, Interrupts& interrupts, int signal,
-                   std::int32_t firstNotAnalysed, std::int32_t problemCount) {
+// files and standard error name the problems that were not analysed (to
+// the last of the range asked for), and the files are completed. Returns
+// the exit status.
+int endInterrupted(const Run& run, Interrupts& interrupts, int signal,
+                   std::int32_t firstNotAnalysed, std::int32_t lastToAnalyse,
+                   std::int32_t problemCount) {
   interrupts.stopCatching();
   static const notation::Layout line("1X 'RUN INTERRUPTED: ' A");
-  const std::string text = notAnalysed(firstNotAnalysed, problemCount);
+  const std::string text = notAnalysed(firstNotAnalysed, lastToAnalyse);
   run.report.write(line.format({text}));
   run.results.writeInterruption(firstNotAnalysed, "RUN INTERRUPTED: " + text);
   std::string message = std::string("interrupted by ") + interruptName(signal) + "; ";
-  message += firstNotAnalysed == problemCount
-                 ? "problem " + std::to_string(problemCount) + " was not analysed"
+  message += firstNotAnalysed == lastToAnalyse
+                 ? "problem " + std::to_string(lastToAnalyse) + " was not analysed"
                  : "problems " + std::to_string(firstNotAnalysed) + " to " +
-                       std::to_string(problemCount) + " were not analysed";
-  if (!reportFile.close()) {
+                       std::to_string(lastToAnalyse) + " were not analysed";
+  if (!run.reportFile.close()) {
     endRun(run, "write failure", problemCount, reportWriteFailure(run));
     return 1;
   }
@@ -193,6 +168,29 @@ int endInterrupted(const Run& run, OutputFile& reportFile, Interrupts& interrupt
   run.screenStream.flush();
   run.errors << "korvan: " << message << '\n';
   return interruptedStatus(signal);
+}
+
+// The problems that --problems asks for, within the file's count; a range
+// that reaches past the count is cut there, with a warning that names both.
+ProblemRange problemsToAnalyse(const AnalysisOptions& options, std::int32_t problemCount,
+                               const Run& run) {
+  const std::int32_t count = std::max<std::int32_t>(problemCount, 0);
+  if (!options.problems) return ProblemRange{1, count};
+  const ProblemRange asked = *options.problems;
+  if (asked.last <= count) return asked;
+  const ProblemRange kept{asked.first, count};
+  run.screenStream.flush();
+  run.errors << "korvan: warning: --problems " << asked.first << '-' << asked.last
+             << " reaches past the " << count << (count == 1 ? " problem" : " problems")
+             << " of the problem data file \"" << visibleText(run.inputName) << "\"; ";
+  if (kept.first == kept.last) {
+    run.errors << "problem " << kept.first << " is analysed\n";
+  } else if (kept.first < kept.last) {
+    run.errors << "problems " << kept.first << " to " << kept.last << " are analysed\n";
+  } else {
+    run.errors << "no problem is analysed\n";
+  }
+  return kept;
 }
 
 }  // namespace
@@ -233,41 +231,62 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
   freeform::StreamLineSource lines(files->input);
   freeform::Reader reader(lines);
   ReportOutput report(files->report->stream(), console);
-  Problem problem;
   ScreenWatch screenWatch(screen, errors);
-  // Made once for the run: the adaptive integration's workspace is
-  // allocated here, not while a problem is solved.
-  ProblemAnalyser analyser(options.integration);
-  const Run run{files->inputName, files->outputName, reader, console, screen,
-                report,           results,           errors, clock,   problem,
-                screenWatch,      analyser};
+  const Run run{files->inputName, files->outputName, reader, console,    screen, *files->report,
+                report,           results,           errors, screenWatch};
 
   std::int32_t problemCount = 0;
   try {
     if (const std::optional<ReadFailure> failure = readFileHeader(reader, problemCount)) {
-      endRun(run, "read failure", 0, readFailureMessage(run, 0, *failure));
+      endRun(run, "read failure", 0, readFailureMessage(files->inputName, 0, *failure));
       return 1;
     }
   } catch (const freeform::LineTooLong& tooLong) {
-    endRun(run, "read failure", 0, lineTooLongMessage(run, 0, tooLong));
+    endRun(run, "read failure", 0, lineTooLongMessage(files->inputName, 0, tooLong));
     return 1;
   }
-  bool everyProblemAnalysed = true;
-  for (std::int32_t problemNumber = 1; problemNumber <= problemCount; ++problemNumber) {
-    // Between problems is where the run can stop with complete files.
-    if (const int signal = interrupts.caught()) {
-      return endInterrupted(run, *files->report, interrupts, signal, problemNumber, problemCount);
-    }
-    switch (handleProblem(run, problemNumber, problemCount)) {
-      case ProblemOutcome::reported:
-        break;
-      case ProblemOutcome::notAnalysed:
-        everyProblemAnalysed = false;
-        break;
-      case ProblemOutcome::runEnds:
-        return 1;
-    }
+  const ProblemRange range = problemsToAnalyse(options, problemCount, run);
+  ProblemSource source(reader, files->inputName, problemCount, range);
+  // No more workers than problems to analyse.
+  const std::int64_t problemsInRange = std::max<std::int64_t>(
+      0, static_cast<std::int64_t>(range.last) - static_cast<std::int64_t>(range.first) + 1);
+  const int workers = static_cast<int>(std::min<std::int64_t>(options.jobs, problemsInRange));
+  // One analyser for each worker, made before the first problem: the
+  // adaptive integration's workspace is allocated here, not while a
+  // problem is solved, and each worker has its own.
+  std::vector<ProblemAnalyser> analysers;
+  analysers.reserve(static_cast<std::size_t>(std::max(workers, 1)));
+  for (int worker = 0; worker < std::max(workers, 1); ++worker) {
+    analysers.emplace_back(options.integration);
   }
+
+  bool everyProblemAnalysed = true;
+  std::optional<int> endStatus;  // set when the run ends before the last problem
+  const PipelineStages stages{
+      [&source](ReadProblem& next) { return source.read(next); },
+      [&](ReadProblem& problem, int worker) {
+        return workOutProblem(problem, options, analysers[static_cast<std::size_t>(worker)], clock);
+      },
+      [&](std::int32_t number, bool analysed) {
+        if (!analysed) return true;
+        // Between problems is where the run can stop with complete files.
+        if (const int signal = interrupts.caught()) {
+          endStatus = endInterrupted(run, interrupts, signal, number, range.last, problemCount);
+          return false;
+        }
+        showProgress(console, number);
+        return true;
+      },
+      [&](const ProblemPiece& piece) {
+        if (writePiece(run, piece, problemCount, everyProblemAnalysed) == PieceOutcome::written) {
+          return true;
+        }
+        endStatus = 1;
+        return false;
+      }};
+  runPipeline(workers, stages);
+  if (endStatus) return *endStatus;
+
   warnOfTextAfterTheProblems(run, problemCount);
   if (!files->report->close()) {
     endRun(run, "write failure", problemCount, reportWriteFailure(run));

@@ -155,7 +155,11 @@ void JsonDocument::begin(const Json& head) {
 }
 
 void JsonDocument::addProblem(const Json& problem) {
-  out_ << (firstProblem_ ? "\n" : ",\n") << "    " << serialised(problem);
+  addSerialisedProblem(serialised(problem));
+}
+
+void JsonDocument::addSerialisedProblem(std::string_view problem) {
+  out_ << (firstProblem_ ? "\n" : ",\n") << "    " << problem;
   firstProblem_ = false;
 }
 

@@ -35,6 +35,8 @@ class JsonDocument {
   // Opens the document with the fields of head (an object).
   void begin(const Json& head);
   void addProblem(const Json& problem);
+  // The same, for a problem object serialised already.
+  void addSerialisedProblem(std::string_view problem);
   // Closes the array of problems and the document, with "end": end.
   void end(const Json& end);
 

@@ -346,5 +346,27 @@ TEST(ProblemReader, ClearsWhatAnEarlierProblemLeftBeyondTheCounts) {
   EXPECT_EQ(problem.results[2].normalStress[0], 0.0);
 }
 
+// A loaded area whose pressure cannot be derived keeps none of the problem
+// read before: a pressure left over would reach the JSON file, and would
+// depend on which problem the record was read after.
+TEST(ProblemReader, PressureThatCannotBeDerivedIsZero) {
+  for (const char* radius : {"0.", "1e-170"}) {
+    LimitCase good{"", 1, 1, "5.", "1", "", 1, 1};
+    LimitCase refused{"", 1, 1, radius, "1", "", 1, 1};
+    std::istringstream in("H\nH\n2\n" + problemRecord(good) + problemRecord(refused));
+    freeform::StreamLineSource lines(in);
+    freeform::Reader reader(lines);
+    std::int32_t problemCount = 0;
+    ASSERT_FALSE(readFileHeader(reader, problemCount));
+    Problem problem;
+    ASSERT_FALSE(readProblem(reader, problem).failure);
+    ASSERT_GT(problem.pressure[0], 0.0);
+    const ProblemReading second = readProblem(reader, problem);
+    ASSERT_FALSE(second.failure);
+    EXPECT_NE(second.unanalysable, "") << radius;
+    EXPECT_EQ(problem.pressure[0], 0.0) << radius;
+  }
+}
+
 }  // namespace
 }  // namespace korvan

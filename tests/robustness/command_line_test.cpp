@@ -95,6 +95,42 @@ INSTANTIATE_TEST_SUITE_P(
                         KORVAN_BINARY,
                         {"--help=all"},
                         "korvan: option \"--help\" takes no value" + korvanHint},
+        OptionErrorCase{"JobsZero",
+                        KORVAN_BINARY,
+                        {"in.dat", "r.rpt", "--jobs", "0", "--csv", "r.csv"},
+                        "korvan: option \"--jobs\" needs a whole number from 1 to 1024, not "
+                        "\"0\"" +
+                            korvanHint},
+        OptionErrorCase{"JobsNegative",
+                        KORVAN_BINARY,
+                        {"--jobs", "-3", "in.dat", "r.rpt"},
+                        "korvan: option \"--jobs\" needs a whole number from 1 to 1024, not "
+                        "\"-3\"" +
+                            korvanHint},
+        OptionErrorCase{"JobsNotANumber",
+                        KORVAN_BINARY,
+                        {"--jobs=four", "in.dat", "r.rpt"},
+                        "korvan: option \"--jobs\" needs a whole number from 1 to 1024, not "
+                        "\"four\"" +
+                            korvanHint},
+        OptionErrorCase{"ProblemsFirstAfterLast",
+                        KORVAN_BINARY,
+                        {"in.dat", "r.rpt", "--problems", "9-3"},
+                        "korvan: option \"--problems\" needs FIRST-LAST with FIRST not above "
+                        "LAST, not \"9-3\"" +
+                            korvanHint},
+        OptionErrorCase{"ProblemsOneNumber",
+                        KORVAN_BINARY,
+                        {"in.dat", "r.rpt", "--problems=12"},
+                        "korvan: option \"--problems\" needs two problem numbers from 1, "
+                        "FIRST-LAST (as 1-250), not \"12\"" +
+                            korvanHint},
+        OptionErrorCase{"ProblemsFromZero",
+                        KORVAN_BINARY,
+                        {"in.dat", "r.rpt", "--problems", "0-5", "--json", "r.json"},
+                        "korvan: option \"--problems\" needs two problem numbers from 1, "
+                        "FIRST-LAST (as 1-250), not \"0-5\"" +
+                            korvanHint},
         OptionErrorCase{"PrepUnknown",
                         KORVAN_PREP_BINARY,
                         {"--csv", "x.csv"},

@@ -48,10 +48,12 @@ struct SignalCase {
   int signal;
   int status;
   const char* name;
+  const char* jobs;  // the value of --jobs; nullptr: every core, without the option
+  const char* label;
 };
 
 void PrintTo(const SignalCase& row, std::ostream* out) {
-  *out << row.name;
+  *out << row.label;
 }
 
 class KorvanInterrupted : public ::testing::TestWithParam<SignalCase> {};
@@ -64,6 +66,9 @@ TEST_P(KorvanInterrupted, NamesTheProblemsNotAnalysed) {
   ChildRun run;
   run.program = KORVAN_BINARY;
   run.arguments = {"--csv", "many.csv", "--json", "many.json", "many.dat", "many.rpt"};
+  // With several jobs the problems after the one written last may be
+  // finished already; they are left out all the same.
+  if (row.jobs != nullptr) run.arguments.push_back(std::string("--jobs=") + row.jobs);
   run.directory = directory.path();
   run.screenThroughPipe = true;
   ChildProcess child(run);
@@ -109,10 +114,14 @@ TEST_P(KorvanInterrupted, NamesTheProblemsNotAnalysed) {
                                          {"message", message}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, KorvanInterrupted,
-                         ::testing::Values(SignalCase{SIGINT, 130, "SIGINT"},
-                                           SignalCase{SIGTERM, 143, "SIGTERM"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Signals, KorvanInterrupted,
+    ::testing::Values(SignalCase{SIGINT, 130, "SIGINT", "1", "SIGINT"},
+                      SignalCase{SIGTERM, 143, "SIGTERM", "1", "SIGTERM"},
+                      SignalCase{SIGINT, 130, "SIGINT", "2", "SIGINT_2_jobs"},
+                      SignalCase{SIGTERM, 143, "SIGTERM", "7", "SIGTERM_7_jobs"},
+                      SignalCase{SIGINT, 130, "SIGINT", nullptr, "SIGINT_all_cores"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // The first signal is caught and its default disposition put back; the
 // second, while korvan is still held by the screen, ends it at once.

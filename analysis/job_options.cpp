@@ -1,0 +1,57 @@
+#include "analysis/job_options.hpp"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <thread>
+
+namespace korvan {
+
+namespace {
+
+// Decimal digits only, the whole text, from 1 to highest.
+std::optional<long long> positiveNumber(std::string_view text, long long highest) {
+  if (text.empty() ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (value < 1 || value > highest) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+int availableCores() {
+  long cores = static_cast<long>(std::thread::hardware_concurrency());
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    const long permitted = CPU_COUNT(&allowed);
+    if (permitted > 0 && (cores == 0 || permitted < cores)) cores = permitted;
+  }
+  return static_cast<int>(std::clamp(cores, 1L, static_cast<long>(maxJobs)));
+}
+
+std::optional<int> parseJobCount(std::string_view text) {
+  const std::optional<long long> count = positiveNumber(text, maxJobs);
+  if (!count) return std::nullopt;
+  return static_cast<int>(*count);
+}
+
+ParsedRange parseProblemRange(std::string_view text) {
+  constexpr long long highest = std::numeric_limits<std::int32_t>::max();
+  const std::size_t dash = text.find('-');
+  if (dash == std::string_view::npos) return {{}, RangeFault::notTwoNumbers};
+  const std::optional<long long> first = positiveNumber(text.substr(0, dash), highest);
+  const std::optional<long long> last = positiveNumber(text.substr(dash + 1), highest);
+  if (!first || !last) return {{}, RangeFault::notTwoNumbers};
+  const ProblemRange range{static_cast<std::int32_t>(*first), static_cast<std::int32_t>(*last)};
+  return {range, range.first > range.last ? RangeFault::firstAfterLast : RangeFault::none};
+}
+
+}  // namespace korvan

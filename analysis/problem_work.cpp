@@ -1,0 +1,59 @@
+#include "analysis/problem_work.hpp"
+
+#include <sstream>
+
+#include "analysis/driver/analysis_warnings.hpp"
+#include "analysis/problem_report.hpp"
+#include "analysis/results/csv_results.hpp"
+#include "analysis/results/json_results.hpp"
+#include "analysis/results/solved_problem.hpp"
+#include "common/console.hpp"
+
+namespace korvan {
+
+ProblemPiece workOutProblem(ReadProblem& read, const AnalysisOptions& options,
+                            ProblemAnalyser& analyser, const Clock& clock) {
+  ProblemPiece piece;
+  piece.number = read.number;
+  if (read.failure) {
+    piece.outcome = ProblemPiece::Outcome::readFailure;
+    piece.failure = *read.failure;
+    return piece;
+  }
+  Problem& problem = read.problem;
+  // The one path from a problem's data to its results, shared with the
+  // library.
+  const SolvedProblem solved = solveProblem(problem, read.unanalysable, analyser);
+  std::ostringstream errorLines;
+  writeWarningLines(solved.warnings, read.number, errorLines);
+  piece.errorLines = errorLines.str();
+
+  // The section as the file and the screen get it: the screen starts each
+  // section with no record open, right after the progress line.
+  std::ostringstream file;
+  std::ostringstream screen;
+  std::istringstream noKeyboard;
+  Console console(noKeyboard, screen);
+  ReportOutput report(file, console);
+  if (solved.analysed()) {
+    writeProblemReport(report, problem, read.number, clock.now(), analyser.choice());
+  } else {
+    writeUnanalysableProblem(report, read.number, solved.refusal);
+  }
+  writeReportWarnings(report, solved.warnings);
+  piece.reportText = file.str();
+  piece.screenText = screen.str();
+
+  const ProblemResults results = resultsOf(read.number, problem, solved);
+  if (options.csvName) {
+    std::ostringstream rows;
+    writeCsvRows(rows, results);
+    piece.csvRows = rows.str();
+  }
+  if (options.jsonName) piece.jsonProblem = serialised(problemJson(results));
+  piece.outcome =
+      solved.analysed() ? ProblemPiece::Outcome::reported : ProblemPiece::Outcome::notAnalysed;
+  return piece;
+}
+
+}  // namespace korvan
