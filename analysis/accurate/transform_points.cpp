@@ -57,6 +57,7 @@ void prepareTransformProblem(const Problem& normalised, const std::array<double,
                              double tolerance, TransformProblem& p) {
   p = TransformProblem{};
   p.structure = layeredStructureOf(normalised, lambda);
+  p.tolerance = tolerance;
   p.positionCount = positionsOf(normalised);
   p.loadCount = loadedAreasOf(normalised);
   p.deepest = lambda[3];
