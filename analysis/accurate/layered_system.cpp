@@ -33,7 +33,8 @@ struct FaceBrackets {
   double ea = 0.0, eb = 0.0, x = 0.0, nu = 0.0;
 };
 
-void addBracket(Row& row, int k, const FaceBrackets& f, int bracket, double factor) {
+[[gnu::always_inline]] inline void addBracket(Row& row, int k, const FaceBrackets& f, int bracket,
+                                              double factor) {
   const double nu = f.nu;
   const double x = f.x;
   double a = 0.0, b = 0.0, c = 0.0, d = 0.0;  // multipliers of A ea, B eb, C ea, D eb
