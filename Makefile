@@ -11,9 +11,11 @@
 # CMake and of the compiler show as they come.
 #
 # `make install PREFIX=DIR` installs the programs, the library, its headers
-# and CMake package, the man pages and the examples under DIR (/usr/local
-# by default); `make package` builds the Debian package
-# build-package/korvan_VERSION_amd64.deb in a build of its own for /usr.
+# and CMake package, the man pages, the examples and the Python package
+# korvan (when its Debian packages are found) under DIR (/usr/local by
+# default); `make package` builds the Debian package
+# build-package/korvan_VERSION_amd64.deb in a build of its own for /usr,
+# without the Python package.
 #
 # `make test-sanitize` runs every test again in a build of its own with
 # AddressSanitizer and UndefinedBehaviorSanitizer; `make fuzz` builds the
@@ -97,15 +99,16 @@ fuzz:
 	@$(call compile,$(FUZZ_BUILD))
 	@tests/fuzz/run_fuzzers $(FUZZ_BUILD)/tests/fuzz $(FUZZ_SECONDS)
 
-# What `cmake --install` installs: the programs and both libraries.
-INSTALLED = korvan korvan-prep korvan_library korvan_library_static
+# What `cmake --install` installs: the programs, both libraries and the
+# Python package when it is built.
+INSTALLED = korvan_installed
 
 install:
 	@$(SETUP) programs
 	@echo "configuring $(BUILD) (Release)"
 	@$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=Release \
 	  $$([ -f $(BUILD)/CMakeCache.txt ] || echo "$(PROGRAMS_ONLY)"))
-	@echo "building the programs and the library ($(JOBS) jobs)"
+	@echo "building the programs, the library and the Python package ($(JOBS) jobs)"
 	@$(call compile,$(BUILD),$(INSTALLED))
 	@echo "installing into $(PREFIX)"
 	@cmake --install $(BUILD) --prefix "$(PREFIX)" >$(BUILD)/install.log || \
@@ -115,7 +118,7 @@ package:
 	@$(SETUP) package
 	@echo "configuring $(PACKAGE_BUILD) (Release, installed in /usr)"
 	@$(call configure,$(PACKAGE_BUILD),-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-	  -DKORVAN_DEBIAN_PACKAGE=ON $(PROGRAMS_ONLY))
+	  -DKORVAN_DEBIAN_PACKAGE=ON -DKORVAN_PYTHON=OFF $(PROGRAMS_ONLY))
 	@echo "building the programs and the library ($(JOBS) jobs)"
 	@$(call compile,$(PACKAGE_BUILD))
 	@echo "building the Debian package"

@@ -8,8 +8,18 @@
 #   lib/cmake/Korvan/        find_package(Korvan 1.0): Korvan::korvan, Korvan::korvan_static
 #   share/man/man1/          korvan.1, korvan-prep.1
 #   share/doc/korvan/        README.md, the manual, the examples with ACDATA and examples/api
+# and, when the Python package is built (python/CMakeLists.txt):
+#   lib/python3.X/dist-packages/korvan/   (lib/python3/dist-packages/ for /usr)
+#   bin/korvan-plot, share/doc/korvan/examples/python/
 
 include(CMakePackageConfigHelpers)
+
+# Everything that is installed, for `make install` to build first.
+add_custom_target(korvan_installed)
+add_dependencies(korvan_installed korvan korvan-prep korvan_library korvan_library_static)
+if(korvan_python_built)
+  add_dependencies(korvan_installed korvan_python)
+endif()
 
 option(KORVAN_DEBIAN_PACKAGE
        "Install as the Debian package wants it: man pages and changelog compressed" OFF)
@@ -62,6 +72,8 @@ endif()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 file(GLOB korvan_manual ${PROJECT_SOURCE_DIR}/docs/*.md)
 install(FILES ${korvan_manual} DESTINATION ${CMAKE_INSTALL_DOCDIR}/manual)
+file(GLOB korvan_manual_images ${PROJECT_SOURCE_DIR}/docs/images/*.png)
+install(FILES ${korvan_manual_images} DESTINATION ${CMAKE_INSTALL_DOCDIR}/manual/images)
 file(GLOB korvan_example_files ${PROJECT_SOURCE_DIR}/examples/*.dat)
 install(FILES ${korvan_example_files} ${PROJECT_SOURCE_DIR}/examples/ACDATA
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

@@ -1,0 +1,41 @@
+"""Korvan: linear elastic analysis of five-layer pavements under circular
+wheel loads, from Python.
+
+    import korvan
+    problem = korvan.Problem(
+        layers=[korvan.Layer(500000, .35, 4), korvan.Layer(50000, .40, 12),
+                korvan.Layer(20000, .45, 10), korvan.Layer(15000, .45, 20),
+                korvan.Layer(10000, .45)],
+        loads=[korvan.Load(9000, 5.35, 0, 0)],
+        positions=[korvan.Position(0, 0, 4, layer=1)])
+    result = korvan.analyse(problem)
+    result.eps_x[0]      # the horizontal strain at the bottom of the asphalt
+
+Units are lb, in and psi; displacements are in mils. Normal stresses and
+strains are positive in compression, a downward deflection is negative.
+
+Problem, Layer, Interface, Load, Position   the problem
+analyse(problem, mode) -> Result            NumPy arrays per position, warnings, integration
+Analyser(mode, tolerance)                   many problems in one of korvan's integration modes
+read_data_file, write_data_file, run        korvan's problem data files
+korvan.batch.analyse_many                   many problems, serially or on a Dask cluster
+korvan.plot                                 figures of a problem and its results
+"""
+
+from ._analysis import (Analyser, analyse, format_data_file, read_data_file, run, version,
+                        write_data_file)
+from ._errors import DataFileError, KorvanError, ProblemError
+from ._modes import CHECK_TOLERANCE, DEFAULT_TOLERANCE, AnalysisMode
+from ._problem import (MAX_LOADS, MAX_POSITIONS, Interface, InterfaceCondition, Layer, Load,
+                       Position, Problem)
+from ._result import COLUMNS, AdaptiveIntegration, AnalysisWarning, Integration, Result
+
+__version__ = version()
+
+__all__ = [
+    "CHECK_TOLERANCE", "COLUMNS", "DEFAULT_TOLERANCE", "MAX_LOADS", "MAX_POSITIONS",
+    "AdaptiveIntegration", "AnalysisMode", "AnalysisWarning", "Analyser", "DataFileError",
+    "Integration", "Interface", "InterfaceCondition", "KorvanError", "Layer", "Load", "Position",
+    "Problem", "ProblemError", "Result", "analyse", "format_data_file", "read_data_file", "run",
+    "version", "write_data_file",
+]

@@ -1,0 +1,92 @@
+"""korvan's JSON document (korvan --json) read back as problems and results."""
+
+from __future__ import annotations
+
+import json
+import math
+
+import numpy as np
+
+from ._problem import Interface, InterfaceCondition, Layer, Load, Position, Problem
+from ._modes import AnalysisMode
+from ._result import COLUMNS, AdaptiveIntegration, AnalysisWarning, Integration, Result
+
+_CONDITIONS = {c.value: c for c in InterfaceCondition}
+
+
+class JsonProblem:
+    """One problem object of the document: number, the Problem, the Result
+    of its values (None, with the reason, when korvan did not analyse it)
+    and the run's AnalysisMode."""
+
+    def __init__(self, number: int, problem: Problem, result: Result | None, reason: str,
+                 mode: str):
+        self.number = number
+        self.problem = problem
+        self.result = result
+        self.reason = reason
+        self.mode = mode
+
+
+def _problem_of(entry: dict) -> Problem:
+    structure = entry["structure"]
+    layers = [Layer(layer["modulus_psi"], layer["poisson_ratio"], layer["thickness_in"])
+              for layer in structure["layers"]]
+    interfaces = [Interface(_CONDITIONS[i["condition"]], i["slip_value"])
+                  for i in structure["interfaces"][:3]]
+    loads = [Load(area["load_lb"], area["radius_in"], area["x_in"], area["y_in"])
+             for area in entry["loaded_areas"]]
+    positions = [Position(p["x_in"], p["y_in"], p["z_in"], p["layer"])
+                 for p in entry["positions"]]
+    return Problem(layers=layers, loads=loads, positions=positions, interfaces=interfaces,
+                   title=entry["title"])
+
+
+def _number(value) -> float:
+    return math.nan if value is None else float(value)
+
+
+def _adaptive_of(summary) -> AdaptiveIntegration | None:
+    if summary is None or "tolerance_reached" not in summary:
+        return None
+    return AdaptiveIntegration(summary["tolerance_reached"], summary["largest_estimated_error"],
+                               summary["transform_points"], summary["panels"],
+                               summary.get("findings", 0))
+
+
+def _result_of(problem: Problem, entry: dict, tolerance: float | None) -> Result:
+    rows = entry["positions"]
+    values = np.array([[row[csv] for _name, csv, *_rest in COLUMNS] for row in rows],
+                      dtype=np.float64).reshape(len(rows), len(COLUMNS))
+    layer = np.array([row["layer"] for row in rows], dtype=np.int32)
+    warnings = tuple(AnalysisWarning(w["about"], w["number"] or 0, w["text"])
+                     for w in entry["warnings"])
+    summary = entry["integration"]
+    mode = AnalysisMode(summary.get("mode", "fixed"))
+    fixed = mode is not AnalysisMode.ACCURATE
+    # The JSON does not give the fixed stepping's last step.
+    integration = Integration(summary.get("scheme", ""), _number(summary.get("initial_step")),
+                              int(summary.get("transform_points", 0)) if fixed else 0,
+                              _number(summary.get("last_m")), math.nan)
+    errors = [row.get("estimated_relative_error") for row in rows]
+    estimated = (None if all(e is None for e in errors) else
+                 np.array([_number(e) for e in errors], dtype=np.float64))
+    adaptive = _adaptive_of(summary.get("check") if mode is AnalysisMode.CHECKED else summary)
+    return Result(problem, values, layer, warnings, integration, mode,
+                  tolerance if mode is not AnalysisMode.FIXED else None, estimated, adaptive)
+
+
+def read_korvan_json(path) -> list[JsonProblem]:
+    """Every problem of a document that korvan --json wrote."""
+    with open(path, encoding="utf-8") as document:
+        contents = json.load(document)
+    mode = AnalysisMode(contents.get("mode", "fixed"))
+    tolerance = contents.get("tolerance")
+    found = []
+    for entry in contents["problems"]:
+        problem = _problem_of(entry)
+        analysed = entry["status"] == "ok"
+        found.append(JsonProblem(entry["number"], problem,
+                                 _result_of(problem, entry, tolerance) if analysed else None,
+                                 "" if analysed else entry.get("reason") or "", mode))
+    return found

@@ -1,0 +1,284 @@
+"""The panels of korvan.plot's figure: the structure in section and in
+plan, the deflection basin, the responses against depth. Each draws into
+one matplotlib Axes what korvan.plot computed."""
+
+from __future__ import annotations
+
+import math
+from typing import TYPE_CHECKING
+
+import numpy as np
+from matplotlib.figure import Figure
+from matplotlib.patches import Circle, Rectangle
+
+from ._problem import Load, Problem
+from ._result import Result
+from ._structure import analysed_conditions, figure_depth, interface_depths, number_text
+
+if TYPE_CHECKING:
+    from .plot import Basin, Profile
+
+MICRO = 1e6  # strains are drawn in microstrain
+
+LAYER_COLOURS = ("#9e9e9e", "#e3cf9a", "#d4bb83", "#c2a77a", "#ad9370")
+OFFSET_COLOURS = ("#1f5fa8", "#c8501e", "#2e8b3a", "#8e3ba6")
+LOAD_COLOUR = "#b22222"
+
+PROFILE_QUANTITIES = (
+    ("sigma_z", "vertical stress σz, psi", 1.0),
+    ("eps_x", "horizontal strain εx, microstrain", MICRO),
+    ("eps_z", "vertical strain εz, microstrain", MICRO),
+)
+
+
+def _load_text(load: Load) -> str:
+    if load.pressure is not None:
+        return f"{number_text(load.pressure)} psi"
+    return f"{number_text(load.load)} lb"
+
+
+def loads_summary(problem: Problem) -> str:
+    loads = problem.loads
+    if not loads:
+        return "no loaded areas"
+    texts = {(_load_text(load), load.radius) for load in loads}
+    if len(texts) == 1:
+        text, radius = texts.pop()
+        each = "" if len(loads) == 1 else " each"
+        return (f"{len(loads)} loaded area{'s' if len(loads) > 1 else ''} of {text}{each} "
+                f"on a radius of {number_text(radius)} in")
+    summary = f"{len(loads)} loaded areas"
+    if all(load.pressure is None for load in loads):
+        summary += f", {number_text(sum(load.load for load in loads))} lb in all"
+    return summary
+
+
+def _box_aspect(fig: Figure, ax) -> float:
+    width, height = fig.get_size_inches()
+    box = ax.get_position()
+    return (box.width * width) / (box.height * height)
+
+
+def _spread_labels(centres: list[float], height: float, low: float, high: float) -> list[float]:
+    """Label positions near centres (top to bottom, increasing) at least
+    height apart, within low to high."""
+    placed = []
+    for centre in centres:
+        placed.append(max(centre, placed[-1] + height) if placed else max(centre, low))
+    overflow = placed[-1] - high if placed else 0.0
+    if overflow > 0:
+        for i in range(len(placed) - 1, -1, -1):
+            limit = high if i == len(placed) - 1 else placed[i + 1] - height
+            placed[i] = min(placed[i], limit)
+    return placed
+
+
+def draw_section(fig: Figure, ax, problem: Problem, result: Result) -> None:
+    depth = figure_depth(problem)
+    interfaces = interface_depths(problem)
+    above = 0.18 * depth  # room for the loads above the surface
+    xs = [load.x - load.radius for load in problem.loads] + \
+         [load.x + load.radius for load in problem.loads] + [p.x for p in problem.positions]
+    centre = (min(xs) + max(xs)) / 2 if xs else 0.0
+    needed = (max(xs) - min(xs) if xs else 0.0) + 0.3 * depth
+    half = max(needed, (depth + above) * _box_aspect(fig, ax)) / 2
+    left, right = centre - half, centre + half
+    ax.set_xlim(left, right)
+    ax.set_ylim(depth, -above)
+    ax.set_aspect("equal")
+
+    tops = [0.0] + interfaces
+    bottoms = interfaces + [depth]
+    for k, (top, bottom) in enumerate(zip(tops, bottoms)):
+        ax.add_patch(Rectangle((left, top), right - left, bottom - top, facecolor=LAYER_COLOURS[k],
+                               edgecolor="none", zorder=0))
+    for z, condition in zip(interfaces, analysed_conditions(problem)):
+        bonded = condition == "bonded"
+        ax.axhline(z, color="#333333", linewidth=0.8 if bonded else 1.2,
+                   linestyle="-" if bonded else "--", zorder=1)
+        if not bonded:
+            ax.text(right - 0.01 * (right - left), z, f"interface: {condition}", ha="right",
+                    va="bottom", fontsize=8.5, color="#222222", zorder=4)
+    ax.axhline(0.0, color="black", linewidth=1.2, zorder=1)
+
+    # Layer labels at the left, kept apart where layers are thin.
+    text_height = (depth + above) / (ax.get_position().height * fig.get_size_inches()[1] * 72) * 12
+    centres = [(top + bottom) / 2 for top, bottom in zip(tops, bottoms)]
+    placed = _spread_labels(centres, text_height, 0.5 * text_height, depth - 0.5 * text_height)
+    for k, (layer, centre, at) in enumerate(zip(problem.layers, centres, placed)):
+        thickness = "semi-infinite" if k == 4 else f"h = {number_text(layer.thickness)} in"
+        label = (f"{k + 1}: E = {number_text(layer.modulus)} psi, "
+                 f"ν = {number_text(layer.poisson_ratio)}, {thickness}")
+        x_text = left + 0.01 * (right - left)
+        ax.text(x_text, at, label, ha="left", va="center", fontsize=8.5, zorder=5,
+                bbox=dict(boxstyle="round,pad=0.15", facecolor="white", edgecolor="none",
+                          alpha=0.75))
+        if abs(at - centre) > 1e-9:
+            ax.plot([x_text, x_text], [centre, at], color="#444444", linewidth=0.6, zorder=4)
+
+    # Loaded areas: their width in section, a pressure block with arrows.
+    block = 0.05 * depth
+    groups: dict[float, list[Load]] = {}
+    for load in problem.loads:
+        groups.setdefault(round(load.x, 6), []).append(load)
+    for load in problem.loads:
+        ax.add_patch(Rectangle((load.x - load.radius, -block), 2 * load.radius, block,
+                               facecolor=LOAD_COLOUR, edgecolor="black", linewidth=0.6,
+                               alpha=0.8, zorder=3))
+        for xa in np.linspace(load.x - 0.7 * load.radius, load.x + 0.7 * load.radius, 3):
+            ax.annotate("", xy=(xa, -block), xytext=(xa, -block - 0.06 * depth),
+                        arrowprops=dict(arrowstyle="-|>", color=LOAD_COLOUR, linewidth=0.8),
+                        zorder=3)
+    # Each column of loads is labelled where the labels do not run into one
+    # another; the plan numbers every load.
+    labels = {}
+    for x, group in groups.items():
+        texts = {_load_text(load) for load in group}
+        labels[x] = (f"{len(group)} × {texts.pop()}" if len(texts) == 1 and len(group) > 1
+                     else " + ".join(_load_text(load) for load in group))
+    per_character = (right - left) / (ax.get_position().width * fig.get_size_inches()[0] * 72) * 5
+    xs_sorted = sorted(labels)
+    fits = all((xs_sorted[i + 1] - xs_sorted[i]) >
+               per_character * (len(labels[xs_sorted[i]]) + len(labels[xs_sorted[i + 1]])) / 2 + 1
+               for i in range(len(xs_sorted) - 1))
+    if fits:
+        for x, text in labels.items():
+            ax.text(x, -block - 0.075 * depth, text, ha="center", va="bottom", fontsize=8,
+                    color=LOAD_COLOUR)
+
+    # Positions, numbered where they are few.
+    if problem.positions:
+        ax.plot(result.x, result.z, linestyle="none", marker="o", markersize=4.5,
+                markerfacecolor="white", markeredgecolor="black", zorder=6)
+        if len(problem.positions) <= 12:
+            names: dict[tuple[float, float], list[str]] = {}
+            for i, p in enumerate(problem.positions):
+                names.setdefault((p.x, p.z), []).append(str(i + 1))
+            for (x, z), numbers in names.items():
+                ax.annotate(",".join(numbers), (x, z), xytext=(4, -3), textcoords="offset points",
+                            fontsize=7.5, zorder=6)
+    ax.set_yticks([t for t in ax.get_yticks() if 0.0 <= t <= depth])
+    ax.set_xlabel("x, in")
+    ax.set_ylabel("depth z, in")
+    ax.set_title("Structure to scale (section along x; the positions as circles)", fontsize=10)
+
+
+def draw_plan(ax, problem: Problem, basin: Basin, profiles: list[Profile]) -> None:
+    for i, load in enumerate(problem.loads):
+        ax.add_patch(Circle((load.x, load.y), load.radius, facecolor=LOAD_COLOUR, alpha=0.35,
+                            edgecolor=LOAD_COLOUR, linewidth=0.8))
+        if len(problem.loads) <= 8:
+            ax.text(load.x, load.y + 0.55 * load.radius, str(i + 1), ha="center", va="center",
+                    fontsize=8)
+    ax.plot(basin.x, basin.y, color="#555555", linewidth=0.9, linestyle=":",
+            label="deflection basin")
+    if problem.positions:
+        ax.plot([p.x for p in problem.positions], [p.y for p in problem.positions],
+                linestyle="none", marker="+", color="black", markersize=7, label="positions")
+    for colour, profile in zip(OFFSET_COLOURS, profiles):
+        ax.plot([profile.x], [profile.y], linestyle="none", marker="o", markersize=8,
+                markerfacecolor="none", markeredgecolor=colour, markeredgewidth=1.6)
+    # The loads and positions fill the plan; the basin's line runs beyond.
+    xs = [v for load in problem.loads for v in (load.x - load.radius, load.x + load.radius)]
+    ys = [v for load in problem.loads for v in (load.y - load.radius, load.y + load.radius)]
+    xs += [p.x for p in problem.positions]
+    ys += [p.y for p in problem.positions]
+    size = max(max(xs) - min(xs), max(ys) - min(ys), 12.0) if xs else 24.0
+    centre = ((max(xs) + min(xs)) / 2, (max(ys) + min(ys)) / 2) if xs else (0.0, 0.0)
+    ax.set_xlim(centre[0] - 0.65 * size, centre[0] + 0.65 * size)
+    ax.set_ylim(centre[1] - 0.65 * size, centre[1] + 0.65 * size)
+    ax.set_aspect("equal", adjustable="datalim")
+    ax.yaxis.tick_right()
+    ax.yaxis.set_label_position("right")
+    ax.set_xlabel("x, in")
+    ax.set_ylabel("y, in")
+    ax.set_title("Plan: loaded areas and positions", fontsize=10)
+    ax.legend(fontsize=7.5, loc="upper right", framealpha=0.8)
+    ax.grid(True, linewidth=0.4, alpha=0.5)
+
+
+def draw_basin(ax, problem: Problem, result: Result, basin: Basin) -> None:
+    # A computed basin runs along x and is drawn against x; a basin of the
+    # problem's own positions against the distance along their line.
+    start = np.array([basin.x[0], basin.y[0]])
+    direction = np.array(basin.direction)
+    origin = float(basin.x[0]) if basin.computed else 0.0
+    if basin.computed:
+        line, = ax.plot(basin.distance + origin, basin.u_z, color="#1f5fa8", linewidth=1.6,
+                        label="computed for the figure")
+        line.set_gid("basin-computed")
+        # The problem's own surface positions on the line, with their results.
+        own = [i for i, p in enumerate(problem.positions)
+               if p.z == 0.0 and abs(p.y - basin.y[0]) < 1e-9]
+        if own:
+            markers, = ax.plot(result.x[own], result.u_z[own], linestyle="none", marker="o",
+                               color="black", markersize=5, label="the problem's positions")
+            markers.set_gid("basin-results")
+        where = f"along x at y = {basin.y[0]:g} in, through the centroid of the loads"
+    else:
+        markers, = ax.plot(basin.distance, basin.u_z, marker="o", color="#1f5fa8",
+                           markersize=5, linewidth=1.4, label="the problem's surface positions")
+        markers.set_gid("basin-results")
+        where = (f"along the line of the surface positions from ({basin.x[0]:g}, {basin.y[0]:g}) "
+                 "in")
+    # Where the line passes through loaded areas.
+    for load in problem.loads:
+        offset = np.array([load.x, load.y]) - start
+        along = float(offset @ direction)
+        across = abs(float(offset[0] * direction[1] - offset[1] * direction[0]))
+        if across < load.radius:
+            half = math.sqrt(load.radius ** 2 - across ** 2)
+            ax.axvspan(origin + along - half, origin + along + half, color=LOAD_COLOUR,
+                       alpha=0.12, linewidth=0)
+    ax.axhline(0.0, color="black", linewidth=0.6)
+    ax.set_xlabel("x, in" if basin.computed else "distance along the line, in")
+    ax.set_ylabel("deflection u_z, mils (downward negative)")
+    ax.set_title(f"Surface deflection basin\n{where}", fontsize=10)
+    ax.legend(fontsize=7.5, loc="best", framealpha=0.85)
+    ax.grid(True, linewidth=0.4, alpha=0.5)
+
+
+def draw_profiles(axes, problem: Problem, result: Result, profiles: list[Profile],
+                   offsets: int) -> None:
+    depth = figure_depth(problem)
+    interfaces = interface_depths(problem)
+    for column, (ax, (name, label, scale)) in enumerate(zip(axes, PROFILE_QUANTITIES)):
+        for k, z in enumerate(interfaces):
+            ax.axhline(z, color="#777777", linewidth=0.7, linestyle="--", zorder=0)
+        ax.axvline(0.0, color="black", linewidth=0.6, zorder=0)
+        for n, (colour, profile) in enumerate(zip(OFFSET_COLOURS, profiles)):
+            values = getattr(profile, name) * scale
+            for k in range(1, 6):
+                inside = profile.layer == k
+                legend = f"x = {profile.x:g}, y = {profile.y:g} in" if k == 1 else None
+                line, = ax.plot(values[inside], profile.z[inside], color=colour, linewidth=1.4,
+                                label=legend)
+                line.set_gid(f"profile-computed:{name}:{n}:{k}")
+            own = [i for i, p in enumerate(problem.positions)
+                   if (p.x, p.y) == (profile.x, profile.y)]
+            if own:
+                markers, = ax.plot(result.column(name)[own] * scale, result.z[own],
+                                   linestyle="none", marker="o", markersize=5,
+                                   markerfacecolor="white", markeredgecolor=colour,
+                                   markeredgewidth=1.4, zorder=5)
+                markers.set_gid(f"profile-results:{name}:{n}")
+        ax.set_ylim(depth, 0.0)
+        ax.set_xlabel(f"{label}\n(compression positive)")
+        ax.grid(True, linewidth=0.4, alpha=0.5)
+        if column == 0:
+            ax.set_ylabel("depth z, in")
+        else:
+            ax.tick_params(labelleft=False)
+    # The layers named beside the last panel, clear of the curves.
+    tops = [0.0] + interfaces
+    bottoms = interfaces + [depth]
+    names = axes[-1].twinx()
+    names.set_ylim(depth, 0.0)
+    names.set_yticks([(top + bottom) / 2 for top, bottom in zip(tops, bottoms)])
+    names.set_yticklabels([f"layer {k}" for k in range(1, 6)], fontsize=8, color="#444444")
+    names.tick_params(length=0)
+    shown = f"{len(profiles)} of {offsets} offsets" if offsets > len(profiles) else \
+        ("at the load centroid" if not problem.positions else "at the positions' offsets")
+    axes[1].set_title(f"Against depth, {shown}: lines computed for the figure, "
+                      "circles the problem's positions", fontsize=10)
+    axes[0].legend(fontsize=7.5, loc="best", framealpha=0.85)

@@ -1,0 +1,272 @@
+"""Figures of a problem and its results (matplotlib).
+
+    import korvan, korvan.plot
+    problem = korvan.read_data_file("pave.dat")[0]
+    figure = korvan.plot.figure(problem)       # a matplotlib Figure
+    figure.savefig("pave.png")
+
+One figure per problem holds
+  - the structure to scale, in section along x and in plan: the layers with
+    their moduli, Poisson's ratios and thicknesses, the interface
+    conditions, the loaded areas and the positions;
+  - the surface deflection basin: along the line of the problem's surface
+    positions when it has at least five on one line, otherwise along x
+    through the centroid of the loads, computed for the figure;
+  - the vertical stress and the horizontal and vertical strains against
+    depth at the plan offsets of the positions (four at most), computed for
+    the figure in every layer on both sides of each interface, with the
+    problem's own positions marked by their results.
+
+Every value drawn is a value that korvan.analyse() computed: the markers
+are the problem's Result, the lines the Results of problems built for the
+figure (basin_data(), profile_data()). Signs are korvan's: stresses and
+strains positive in compression, a downward deflection negative.
+"""
+
+from __future__ import annotations
+
+import math
+from dataclasses import dataclass
+
+import numpy as np
+from matplotlib.figure import Figure
+
+from . import _panels
+from ._analysis import analyse
+from ._modes import AnalysisMode
+from ._problem import Position, Problem
+from ._result import Result
+from ._structure import analysed_conditions, figure_depth, interface_depths, load_centroid
+
+__all__ = ["BASIN_POSITIONS", "PROFILE_OFFSETS", "Basin", "Profile", "analysed_conditions",
+           "basin_data", "figure", "figure_depth", "interface_depths", "line_mode",
+           "profile_data", "profile_positions"]
+
+# A basin drawn from the problem's own surface positions needs this many on
+# one line; otherwise it is computed along x.
+BASIN_POSITIONS = 5
+# At most this many plan offsets get a depth profile.
+PROFILE_OFFSETS = 4
+# Points of a computed depth profile in each of layers 1 to 4, and in the
+# top part of layer 5: 4 * 9 + 10 positions, one problem per offset.
+PROFILE_POINTS_PER_LAYER = 9
+PROFILE_POINTS_LAYER_5 = 10
+# Points of a computed basin, and how far it reaches beyond the loads.
+BASIN_POINTS = 49
+BASIN_REACH = 48.0  # in
+
+# Warnings written at the foot of the figure; the Result holds them all.
+WARNINGS_SHOWN = 3
+
+
+@dataclass(frozen=True)
+class Basin:
+    """The surface deflection basin that figure() draws.
+
+    distance: along the line from its start (in); x, y: the points (in);
+    u_z: the vertical displacement (mils, a deflection negative), each the
+    Result value of its point; computed: the points are of a problem built
+    for the figure (else they are the problem's own surface positions);
+    direction: the unit vector of the line in plan.
+    """
+
+    distance: np.ndarray
+    x: np.ndarray
+    y: np.ndarray
+    u_z: np.ndarray
+    computed: bool
+    direction: tuple[float, float]
+
+
+@dataclass(frozen=True)
+class Profile:
+    """Responses against depth at one plan offset (x, y).
+
+    z, layer: the points, every layer from its top to its bottom (both sides
+    of each interface), layer 5 to the depth of the figure; sigma_z (psi),
+    eps_x, eps_z (in/in): the Result values of those points.
+    """
+
+    x: float
+    y: float
+    z: np.ndarray
+    layer: np.ndarray
+    sigma_z: np.ndarray
+    eps_x: np.ndarray
+    eps_z: np.ndarray
+
+
+def _surface_line(problem: Problem):
+    """The most surface positions that lie on one line, if at least
+    BASIN_POSITIONS do: their indices in order along the line, and the
+    line's direction and the distances along it from the first; else None.
+    Of lines holding as many, the first found in the positions' order."""
+    surface = [i for i, p in enumerate(problem.positions) if p.z == 0.0 and p.layer in (None, 1)]
+    points = np.array([(problem.positions[i].x, problem.positions[i].y) for i in surface])
+    best: list[int] = []
+    best_direction = None
+    for a in range(len(surface)):
+        for b in range(a + 1, len(surface)):
+            step = points[b] - points[a]
+            length = math.hypot(*step)
+            if length == 0.0:
+                continue
+            direction = step / length
+            offsets = points - points[a]
+            across = offsets[:, 0] * direction[1] - offsets[:, 1] * direction[0]
+            on_line = [k for k in range(len(surface)) if abs(across[k]) <= 1e-6 * max(1.0, length)]
+            if len(on_line) > len(best):
+                best, best_direction = on_line, direction
+    if len(best) < BASIN_POSITIONS:
+        return None
+    direction = best_direction
+    if direction[0] < 0 or (direction[0] == 0 and direction[1] < 0):
+        direction = -direction
+    along = (points[best] - points[best[0]]) @ direction
+    order = np.argsort(along, kind="stable")
+    return ([surface[best[k]] for k in order], direction, along[order] - along[order][0])
+
+
+def _with_positions(problem: Problem, positions: list[Position], title: str) -> Problem:
+    return Problem(layers=problem.layers, loads=problem.loads, positions=positions,
+                   interfaces=problem.interfaces, title=title)
+
+
+def line_mode(result: Result) -> tuple[AnalysisMode, float | None]:
+    """The mode in which the figure computes its lines for a Result: accurate
+    mode, at the result's tolerance, for an accurate result; else the fixed
+    stepping, whose values the checked mode's are."""
+    if result.mode is AnalysisMode.ACCURATE:
+        return AnalysisMode.ACCURATE, result.tolerance
+    return AnalysisMode.FIXED, None
+
+
+def basin_data(problem: Problem, result: Result) -> Basin:
+    """The basin that figure() draws (see Basin), computed in line_mode()."""
+    line = _surface_line(problem)
+    if line is not None:
+        indices, direction, distance = line
+        x = result.x[indices]
+        y = result.y[indices]
+        return Basin(distance, x, y, result.u_z[indices], False,
+                     (float(direction[0]), float(direction[1])))
+    _, y_line = load_centroid(problem)
+    if problem.loads:
+        low = min(load.x - load.radius for load in problem.loads) - BASIN_REACH
+        high = max(load.x + load.radius for load in problem.loads) + BASIN_REACH
+    else:
+        low, high = -BASIN_REACH, BASIN_REACH
+    x = np.linspace(low, high, BASIN_POINTS)
+    mode, tolerance = line_mode(result)
+    computed = analyse(_with_positions(problem, [Position(float(v), y_line, 0.0, 1) for v in x],
+                                       "surface deflection basin"), mode, tolerance)
+    return Basin(computed.x - low, computed.x, computed.y, computed.u_z, True, (1.0, 0.0))
+
+
+def _offsets(problem: Problem) -> list[tuple[float, float]]:
+    offsets: list[tuple[float, float]] = []
+    for p in problem.positions:
+        if (p.x, p.y) not in offsets:
+            offsets.append((p.x, p.y))
+    return offsets or [load_centroid(problem)]
+
+
+def profile_positions(problem: Problem, x: float, y: float) -> list[Position]:
+    """The points of the depth profile at (x, y): each layer from its top to
+    its bottom, named, so that both sides of each interface are computed."""
+    tops = [0.0] + interface_depths(problem)
+    bottoms = tops[1:] + [figure_depth(problem)]
+    positions = []
+    for k, (top, bottom) in enumerate(zip(tops, bottoms), start=1):
+        count = PROFILE_POINTS_PER_LAYER if k < 5 else PROFILE_POINTS_LAYER_5
+        positions += [Position(x, y, float(z), k) for z in np.linspace(top, bottom, count)]
+    return positions
+
+
+def profile_data(problem: Problem, mode=AnalysisMode.FIXED,
+                 tolerance: float | None = None) -> tuple[list[Profile], int]:
+    """The depth profiles that figure() draws, analysed in the mode, and how
+    many offsets the problem's positions have (profiles are drawn for the
+    first PROFILE_OFFSETS)."""
+    offsets = _offsets(problem)
+    profiles = []
+    for x, y in offsets[:PROFILE_OFFSETS]:
+        computed = analyse(_with_positions(problem, profile_positions(problem, x, y),
+                                           "depth profile"), mode, tolerance)
+        profiles.append(Profile(x, y, computed.z, computed.layer, computed.sigma_z,
+                                computed.eps_x, computed.eps_z))
+    return profiles, len(offsets)
+
+
+def _integration_text(result: Result) -> str:
+    if result.mode is AnalysisMode.ACCURATE:
+        largest = result.adaptive.largest_estimated_error if result.adaptive else math.nan
+        return (f"integration: adaptive, to a tolerance of {result.tolerance:g} (korvan "
+                f"--accurate), largest estimated error {largest:.1e}; the lines computed alike")
+    text = "integration: korvan's fixed stepping"
+    if result.mode is AnalysisMode.CHECKED:
+        findings = result.adaptive.check_findings if result.adaptive else 0
+        text += (f", checked by the adaptive integration (korvan's default): {findings} printed "
+                 f"value{'s' if findings != 1 else ''} off by more than 1 %")
+    else:
+        text += " (korvan --no-check)"
+    return text
+
+
+def figure(problem: Problem, result: Result | None = None, *, mode=AnalysisMode.FIXED,
+           tolerance: float | None = None, number: int | None = None, note: str = "",
+           fig: Figure | None = None) -> Figure:
+    """The figure of one problem (see the module's description).
+
+    result: the problem's Result when it is at hand, else the problem is
+    analysed in the mode (and tolerance) of korvan.analyse(); the figure's
+    own lines are computed in accurate mode for an accurate Result, with the
+    fixed stepping otherwise. number: the problem's number in its file, for
+    the title; note: a line added under the title; fig: a Figure to draw in
+    (a new one of 15 by 10.5 in otherwise). Raises ProblemError when the
+    problem, or one that the figure computes, cannot be analysed.
+    """
+    if result is None:
+        result = analyse(problem, mode, tolerance)
+    basin = basin_data(problem, result)
+    profiles, offsets = profile_data(problem, *line_mode(result))
+
+    warnings = [f"WARNING: {w}" for w in result.warnings[:WARNINGS_SHOWN]]
+    if len(result.warnings) > WARNINGS_SHOWN:
+        more = len(result.warnings) - WARNINGS_SHOWN
+        warnings.append(f"and {more} more warning{'s' if more > 1 else ''}")
+
+    fig = fig or Figure(figsize=(15, 10.5), dpi=100)
+    bottom = 0.08 + (0.015 * len(warnings) + 0.01 if warnings else 0.0)
+    grid = fig.add_gridspec(2, 4, left=0.06, right=0.95, top=0.89, bottom=bottom, hspace=0.3,
+                            wspace=0.16, height_ratios=(1.0, 1.1))
+    section = fig.add_subplot(grid[0, 0:3])
+    plan = fig.add_subplot(grid[0, 3])
+    basin_axes = fig.add_subplot(grid[1, 0])
+    first = fig.add_subplot(grid[1, 1])
+    depth_axes = [first, fig.add_subplot(grid[1, 2], sharey=first),
+                  fig.add_subplot(grid[1, 3], sharey=first)]
+    # The basin's panel needs room for its own labels.
+    box = basin_axes.get_position()
+    basin_axes.set_position([box.x0, box.y0, box.width * 0.86, box.height])
+
+    _panels.draw_section(fig, section, problem, result)
+    _panels.draw_plan(plan, problem, basin, profiles)
+    _panels.draw_basin(basin_axes, problem, result, basin)
+    _panels.draw_profiles(depth_axes, problem, result, profiles, offsets)
+
+    heading = f"Problem {number}" if number is not None else "Problem"
+    if problem.title:
+        heading += f": {problem.title}"
+    fig.suptitle(heading, fontsize=13, fontweight="bold", x=0.06, ha="left", y=0.975)
+    summary = (f"{_panels.loads_summary(problem)}; {len(problem.positions)} positions; units lb, "
+               "in, psi, mils; stresses and strains positive in compression\n"
+               f"{_integration_text(result)}")
+    if note:
+        summary += f"; {note}"
+    fig.text(0.06, 0.948, summary, fontsize=9.5, ha="left", va="top", color="#333333",
+             linespacing=1.4)
+    if warnings:
+        fig.text(0.06, 0.008, "\n".join(warnings), fontsize=8.5, ha="left", va="bottom",
+                 color="#8a4b00")
+    return fig
