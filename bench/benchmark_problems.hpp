@@ -1,39 +1,21 @@
 #pragma once
 // The problems the benchmarks share: the two-layer check example, a
 // four-wheel gear with 48 positions and 20 loaded areas with 50 positions,
-// on one five-layer structure, and the helpers that build them.
+// on one five-layer structure. They are built with the helpers of the
+// driver's tests.
 
 #include "analysis/problem.hpp"
+#include "tests/analysis/driver/problem_fixtures.hpp"
 
 namespace korvan::bench {
+
+using testing::addLoad;
+using testing::addPosition;
 
 // Five layers (4, 12, 10, 20 in over the semi-infinite layer), all
 // interfaces bonded; no loads, no positions.
 inline Problem checkStructure() {
-  Problem p;
-  p.modulus = {500000, 50000, 20000, 15000, 10000};
-  p.poissonRatio = {.35, .40, .45, .45, .45};
-  p.thickness = {4, 12, 10, 20};
-  p.slip = {1, 1, 1};
-  return p;
-}
-
-// Appends a loaded area; the pressure is derived as the reader derives it.
-inline void addLoad(Problem& p, double load, double radius, double x, double y) {
-  const int j = p.loadedAreaCount++;
-  p.load[j] = load;
-  p.radius[j] = radius;
-  p.x[j] = x;
-  p.y[j] = y;
-  p.pressure[j] = load / (3.141592f * radius * radius);
-}
-
-inline void addPosition(Problem& p, int layer, double x, double y, double z) {
-  const int i = p.positionCount++;
-  p.positionLayer[i] = layer;
-  p.positionX[i] = x;
-  p.positionY[i] = y;
-  p.positionZ[i] = z;
+  return testing::layeredProblem({500000, 50000, 20000, 15000, 10000}, {.35, .40, .45, .45, .45});
 }
 
 // The example: one load, two positions.
