@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/analysis/problem_record.hpp"
+#include "tests/prep/example_script.hpp"
 #include "tests/robustness/child_process.hpp"
 
 namespace korvan::robustness {
@@ -62,19 +63,7 @@ using korvan::testing::problemRecord;
 // The answers with which korvan-prep builds the example file as check.dat:
 // its name and one problem; the layers, saved by the 21st answer; the loads
 // typed and saved; the positions and their save.
-inline const std::vector<std::string> exampleAnswers = {"check.dat", "1",     "TWO-LAYER CHECK",
-                                                        "500000",    "4",     "0.35",
-                                                        "1",         "50000", "12",
-                                                        ".40",       "1",     "20000",
-                                                        "10",        ".45",   "1",
-                                                        "15000",     "20",    ".45",
-                                                        "10000",     ".45",   "0",
-                                                        "1",         "1",     "9000",
-                                                        "5.35",      "0",     "0",
-                                                        "0",         "2",     "1",
-                                                        "0",         "0",     "0",
-                                                        "2",         "0",     "0",
-                                                        "4",         "0"};
+inline const std::vector<std::string> exampleAnswers = prep::testing::exampleScript();
 
 inline long countOf(const std::string& text, const std::string& piece) {
   long count = 0;
