@@ -22,26 +22,11 @@
 namespace korvan {
 namespace {
 
-using bench::addLoad;
-using bench::addPosition;
-using bench::checkStructure;
-using bench::fourWheelGear;
-using bench::twentyByFifty;
-using bench::twoLayerCheck;
-
 // One wheel, 16 positions: the surface, the bottom of the asphalt, inside
 // the base and the subbase, each at the centre, the rim, 12 and 24 in out.
 Problem oneLoadSixteenPositions() {
-  Problem p = checkStructure();
-  addLoad(p, 9000, 5.35, 0, 0);
-  const struct {
-    int layer;
-    double z;
-  } depths[] = {{1, 0.0}, {1, 4.0}, {2, 16.0}, {3, 26.0}};
-  for (const auto& d : depths) {
-    for (const double x : {0.0, 5.35, 12.0, 24.0}) addPosition(p, d.layer, x, 0, d.z);
-  }
-  return p;
+  return bench::oneWheelSixteenPositions({0.0, 5.35, 12.0, 24.0},
+                                         {{{1, 0.0}, {1, 4.0}, {2, 16.0}, {3, 26.0}}});
 }
 
 void accurate(benchmark::State& state, Problem (*make)()) {
@@ -119,13 +104,14 @@ void accurateProgram(benchmark::State& state, Problem (*make)()) {
   program(state, IntegrationMode::accurate, make);
 }
 
-#define KORVAN_PROBLEMS(function)                                                             \
-  BENCHMARK_CAPTURE(function, two_layer_check, twoLayerCheck)->Unit(benchmark::kMillisecond); \
-  BENCHMARK_CAPTURE(function, one_load_16_positions, oneLoadSixteenPositions)                 \
-      ->Unit(benchmark::kMillisecond);                                                        \
-  BENCHMARK_CAPTURE(function, four_wheels_48_positions, fourWheelGear)                        \
-      ->Unit(benchmark::kMillisecond);                                                        \
-  BENCHMARK_CAPTURE(function, twenty_loads_50_positions, twentyByFifty)                       \
+#define KORVAN_PROBLEMS(function)                                              \
+  BENCHMARK_CAPTURE(function, two_layer_check, bench::twoLayerCheck)           \
+      ->Unit(benchmark::kMillisecond);                                         \
+  BENCHMARK_CAPTURE(function, one_load_16_positions, oneLoadSixteenPositions)  \
+      ->Unit(benchmark::kMillisecond);                                         \
+  BENCHMARK_CAPTURE(function, four_wheels_48_positions, bench::fourWheelGear)  \
+      ->Unit(benchmark::kMillisecond);                                         \
+  BENCHMARK_CAPTURE(function, twenty_loads_50_positions, bench::twentyByFifty) \
       ->Unit(benchmark::kMillisecond)
 
 KORVAN_PROBLEMS(accurate);

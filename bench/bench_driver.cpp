@@ -19,26 +19,11 @@
 namespace korvan {
 namespace {
 
-using bench::addLoad;
-using bench::addPosition;
-using bench::checkStructure;
-using bench::fourWheelGear;
-using bench::twentyByFifty;
-using bench::twoLayerCheck;
-
 // One wheel and 16 positions: four offsets from its centre at four depths
 // (surface, bottom of layer 1, inside layers 2 and 3).
 Problem oneWheel16Positions() {
-  Problem p = checkStructure();
-  addLoad(p, 9000, 5.35, 0, 0);
-  const struct {
-    int layer;
-    double z;
-  } depths[] = {{1, 0.0}, {1, 4.0}, {2, 10.0}, {3, 20.0}};
-  for (const auto& d : depths) {
-    for (const double x : {0.0, 6.0, 12.0, 24.0}) addPosition(p, d.layer, x, 0.0, d.z);
-  }
-  return p;
+  return bench::oneWheelSixteenPositions({0.0, 6.0, 12.0, 24.0},
+                                         {{{1, 0.0}, {1, 4.0}, {2, 10.0}, {3, 20.0}}});
 }
 
 // range(0) is the kernel path (KernelPath as a number).
@@ -69,15 +54,15 @@ void everyPath(benchmark::internal::Benchmark* b) {
   for (const KernelPath path : everyKernelPath) b->Arg(static_cast<int>(path));
 }
 
-BENCHMARK_CAPTURE(analyse, two_layer_check, twoLayerCheck)->Apply(everyPath);
+BENCHMARK_CAPTURE(analyse, two_layer_check, bench::twoLayerCheck)->Apply(everyPath);
 BENCHMARK_CAPTURE(analyse, one_load_16_positions, oneWheel16Positions)->Apply(everyPath);
-BENCHMARK_CAPTURE(analyse, four_wheels_48_positions, fourWheelGear)->Apply(everyPath);
-BENCHMARK_CAPTURE(analyse, twenty_loads_50_positions, twentyByFifty)->Apply(everyPath);
+BENCHMARK_CAPTURE(analyse, four_wheels_48_positions, bench::fourWheelGear)->Apply(everyPath);
+BENCHMARK_CAPTURE(analyse, twenty_loads_50_positions, bench::twentyByFifty)->Apply(everyPath);
 
 // The 20 x 50 problem on the fastest path with its positions dealt out over
 // range(0) threads (the worker set is made before the timing).
 void analyseOnThreads(benchmark::State& state) {
-  const Problem given = twentyByFifty();
+  const Problem given = bench::twentyByFifty();
   WorkerSet workers(static_cast<int>(state.range(0)));
   ExecutionOptions options;
   options.workers = &workers;

@@ -4,6 +4,8 @@
 // on one five-layer structure. They are built with the helpers of the
 // driver's tests.
 
+#include <array>
+
 #include "analysis/problem.hpp"
 #include "tests/analysis/driver/problem_fixtures.hpp"
 
@@ -24,6 +26,24 @@ inline Problem twoLayerCheck() {
   addLoad(p, 9000, 5.35, 0, 0);
   addPosition(p, 1, 0, 0, 0);
   addPosition(p, 2, 0, 0, 4);
+  return p;
+}
+
+// Where one wheel's positions lie: a layer and a depth.
+struct PositionDepth {
+  int layer = 1;
+  double z = 0.0;
+};
+
+// One wheel of 9000 lb on 5.35 in and 16 positions: four offsets from its
+// centre along x at each of four depths.
+inline Problem oneWheelSixteenPositions(const std::array<double, 4>& offsets,
+                                        const std::array<PositionDepth, 4>& depths) {
+  Problem p = checkStructure();
+  addLoad(p, 9000, 5.35, 0, 0);
+  for (const PositionDepth& d : depths) {
+    for (const double x : offsets) addPosition(p, d.layer, x, 0.0, d.z);
+  }
   return p;
 }
 
