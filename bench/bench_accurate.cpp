@@ -1,7 +1,7 @@
 // The accurate integration at its default tolerance and the checked
 // default mode (the fixed stepping plus the accurate integration at 1e-4
-// and the comparison) on the benchmark problems of bench_driver and on one
-// load with 16 positions; the same through the per-problem analysis of the
+// and the comparison) on the shared benchmark problems (benchmark_problems.hpp)
+// and on one load with 16 positions of its own; the same through the per-problem analysis of the
 // program in each of its modes (checkedProgram, uncheckedProgram,
 // accurateProgram); and the Bessel functions the integration can use. Run
 // single-threaded: bench/bench_accurate --benchmark_filter=...
@@ -17,93 +17,16 @@
 #include "analysis/accurate/stepping_check.hpp"
 #include "analysis/driver/analyse_problem.hpp"
 #include "analysis/results/problem_analysis.hpp"
+#include "bench/benchmark_problems.hpp"
 
 namespace korvan {
 namespace {
 
-Problem checkStructure() {
-  Problem p;
-  p.modulus = {500000, 50000, 20000, 15000, 10000};
-  p.poissonRatio = {.35, .40, .45, .45, .45};
-  p.thickness = {4, 12, 10, 20};
-  p.slip = {1, 1, 1};
-  return p;
-}
-
-void addLoad(Problem& p, double load, double radius, double x, double y) {
-  const int j = p.loadedAreaCount++;
-  p.load[j] = load;
-  p.radius[j] = radius;
-  p.x[j] = x;
-  p.y[j] = y;
-  p.pressure[j] = load / (3.141592f * radius * radius);
-}
-
-void addPosition(Problem& p, int layer, double x, double y, double z) {
-  const int i = p.positionCount++;
-  p.positionLayer[i] = layer;
-  p.positionX[i] = x;
-  p.positionY[i] = y;
-  p.positionZ[i] = z;
-}
-
-Problem twoLayerCheck() {
-  Problem p = checkStructure();
-  addLoad(p, 9000, 5.35, 0, 0);
-  addPosition(p, 1, 0, 0, 0);
-  addPosition(p, 2, 0, 0, 4);
-  return p;
-}
-
 // One wheel, 16 positions: the surface, the bottom of the asphalt, inside
 // the base and the subbase, each at the centre, the rim, 12 and 24 in out.
 Problem oneLoadSixteenPositions() {
-  Problem p = checkStructure();
-  addLoad(p, 9000, 5.35, 0, 0);
-  const struct {
-    int layer;
-    double z;
-  } depths[] = {{1, 0.0}, {1, 4.0}, {2, 16.0}, {3, 26.0}};
-  for (const auto& d : depths) {
-    for (const double x : {0.0, 5.35, 12.0, 24.0}) addPosition(p, d.layer, x, 0, d.z);
-  }
-  return p;
-}
-
-// The same as bench_driver's.
-Problem fourWheelGear() {
-  Problem p = checkStructure();
-  for (const double x : {0.0, 27.0}) {
-    for (const double y : {0.0, 55.0}) addLoad(p, 45000, 8.0, x, y);
-  }
-  const double planX[] = {0.0, 13.5, 27.0};
-  const double planY[] = {0.0, 13.75, 27.5, 41.25};
-  const struct {
-    int layer;
-    double z;
-  } depths[] = {{1, 0.0}, {1, 4.0}, {2, 10.0}, {3, 20.0}};
-  for (const auto& d : depths) {
-    for (const double x : planX) {
-      for (const double y : planY) addPosition(p, d.layer, x, y, d.z);
-    }
-  }
-  return p;
-}
-
-Problem twentyByFifty() {
-  Problem p = checkStructure();
-  for (int row = 0; row < 4; ++row) {
-    for (int column = 0; column < 5; ++column) addLoad(p, 20000, 6.0, 30.0 * column, 30.0 * row);
-  }
-  const struct {
-    int layer;
-    double z;
-  } depths[] = {{1, 0.0}, {1, 2.0}, {2, 8.0}, {3, 20.0}, {4, 35.0}};
-  for (int k = 0; k < 50; ++k) {
-    const auto& d = depths[k % 5];
-    addPosition(p, d.layer, 12.0 * (k % 10), 9.0 * (k / 10), d.z);
-  }
-  return p;
+  return bench::oneWheelSixteenPositions({0.0, 5.35, 12.0, 24.0},
+                                         {{{1, 0.0}, {1, 4.0}, {2, 16.0}, {3, 26.0}}});
 }
 
 void accurate(benchmark::State& state, Problem (*make)()) {
@@ -181,13 +104,14 @@ void accurateProgram(benchmark::State& state, Problem (*make)()) {
   program(state, IntegrationMode::accurate, make);
 }
 
-#define KORVAN_PROBLEMS(function)                                                             \
-  BENCHMARK_CAPTURE(function, two_layer_check, twoLayerCheck)->Unit(benchmark::kMillisecond); \
-  BENCHMARK_CAPTURE(function, one_load_16_positions, oneLoadSixteenPositions)                 \
-      ->Unit(benchmark::kMillisecond);                                                        \
-  BENCHMARK_CAPTURE(function, four_wheels_48_positions, fourWheelGear)                        \
-      ->Unit(benchmark::kMillisecond);                                                        \
-  BENCHMARK_CAPTURE(function, twenty_loads_50_positions, twentyByFifty)                       \
+#define KORVAN_PROBLEMS(function)                                              \
+  BENCHMARK_CAPTURE(function, two_layer_check, bench::twoLayerCheck)           \
+      ->Unit(benchmark::kMillisecond);                                         \
+  BENCHMARK_CAPTURE(function, one_load_16_positions, oneLoadSixteenPositions)  \
+      ->Unit(benchmark::kMillisecond);                                         \
+  BENCHMARK_CAPTURE(function, four_wheels_48_positions, bench::fourWheelGear)  \
+      ->Unit(benchmark::kMillisecond);                                         \
+  BENCHMARK_CAPTURE(function, twenty_loads_50_positions, bench::twentyByFifty) \
       ->Unit(benchmark::kMillisecond)
 
 KORVAN_PROBLEMS(accurate);

@@ -14,25 +14,16 @@
 #include "analysis/accurate/accurate_analysis.hpp"
 #include "analysis/accurate/stepping_check.hpp"
 #include "analysis/driver/analyse_problem.hpp"
+#include "bench/benchmark_problems.hpp"
 
 namespace korvan {
 namespace {
 
-void addLoad(Problem& p, double load, double radius, double x, double y) {
-  const int j = p.loadedAreaCount++;
-  p.load[j] = load;
-  p.radius[j] = radius;
-  p.x[j] = x;
-  p.y[j] = y;
-  p.pressure[j] = load / (3.141592f * radius * radius);
-}
+using bench::addLoad;
 
+// A position on the x axis.
 void addPosition(Problem& p, int layer, double x, double z) {
-  const int i = p.positionCount++;
-  p.positionLayer[i] = layer;
-  p.positionX[i] = x;
-  p.positionY[i] = 0.0;
-  p.positionZ[i] = z;
+  bench::addPosition(p, layer, x, 0.0, z);
 }
 
 Problem structure(double E1, double E2, double h1, std::array<double, 3> slip) {

@@ -28,7 +28,6 @@ struct AnalysisScratch {
 namespace {
 
 constexpr std::string_view toleranceOutOfRange = "THE TOLERANCE IS NOT A NUMBER FROM 1E-12 TO 1E-2";
-constexpr std::string_view responsesNotFinite = "THE COMPUTED RESPONSES ARE NOT FINITE NUMBERS";
 
 // The responses of a position fall into three groups, each held to the
 // tolerance relative to its own largest magnitude: the six stresses, the
@@ -166,19 +165,6 @@ void addHalfSpaceParts(const Problem& normalised, double tolerance, AnalysisScra
   }
 }
 
-bool rowsAreFinite(const AccurateResults& results, int positionCount) {
-  for (int i = 0; i < positionCount; ++i) {
-    const ResponseRow& row = results.rows[i];
-    for (int c = 0; c < 3; ++c) {
-      if (!std::isfinite(row.normalStress[c]) || !std::isfinite(row.shearStress[c]) ||
-          !std::isfinite(row.displacement[c]) || !std::isfinite(row.normalStrain[c])) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
 }  // namespace
 }  // namespace accurate
 
@@ -235,7 +221,7 @@ std::optional<std::string_view> analyseAccurately(const Problem& problem,
   results.summary.panels = s.integrals.panels;
   results.summary.largestEstimatedError = largestError;
   results.summary.toleranceReached = s.integrals.reached && largestError <= tolerance;
-  if (!rowsAreFinite(results, positionCount)) return responsesNotFinite;
+  if (!resultsAreFinite(results.rows, positionCount)) return responsesNotFinite;
   return std::nullopt;
 }
 

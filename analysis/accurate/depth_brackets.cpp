@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/transform/top_layer_brackets.hpp"
+
 namespace korvan::accurate {
 
 namespace {
@@ -51,22 +53,8 @@ DepthBrackets depthBrackets(double m, const DepthForm& form, const LayeredCoeffi
     const double lambda1 = form.bottom;
     const double Ea = std::exp(-m * (lambda1 - z));
     const double Eb = std::exp(-m * (lambda1 + z));
-    g.Gw = ((3.0 - 4.0 * nu + 2.0 * t) * A1 -
-            (2.0 - 8.0 * nu * (1.0 - nu) + (1.0 - 4.0 * nu) * t) * C1) *
-               Eb -
-           (2.0 - 4.0 * nu - t) * C1 * Ea + A1 * Ea;
-    g.Gs = ((3.0 + 4.0 * nu - 2.0 * t) * A1 -
-            (1.0 - 4.0 * nu * (1.0 + 2.0 * nu) - (1.0 - 4.0 * nu) * t) * C1) *
-               Eb +
-           (1.0 + 4.0 * nu + t) * C1 * Ea + A1 * Ea;
-    g.Gz = ((1.0 - 2.0 * nu - 4.0 * nu * t + t) * Eb - (1.0 - 2.0 * nu - t) * Ea) * C1 -
-           (1.0 + 2.0 * t) * A1 * Eb + A1 * Ea;
-    g.Gd = ((3.0 - 4.0 * nu - 2.0 * t) * A1 -
-            (1.0 - 8.0 * nu * (1.0 - nu) - (1.0 - 4.0 * nu) * t) * C1) *
-               Eb +
-           (1.0 + t) * C1 * Ea + A1 * Ea;
-    g.Gt = ((2.0 * nu + t) * Ea - (t - 4.0 * nu * t + 2.0 * nu) * Eb) * C1 -
-           (1.0 - 2.0 * t) * A1 * Eb + A1 * Ea;
+    const TopLayerBracketValues v = topLayerBracketValues(t, nu, A1, C1, Ea, Eb);
+    g = {v.Gw, v.Gs, v.Gz, v.Gd, v.Gt};
     return finiteOrZero(g);
   }
   const auto& k = c.layer[form.layer - 1];

@@ -5,6 +5,7 @@
 
 #include "analysis/accurate/adaptive_kronrod.hpp"
 #include "analysis/transform/angle_factors.hpp"
+#include "analysis/transform/half_space_load_response.hpp"
 #include "analysis/transform/integrand_spread.hpp"
 
 namespace korvan::accurate {
@@ -15,7 +16,7 @@ constexpr double pi = std::numbers::pi;
 
 // The nine results Q1 .. Q9 of one load (0-based) that the components are
 // formed from, as in the closed form on the load's axis.
-using LoadResponse = std::array<double, 9>;
+using LoadResponse = HalfSpaceLoadResponse;
 
 LoadResponse onAxisResponse(double z, double a, double p) {
   LoadResponse Q{};
@@ -105,18 +106,7 @@ ResponseComponents componentsOf(const LoadResponse& Q, const PlanOffset& offset,
   const double E = m.E;
   ResponseComponents row{};
   row[verticalDisplacement] = -2.0 * (1.0 - nu * nu) * Q[5] / E - (1.0 + nu) * Q[6] / E;
-  const double Sm = (1.0 + 2.0 * nu) * Q[0] / 2.0 - Q[1] / 2.0;
-  if (offset.distance != 0.0) {
-    const double H = (Q[0] / 2.0 - Q[2]) * (1.0 - 2.0 * nu) + Q[3] - Q[1] / 2.0;
-    const AngleFactors direction = angleFactorsOf(offset.angle);
-    addStressesDifferenceFirst(row, Sm, H, direction);
-    const double U = (1.0 - 2.0 * nu) * (1.0 + nu) * Q[7] / E - (1.0 + nu) * Q[8] / E;
-    addRadialDisplacement(row, U, direction);
-    addVerticalShear(row, Q[4], direction);
-  } else {
-    addAxialStresses(row, Sm);
-  }
-  row[normalStressZ] += Q[0] + Q[1];
+  addHalfSpaceStressesAndRadialDisplacement(row, Q, offset, nu, E);
   return row;
 }
 

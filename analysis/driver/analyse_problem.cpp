@@ -25,7 +25,6 @@ constexpr std::string_view radiusTooLarge =
     "THE THICKNESS OF LAYER 1";
 constexpr double largestUsableRadius = 100.0;
 constexpr std::string_view noConvergence = "THE INTEGRATION OVER M DOES NOT CONVERGE";
-constexpr std::string_view responsesNotFinite = "THE COMPUTED RESPONSES ARE NOT FINITE NUMBERS";
 
 // The lengths as given, put back unchanged when a problem is refused after
 // its scaling (a scaled value may have overflowed and cannot be restored).
@@ -54,19 +53,6 @@ LayerData layerDataOf(const Problem& problem, const InterfaceDepths& lambda) {
   layers.poissonRatio = problem.poissonRatio;
   layers.interfaceDepth = lambda;
   return layers;
-}
-
-bool resultsAreFinite(const Problem& problem) {
-  for (int i = 0; i < positionsOf(problem); ++i) {
-    const ResponseRow& row = problem.results[i];
-    for (int c = 0; c < 3; ++c) {
-      if (!std::isfinite(row.normalStress[c]) || !std::isfinite(row.shearStress[c]) ||
-          !std::isfinite(row.displacement[c]) || !std::isfinite(row.normalStrain[c])) {
-        return false;
-      }
-    }
-  }
-  return true;
 }
 
 }  // namespace
@@ -135,7 +121,7 @@ std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSumm
   addHalfSpaceResponses(problem, setup.path, options.workers, integralTable);
   restoreProblem(problem, integralTable);
   fillResults(problem, integralTable, initial.step);
-  if (!resultsAreFinite(problem)) return responsesNotFinite;
+  if (!resultsAreFinite(problem.results, positionCount)) return responsesNotFinite;
   return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #include "analysis/driver/fill_results.hpp"
 
+#include <cmath>
+
 #include "analysis/driver/normalisation.hpp"
 
 namespace korvan {
@@ -35,6 +37,19 @@ void fillResults(Problem& problem, const ResponseTable& integralTable, double in
                         integral[verticalDisplacement]};
     row.integrationStep = initialStep;
   }
+}
+
+bool resultsAreFinite(const std::array<ResponseRow, maxPositions>& rows, int positionCount) {
+  for (int i = 0; i < positionCount; ++i) {
+    const ResponseRow& row = rows[i];
+    for (int c = 0; c < 3; ++c) {
+      if (!std::isfinite(row.normalStress[c]) || !std::isfinite(row.shearStress[c]) ||
+          !std::isfinite(row.displacement[c]) || !std::isfinite(row.normalStrain[c])) {
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 }  // namespace korvan

@@ -3,6 +3,9 @@
 // integrals, the normal strains by Hooke's law with the constants of the
 // position's layer, and the problem's initial integration step.
 
+#include <array>
+#include <string_view>
+
 #include "analysis/problem.hpp"
 #include "analysis/response_table.hpp"
 
@@ -13,5 +16,13 @@ namespace korvan {
 // positions, results[0] still receives the initial step, which the report
 // prints. Rows beyond positionCount are left as they are.
 void fillResults(Problem& problem, const ResponseTable& integralTable, double initialStep);
+
+// Whether every stress, shear, displacement and strain of rows[0 ..
+// positionCount-1] is a finite number; a problem whose rows are not is
+// refused with responsesNotFinite.
+bool resultsAreFinite(const std::array<ResponseRow, maxPositions>& rows, int positionCount);
+
+inline constexpr std::string_view responsesNotFinite =
+    "THE COMPUTED RESPONSES ARE NOT FINITE NUMBERS";
 
 }  // namespace korvan

@@ -11,6 +11,7 @@
 #include "analysis/transform/buried_half_space_plan.hpp"
 #include "analysis/transform/half_space.hpp"
 #include "analysis/transform/half_space_kernel_points.hpp"
+#include "analysis/transform/half_space_load_response.hpp"
 #include "analysis/transform/integrand_spread.hpp"
 #include "analysis/transform/plan_offset.hpp"
 #include "analysis/transform/transform_constants.hpp"
@@ -24,8 +25,7 @@ constexpr double panelCount = buriedPanelCount;
 // radius whose step is 0.
 constexpr int interiorPointLimit = 499;
 
-// Q1 ... Q9 of one load at one position, 0-based.
-using LoadResponse = std::array<double, 9>;
+using LoadResponse = HalfSpaceLoadResponse;
 
 LoadResponse onAxisResponse(double z, double a, double p) {
   LoadResponse Q{};
@@ -99,18 +99,7 @@ void addLoadResponse(ResponseComponents& row, const LoadResponse& Q, const PlanO
                      double nu, double E) {
   row[verticalDisplacement] =
       row[verticalDisplacement] - 2.0 * (1.0 - nu * nu) * Q[5] / E - (1.0 + nu) * Q[6] / E;
-  const double Sm = (1.0 + 2.0 * nu) * Q[0] / 2.0 - Q[1] / 2.0;
-  if (offset.distance != 0.0) {
-    const double H = (Q[0] / 2.0 - Q[2]) * (1.0 - 2.0 * nu) + Q[3] - Q[1] / 2.0;
-    const AngleFactors direction = angleFactorsOf(offset.angle);
-    addStressesDifferenceFirst(row, Sm, H, direction);
-    const double U = (1.0 - 2.0 * nu) * (1.0 + nu) * Q[7] / E - (1.0 + nu) * Q[8] / E;
-    addRadialDisplacement(row, U, direction);
-    addVerticalShear(row, Q[4], direction);
-  } else {
-    addAxialStresses(row, Sm);
-  }
-  row[normalStressZ] += Q[0] + Q[1];
+  addHalfSpaceStressesAndRadialDisplacement(row, Q, offset, nu, E);
 }
 
 bool insideTopLayer(const Problem& problem, int i) {

@@ -11,6 +11,7 @@
 #include "analysis/response_table.hpp"
 #include "analysis/transform/angle_factors.hpp"
 #include "analysis/transform/integrand_spread.hpp"
+#include "analysis/transform/top_layer_brackets.hpp"
 
 namespace korvan {
 
@@ -86,24 +87,14 @@ inline TopLayerBrackets topLayerBrackets(double m, double z, double lambda1, dou
   const double t = m * z;
   const double Ea = cutOffExp(-m * (lambda1 - z));  // decays upward from interface 1
   const double Eb = cutOffExp(-m * (lambda1 + z));  // the image below interface 1
+  const TopLayerBracketValues g = topLayerBracketValues(t, nu, A1, C1, Ea, Eb);
   TopLayerBrackets b;
   b.m = m;
-  b.Gw = ((3.0 - 4.0 * nu + 2.0 * t) * A1 -
-          (2.0 - 8.0 * nu * (1.0 - nu) + (1.0 - 4.0 * nu) * t) * C1) *
-             Eb -
-         (2.0 - 4.0 * nu - t) * C1 * Ea + A1 * Ea;
-  b.Gs = ((3.0 + 4.0 * nu - 2.0 * t) * A1 -
-          (1.0 - 4.0 * nu * (1.0 + 2.0 * nu) - (1.0 - 4.0 * nu) * t) * C1) *
-             Eb +
-         (1.0 + 4.0 * nu + t) * C1 * Ea + A1 * Ea;
-  b.Gz = ((1.0 - 2.0 * nu - 4.0 * nu * t + t) * Eb - (1.0 - 2.0 * nu - t) * Ea) * C1 -
-         (1.0 + 2.0 * t) * A1 * Eb + A1 * Ea;
-  b.Gd = ((3.0 - 4.0 * nu - 2.0 * t) * A1 -
-          (1.0 - 8.0 * nu * (1.0 - nu) - (1.0 - 4.0 * nu) * t) * C1) *
-             Eb +
-         (1.0 + t) * C1 * Ea + A1 * Ea;
-  b.Gt = ((2.0 * nu + t) * Ea - (t - 4.0 * nu * t + 2.0 * nu) * Eb) * C1 -
-         (1.0 - 2.0 * t) * A1 * Eb + A1 * Ea;
+  b.Gw = g.Gw;
+  b.Gs = g.Gs;
+  b.Gz = g.Gz;
+  b.Gd = g.Gd;
+  b.Gt = g.Gt;
   return b;
 }
 

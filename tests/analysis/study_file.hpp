@@ -8,26 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace korvan::testing {
+#include "tests/analysis/problem_record.hpp"
 
-// One problem record as korvan-prep writes it, its values free-form.
-inline std::string problemRecord(const std::string& title, const std::vector<std::string>& layers,
-                                 const std::vector<std::string>& loads,
-                                 const std::vector<std::string>& positions) {
-  std::string text = "                                 TITLE\n" + std::string(72, '*') + "\n" +
-                     title +
-                     "\n E, PSI     NU   THICK., IN  SLIP\n"
-                     "*********  ****  **********  *****\n";
-  for (const std::string& layer : layers) text += layer + "\n";
-  text += "NO. OF LOADED AREAS\n*******************\n" + std::to_string(loads.size()) + "\n" +
-          "LOAD, LBS  RAD.,IN  X, IN   Y, IN\n********* ******* ******* *******\n";
-  for (const std::string& load : loads) text += load + "\n";
-  text += "NO. OF EVALUATION POSITIONS\n***************************\n" +
-          std::to_string(positions.size()) +
-          "\n LAYER X, IN   Y, IN   Z, IN\n ***** ******* ******* *******\n";
-  for (const std::string& position : positions) text += position + "\n";
-  return text;
-}
+namespace korvan::testing {
 
 inline std::string dataFileOf(const std::vector<std::string>& records) {
   std::string file =

@@ -335,6 +335,18 @@ inline ChildResult runChild(const ChildRun& run) {
   return ChildProcess(run).finish();
 }
 
+// korvan run in the directory with the given arguments, its standard
+// input closed from the start.
+inline ChildResult runKorvan(const ScratchDirectory& directory,
+                             const std::vector<std::string>& arguments) {
+  ChildRun run;
+  run.program = KORVAN_BINARY;
+  run.arguments = arguments;
+  run.directory = directory.path();
+  run.keyboard.reset();
+  return runChild(run);
+}
+
 // The answers typed, each ended by Enter.
 inline std::string typed(const std::vector<std::string>& answers, std::size_t count) {
   std::string text;

@@ -50,18 +50,11 @@ TEST(KorvanScreenClosed, TheReportIsCompletedWithoutItsEcho) {
 // korvan-prep waits for the load source with the layers saved; the screen
 // is closed, and the next answer's screen cannot be shown.
 TEST(PrepScreenClosed, EndsTheDialogueKeepingTheSavedGroups) {
-  const std::vector<std::string> answers = {"check.dat", "1",     "TWO-LAYER CHECK",
-                                            "500000",    "4",     "0.35",
-                                            "1",         "50000", "12",
-                                            ".40",       "1",     "20000",
-                                            "10",        ".45",   "1",
-                                            "15000",     "20",    ".45",
-                                            "10000",     ".45",   "0"};
   const ScratchDirectory directory;
   ChildRun run;
   run.program = KORVAN_PREP_BINARY;
   run.directory = directory.path();
-  run.keyboard = typed(answers, answers.size());
+  run.keyboard = typed(exampleAnswers, 21);  // up to the layers' save
   run.keyboardStaysOpen = true;
   run.screenThroughPipe = true;
   ChildProcess child(run);
@@ -100,21 +93,9 @@ void PrintTo(const ClosedCase& row, std::ostream* out) {
 
 class ClosedAtStart : public ::testing::TestWithParam<ClosedCase> {};
 
-std::string prepScript(std::size_t answers) {
-  const std::vector<std::string> all = {"check.dat", "1",     "TWO-LAYER CHECK",
-                                        "500000",    "4",     "0.35",
-                                        "1",         "50000", "12",
-                                        ".40",       "1",     "20000",
-                                        "10",        ".45",   "1",
-                                        "15000",     "20",    ".45",
-                                        "10000",     ".45",   "0",
-                                        "1",         "1",     "9000",
-                                        "5.35",      "0",     "0",
-                                        "0",         "2",     "1",
-                                        "0",         "0",     "0",
-                                        "2",         "0",     "0",
-                                        "4",         "0"};
-  return typed(all, answers);
+// korvan-prep's answers, ending among those of the positions.
+std::string prepScript() {
+  return typed(exampleAnswers, 30);
 }
 
 TEST_P(ClosedAtStart, NoTextGoesIntoTheFiles) {
@@ -159,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClosedCase{"korvan_screen_and_errors", KORVAN_BINARY, {1, 2}, false, "", 0},
         ClosedCase{"korvan_all_three", KORVAN_BINARY, {1, 2}, true, "", 0},
         ClosedCase{
-            "prep_errors_at_the_end_of_input", KORVAN_PREP_BINARY, {2}, false, prepScript(30), 1}),
+            "prep_errors_at_the_end_of_input", KORVAN_PREP_BINARY, {2}, false, prepScript(), 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

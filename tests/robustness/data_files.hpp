@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/analysis/problem_record.hpp"
+#include "tests/prep/example_script.hpp"
 #include "tests/robustness/child_process.hpp"
 
 namespace korvan::robustness {
@@ -56,26 +58,12 @@ inline std::string problemRecordsOf(const std::string& file) {
   return file.substr(at);
 }
 
-// One problem record as korvan-prep lays it out, its values free-form:
-// layers "E NU THICKNESS SLIP" (layer 5 "E NU"), loads "LOAD RADIUS X Y",
-// positions "LAYER X Y Z".
-inline std::string problemRecord(const std::string& title, const std::vector<std::string>& layers,
-                                 const std::vector<std::string>& loads,
-                                 const std::vector<std::string>& positions) {
-  std::string text = "                                 TITLE\n" + std::string(72, '*') + "\n" +
-                     title +
-                     "\n E, PSI     NU   THICK., IN  SLIP\n"
-                     "*********  ****  **********  *****\n";
-  for (const std::string& layer : layers) text += layer + "\n";
-  text += "NO. OF LOADED AREAS\n*******************\n" + std::to_string(loads.size()) + "\n" +
-          "LOAD, LBS  RAD.,IN  X, IN   Y, IN\n********* ******* ******* *******\n";
-  for (const std::string& load : loads) text += load + "\n";
-  text += "NO. OF EVALUATION POSITIONS\n***************************\n" +
-          std::to_string(positions.size()) +
-          "\n LAYER X, IN   Y, IN   Z, IN\n ***** ******* ******* *******\n";
-  for (const std::string& position : positions) text += position + "\n";
-  return text;
-}
+using korvan::testing::problemRecord;
+
+// The answers with which korvan-prep builds the example file as check.dat:
+// its name and one problem; the layers, saved by the 21st answer; the loads
+// typed and saved; the positions and their save.
+inline const std::vector<std::string> exampleAnswers = prep::testing::exampleScript();
 
 inline long countOf(const std::string& text, const std::string& piece) {
   long count = 0;

@@ -45,15 +45,6 @@ std::optional<std::string> folderWithoutWritePermission(const ScratchDirectory& 
   return std::nullopt;
 }
 
-ChildResult runKorvan(const ScratchDirectory& directory,
-                      const std::vector<std::string>& arguments) {
-  ChildRun run;
-  run.program = KORVAN_BINARY;
-  run.arguments = arguments;
-  run.directory = directory.path();
-  return runChild(run);
-}
-
 TEST(FileErrors, AnInputThatExistsButCannotBeReadGivesTheReason) {
   const ScratchDirectory directory;
   const std::optional<std::string> input = unreadableFile(directory);

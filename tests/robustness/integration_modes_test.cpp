@@ -25,16 +25,6 @@ namespace fs = std::filesystem;
 const fs::path sourceDir = KORVAN_SOURCE_DIR;
 const std::string rule = std::string(1, ' ').append(72, '*');
 
-ChildResult runKorvan(const ScratchDirectory& directory,
-                      const std::vector<std::string>& arguments) {
-  ChildRun run;
-  run.program = KORVAN_BINARY;
-  run.arguments = arguments;
-  run.directory = directory.path();
-  run.keyboard.reset();
-  return runChild(run);
-}
-
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
   for (std::size_t at = 0; at < text.size();) {

@@ -217,13 +217,10 @@ TEST_P(PrepInterrupted, NamesTheDataFileAndTheProblemsComplete) {
   EXPECT_EQ(readText(directory / "check.dat"), expected);
 }
 
-const std::vector<std::string> layers = {
-    "TWO-LAYER CHECK", "500000", "4",   "0.35", "1",     "50000", "12",  ".40",   "1",
-    "20000",           "10",     ".45", "1",    "15000", "20",    ".45", "10000", ".45"};
-
 std::vector<std::string> answers(std::vector<std::string> before,
                                  const std::vector<std::string>& after) {
-  before.insert(before.end(), layers.begin(), layers.end());
+  before.insert(before.end(), prep::testing::exampleLayers.begin(),
+                prep::testing::exampleLayers.end());
   before.insert(before.end(), after.begin(), after.end());
   return before;
 }

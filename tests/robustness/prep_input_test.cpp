@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/prep/example_script.hpp"
 #include "tests/robustness/child_process.hpp"
 
 namespace korvan::robustness {
@@ -18,23 +19,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Script = std::vector<std::string>;
-
-Script joined(std::initializer_list<Script> pieces) {
-  Script script;
-  for (const Script& piece : pieces) script.insert(script.end(), piece.begin(), piece.end());
-  return script;
-}
-
-// The answers that build the example data file.
-const Script exampleLayers = {
-    "TWO-LAYER CHECK", "500000", "4",   "0.35", "1",     "50000", "12",  ".40",   "1",
-    "20000",           "10",     ".45", "1",    "15000", "20",    ".45", "10000", ".45"};
-const Script save = {"0"};
-const Script typedLoads = {"1"};
+using prep::testing::exampleLayers;
+using prep::testing::exampleLoads;
+using prep::testing::examplePositions;
+using prep::testing::joined;
+using prep::testing::save;
+using prep::testing::Script;
+using prep::testing::typedLoads;
 const Script aircraftLoads = {"2"};
-const Script exampleLoads = {"1", "9000", "5.35", "0", "0"};
-const Script examplePositions = {"2", "1", "0", "0", "0", "2", "0", "0", "4"};
 
 std::string exampleDataFile() {
   return readText(fs::path(KORVAN_SOURCE_DIR) / "examples" / "two_layer_check.dat");

@@ -134,20 +134,6 @@ constexpr const char* layerReview = "ENTER NUMBER TO CHANGE - 0 TO SAVE  ==> ";
 constexpr const char* positionReview = "POSITION  LAYER   X, IN.    Y, IN.    Z, IN.";
 constexpr const char* prepClosing = "Stop - Program terminated.";
 
-const std::vector<std::string> exampleScript = {"check.dat", "1",     "TWO-LAYER CHECK",
-                                                "500000",    "4",     "0.35",
-                                                "1",         "50000", "12",
-                                                ".40",       "1",     "20000",
-                                                "10",        ".45",   "1",
-                                                "15000",     "20",    ".45",
-                                                "10000",     ".45",   "0",
-                                                "1",         "1",     "9000",
-                                                "5.35",      "0",     "0",
-                                                "0",         "2",     "1",
-                                                "0",         "0",     "0",
-                                                "2",         "0",     "0",
-                                                "4",         "0"};
-
 TEST_P(DataFileCutShort, EndsTheDialogueWithStatusOneAndAMessage) {
   const LimitCase& row = GetParam();
   const std::string example = readText(examples / "two_layer_check.dat");
@@ -156,7 +142,7 @@ TEST_P(DataFileCutShort, EndsTheDialogueWithStatusOneAndAMessage) {
   ChildRun run;
   run.program = KORVAN_PREP_BINARY;
   run.directory = directory.path();
-  run.keyboard = typed(exampleScript, exampleScript.size());
+  run.keyboard = typed(exampleAnswers, exampleAnswers.size());
   run.screenThroughPipe = true;
   run.fileSizeLimit = static_cast<rlim_t>(mark + row.offset);
   const ChildResult result = runChild(run);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/robustness/child_process.hpp"
+#include "tests/robustness/data_files.hpp"
 
 namespace korvan::robustness {
 namespace {
@@ -19,36 +20,6 @@ namespace fs = std::filesystem;
 
 const fs::path sourceDir = KORVAN_SOURCE_DIR;
 const char* const python = "/usr/bin/python3";
-
-// One problem record as korvan-prep writes it, its values free-form.
-std::string record(const std::string& title, const std::vector<std::string>& layers,
-                   const std::vector<std::string>& loads,
-                   const std::vector<std::string>& positions) {
-  std::string text = "                                 TITLE\n" + std::string(72, '*') + "\n" +
-                     title +
-                     "\n E, PSI     NU   THICK., IN  SLIP\n"
-                     "*********  ****  **********  *****\n";
-  for (const std::string& layer : layers) text += layer + "\n";
-  text += "NO. OF LOADED AREAS\n*******************\n" + std::to_string(loads.size()) + "\n" +
-          "LOAD, LBS  RAD.,IN  X, IN   Y, IN\n********* ******* ******* *******\n";
-  for (const std::string& load : loads) text += load + "\n";
-  text += "NO. OF EVALUATION POSITIONS\n***************************\n" +
-          std::to_string(positions.size()) +
-          "\n LAYER X, IN   Y, IN   Z, IN\n ***** ******* ******* *******\n";
-  for (const std::string& position : positions) text += position + "\n";
-  return text;
-}
-
-std::string fileHeader(int problems) {
-  return "     NO. OF PROBLEMS\n     ***************\n" + std::to_string(problems) + "\n";
-}
-
-// The problem records of a data file, without its header.
-std::string recordsOf(const std::string& file) {
-  std::size_t at = 0;
-  for (int line = 0; line < 3; ++line) at = file.find('\n', at) + 1;
-  return file.substr(at);
-}
 
 const std::vector<std::string> thinTopLayer = {"400000 .35 .4 1", "30000 .40 12 1",
                                                "20000 .45 10 1", "15000 .45 20 1", "10000 .45"};
@@ -60,46 +31,22 @@ const std::vector<std::string> thinTopLayer = {"400000 .35 .4 1", "30000 .40 12 
 std::string mixedDataFile() {
   const std::string golden =
       readText(sourceDir / "tests" / "analysis" / "driver" / "data" / "driver_examples.dat");
-  return fileHeader(9) + recordsOf(golden) +
-         record(
+  return dataFileHeader(9) + problemRecordsOf(golden) +
+         problemRecord(
              "Runway 09/27, \"north\" apron \xE2\x80\x93 Pr\xC3\xBC"
              "fstrecke \xC3\x98 5",
              thinTopLayer, {"9000 5.35 0 0"},
              {"1 0 0 0", "1 3 4 .4", "2 5 0 .39", "2 0 0 0", "3 10 0 30"}) +
-         record("Refused, as it should be", thinTopLayer, {"9000 0 0 0"}, {"1 0 0 0"}) +
-         record(
+         problemRecord("Refused, as it should be", thinTopLayer, {"9000 0 0 0"}, {"1 0 0 0"}) +
+         problemRecord(
              "Stra\xDF"
              "e \xE9t\xE9",
              {"500000 .35 4 5", "50000 .40 12 1", "20000 .45 10 1", "15000 .45 20 1", "10000 .45"},
              {"9000 5.35 0 0"}, {"1 0 0 2", "2 7 3 10"}) +
-         record(
+         problemRecord(
              "FULL SLIP, TWO LOADS",
              {"500000 .35 4 0", "50000 .40 12 0", "20000 .45 10 1", "15000 .45 20 1", "10000 .45"},
              {"9000 5.35 0 0", "9000 5.35 14 0"}, {"1 7 0 0", "2 7 0 4", "5 0 0 60"});
-}
-
-ChildResult runKorvan(const ScratchDirectory& directory,
-                      const std::vector<std::string>& arguments) {
-  ChildRun run;
-  run.program = KORVAN_BINARY;
-  run.arguments = arguments;
-  run.directory = directory.path();
-  run.keyboard.reset();
-  return runChild(run);
-}
-
-// The report or screen without its "EXECUTED:" lines, which show the
-// minute of the run.
-std::string withoutExecutionTimes(const std::string& text) {
-  std::string kept;
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find('\n', at);
-    end = end == std::string::npos ? text.size() : end + 1;
-    const std::string line = text.substr(at, end - at);
-    if (line.find("EXECUTED: ") == std::string::npos) kept += line;
-    at = end;
-  }
-  return kept;
 }
 
 TEST(ResultsFiles, AgreeWithTheReportAsPythonReadsThem) {
@@ -117,9 +64,9 @@ TEST(ResultsFiles, AgreeWithTheReportAsPythonReadsThem) {
   EXPECT_EQ(withFiles.errors, plain.errors);
   EXPECT_NE(withFiles.errors.find("WARNING: PROBLEM 6, LOADED AREA 1: RADIUS 5.350 IN."),
             std::string::npos);
-  EXPECT_EQ(withoutExecutionTimes(withFiles.screen), withoutExecutionTimes(plain.screen));
-  EXPECT_EQ(withoutExecutionTimes(readText(directory / "mixed.rpt")),
-            withoutExecutionTimes(readText(directory / "plain.rpt")));
+  EXPECT_EQ(withoutDates(withFiles.screen), withoutDates(plain.screen));
+  EXPECT_EQ(withoutDates(readText(directory / "mixed.rpt")),
+            withoutDates(readText(directory / "plain.rpt")));
 
   ChildRun check;
   check.program = python;
@@ -136,7 +83,8 @@ TEST(ResultsFiles, AgreeWithTheReportAsPythonReadsThem) {
 TEST(ResultsFiles, JsonOfARunEndingOnAReadFailureIsClosedAndSaysSo) {
   const ScratchDirectory directory;
   const std::string example = readText(sourceDir / "examples" / "two_layer_check.dat");
-  writeText(directory / "short.dat", fileHeader(3) + recordsOf(example) + recordsOf(example));
+  writeText(directory / "short.dat",
+            dataFileHeader(3) + problemRecordsOf(example) + problemRecordsOf(example));
   const ChildResult result =
       runKorvan(directory, {"short.dat", "r.rpt", "--json", "r.json", "--csv", "r.csv"});
   EXPECT_EQ(result.status, 1);
@@ -160,11 +108,11 @@ TEST(ResultsFiles, CsvThatCannotBeWrittenEndsTheRunLikeTheReport) {
   std::vector<std::string> loads, positions;
   for (int j = 0; j < 20; ++j) loads.push_back("1000 33 " + std::to_string(j) + " 0");
   for (int i = 0; i < 50; ++i) positions.push_back("1 " + std::to_string(i) + " 0 2");
-  const std::string wide =
-      record(std::string(72, 'T'),
-             {"500000 .35 4 1", "50000 .40 12 1", "20000 .45 10 1", "15000 .45 20 1", "10000 .45"},
-             loads, positions);
-  writeText(directory / "wide.dat", fileHeader(2) + wide + wide);
+  const std::string wide = problemRecord(
+      std::string(72, 'T'),
+      {"500000 .35 4 1", "50000 .40 12 1", "20000 .45 10 1", "15000 .45 20 1", "10000 .45"}, loads,
+      positions);
+  writeText(directory / "wide.dat", dataFileHeader(2) + wide + wide);
   ChildRun run;
   run.program = KORVAN_BINARY;
   run.arguments = {"wide.dat", "r.rpt", "--csv", "r.csv", "--json", "r.json"};

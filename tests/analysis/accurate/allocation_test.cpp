@@ -2,28 +2,10 @@
 // test binary counts every call of the global operator new.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "analysis/accurate/accurate_analysis.hpp"
 #include "analysis/accurate/stepping_check.hpp"
+#include "tests/allocations/counted_allocations.hpp"
 #include "tests/analysis/driver/problem_fixtures.hpp"
-
-namespace {
-std::size_t allocationCount = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++allocationCount;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace korvan {
 namespace {
@@ -43,11 +25,11 @@ TEST(AccurateAnalysis, AllocatesNothingWhileAProblemIsSolved) {
     testing::addPosition(problem, 1, 7.0, 0.0, 2.0);
     testing::addPosition(problem, 3, 3.0, 4.0, 20.0);
     testing::addPosition(problem, 5, 0.0, 0.0, 60.0);
-    const std::size_t before = allocationCount;
+    const std::size_t before = testing::allocationCount();
     AccurateSettings settings;
     ASSERT_FALSE(analyseAccurately(problem, settings, workspace, *results).has_value());
     *findings = compareWithAccurate(problem.results, results->rows, problem.positionCount);
-    EXPECT_EQ(allocationCount, before);
+    EXPECT_EQ(testing::allocationCount(), before);
   }
 }
 

@@ -2,32 +2,10 @@
 // the global operator new.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "analysis/driver/analyse_problem.hpp"
+#include "tests/allocations/counted_allocations.hpp"
 #include "tests/analysis/driver/analysis_configurations.hpp"
 #include "tests/analysis/driver/problem_fixtures.hpp"
-
-namespace {
-// Worker threads would count here too.
-std::atomic<std::size_t> allocationCount = 0;
-}  // namespace
-
-// Out of line, the new and the deletes: inlined into a caller, GCC takes
-// the free of what the replaced operator new returned for a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  ++allocationCount;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-  std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace korvan {
 namespace {
@@ -54,9 +32,9 @@ TEST(AnalyseProblem, AllocatesNothing) {
       testing::addPosition(problem, 4, 30.0, 3.0, 30.0);
       testing::addPosition(problem, 5, 0.0, 0.0, 60.0);
       IntegrationSummary summary;
-      const std::size_t before = allocationCount;
+      const std::size_t before = testing::allocationCount();
       const auto reason = analyseProblem(problem, summary, options);
-      const std::size_t after = allocationCount;
+      const std::size_t after = testing::allocationCount();
       EXPECT_EQ(reason, std::nullopt);
       EXPECT_EQ(after, before);
     }

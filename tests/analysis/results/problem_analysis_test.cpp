@@ -7,31 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "tests/allocations/counted_allocations.hpp"
 #include "tests/analysis/driver/problem_fixtures.hpp"
-
-namespace {
-std::size_t allocationCount = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++allocationCount;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  ++allocationCount;
-  return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace korvan {
 namespace {
@@ -54,9 +33,9 @@ TEST(ProblemAnalysis, AllocatesNothingWhileAProblemIsSolvedInAnyMode) {
     AnalysisWarnings warnings;
     IntegrationSummary fixed;
     IntegrationOutcome outcome;
-    const std::size_t before = allocationCount;
+    const std::size_t before = testing::allocationCount();
     ASSERT_FALSE(analyser.analyse(problem, fixed, outcome, warnings).has_value());
-    EXPECT_EQ(allocationCount, before);
+    EXPECT_EQ(testing::allocationCount(), before);
     EXPECT_TRUE(warnings.empty());
     EXPECT_EQ(outcome.adaptiveRan, mode != IntegrationMode::fixedStepping);
   }

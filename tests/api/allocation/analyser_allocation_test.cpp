@@ -5,52 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <new>
-
+#include "../../allocations/counted_allocations.hpp"
 #include "../api_fixtures.hpp"
-
-namespace {
-
-struct Allocations {
-  std::size_t count = 0;
-  std::size_t largest = 0;  // bytes
-};
-Allocations allocations;
-
-void* counted(std::size_t size) {
-  ++allocations.count;
-  allocations.largest = std::max(allocations.largest, size);
-  return std::malloc(size == 0 ? 1 : size);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (void* p = counted(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return counted(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace korvan::testing {
 namespace {
-
-// The allocations of one call.
-template <class Call>
-Allocations allocationsOf(Call&& call) {
-  allocations = {};
-  call();
-  return allocations;
-}
 
 TEST(AnalyserAllocations, AreTheFixedSteppingsAloneInEveryMode) {
   // Thick asphalt, bonded: the fixed stepping passes its check, so no
