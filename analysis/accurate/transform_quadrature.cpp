@@ -193,8 +193,8 @@ struct QuadratureRun {
     const double oscillation = problem.largestDistance + problem.largestRadius;
     double widest = decayLengthsPerPanel / problem.smallestDecayDepth;
     if (oscillation > 0.0) {
-      widest = std::min(widest, periodsPerPanelAt(problem.tolerance) * 2.0 * std::numbers::pi /
-                                    oscillation);
+      widest = std::min(
+          widest, periodsPerPanelAt(problem.tolerance) * 2.0 * std::numbers::pi / oscillation);
     }
     const double near = std::min(widest, nearWidthTimesDepth / problem.deepest);
     // Too many panels for the bound: wider panels, whose error then shows.
