@@ -16,8 +16,15 @@ constexpr int firstColumnOf(int k) {
   return 4 * k;
 }
 
-// One condition: a row over the unknowns and its right side.
-using Row = std::array<double, unknownCount + 1>;
+// One condition: a row over the unknowns, room for the elimination's
+// window of eight columns to run past the last unknown, and the right side.
+constexpr int bandWidth = 8;
+constexpr int rightSide = 24;
+struct alignas(32) Row {
+  std::array<double, rightSide + 4> entry{};
+  double& operator[](int j) { return entry[j]; }
+  double operator[](int j) const { return entry[j]; }
+};
 
 // The bracket rows sigma, tau, w, u of layer k (0-based) at a face where
 // the depth parameter is x = m lambda and the layer's factors are ea (on A,
@@ -26,7 +33,8 @@ struct FaceBrackets {
   double ea = 0.0, eb = 0.0, x = 0.0, nu = 0.0;
 };
 
-void addBracket(Row& row, int k, const FaceBrackets& f, int bracket, double factor) {
+[[gnu::always_inline]] inline void addBracket(Row& row, int k, const FaceBrackets& f, int bracket,
+                                              double factor) {
   const double nu = f.nu;
   const double x = f.x;
   double a = 0.0, b = 0.0, c = 0.0, d = 0.0;  // multipliers of A ea, B eb, C ea, D eb
@@ -108,7 +116,7 @@ LayeredCoefficients solveLayeredSystem(double m, const LayeredStructure& structu
   // Surface: unit pressure, no shear.
   const FaceBrackets surface{decay[0], 1.0, 0.0, nu[0]};
   addBracket(a[r], 0, surface, sigma, 1.0);
-  a[r++][unknownCount] = 1.0;
+  a[r++][rightSide] = 1.0;
   addBracket(a[r++], 0, surface, tau, 1.0);
 
   for (int k = 0; k < 4; ++k) {
@@ -133,29 +141,43 @@ LayeredCoefficients solveLayeredSystem(double m, const LayeredStructure& structu
   }
 
   // Elimination with partial pivoting inside the band, then back
-  // substitution.
+  // substitution. The rows below the pivot are updated over the whole
+  // window of their band, eight columns from the first of the pivot's
+  // layer: the columns left of the pivot are never read again, and a
+  // window of fixed width runs in vector registers.
+  // The reciprocals of the pivots serve the back substitution too, whose
+  // chain of dependent steps then has no division in it.
+  std::array<double, unknownCount> inverse{};
   for (int c = 0; c < unknownCount; ++c) {
     const int lastRow = lastRowFor(c);
-    const int lastColumn = lastColumnFor(c);
+    const int first = 4 * (c / 4);
     int pivot = c;
     for (int i = c + 1; i <= lastRow; ++i) {
       if (std::fabs(a[i][c]) > std::fabs(a[pivot][c])) pivot = i;
     }
-    if (pivot != c) std::swap(a[pivot], a[c]);
+    if (pivot != c) {
+      for (int j = first; j < first + bandWidth; ++j) std::swap(a[pivot][j], a[c][j]);
+      std::swap(a[pivot][rightSide], a[c][rightSide]);
+    }
     const double diagonal = a[c][c];
     if (diagonal == 0.0) continue;
+    inverse[c] = 1.0 / diagonal;
+    double window[bandWidth];
+    for (int j = 0; j < bandWidth; ++j) window[j] = a[c][first + j];
+    const double pivotRight = a[c][rightSide];
     for (int i = c + 1; i <= lastRow; ++i) {
-      const double f = a[i][c] / diagonal;
+      const double f = a[i][c] * inverse[c];
       if (f == 0.0) continue;
-      for (int j = c; j <= lastColumn; ++j) a[i][j] -= f * a[c][j];
-      a[i][unknownCount] -= f * a[c][unknownCount];
+      double* row = a[i].entry.data() + first;
+      for (int j = 0; j < bandWidth; ++j) row[j] -= f * window[j];
+      a[i][rightSide] -= f * pivotRight;
     }
   }
   std::array<double, unknownCount> x{};
   for (int c = unknownCount - 1; c >= 0; --c) {
-    double sum = a[c][unknownCount];
+    double sum = a[c][rightSide];
     for (int j = c + 1; j <= lastColumnFor(c); ++j) sum -= a[c][j] * x[j];
-    x[c] = a[c][c] != 0.0 ? sum / a[c][c] : 0.0;
+    x[c] = sum * inverse[c];
   }
 
   LayeredCoefficients result;

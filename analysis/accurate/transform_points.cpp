@@ -57,6 +57,7 @@ void prepareTransformProblem(const Problem& normalised, const std::array<double,
                              double tolerance, TransformProblem& p) {
   p = TransformProblem{};
   p.structure = layeredStructureOf(normalised, lambda);
+  p.tolerance = tolerance;
   p.positionCount = positionsOf(normalised);
   p.loadCount = loadedAreasOf(normalised);
   p.deepest = lambda[3];
@@ -93,9 +94,10 @@ void prepareTransformProblem(const Problem& normalised, const std::array<double,
 }
 
 void evaluateTransformPoint(const TransformProblem& p, double m, double* values) {
-  const int count = componentCountOf(p);
-  std::fill(values, values + count, 0.0);
-  if (!(m < p.end)) return;
+  if (!(m < p.end)) {
+    std::fill(values, values + componentCountOf(p), 0.0);
+    return;
+  }
 
   const LayeredCoefficients coefficients = solveLayeredSystem(m, p.structure);
   // Only the slots in use are written and read: no table is cleared per m.
@@ -119,7 +121,11 @@ void evaluateTransformPoint(const TransformProblem& p, double m, double* values)
   }
 
   for (int i = 0; i < p.positionCount; ++i) {
-    if (!(m < p.endOf[i])) continue;
+    double* out = values + i * responseComponentCount;
+    if (!(m < p.endOf[i])) {
+      std::fill(out, out + responseComponentCount, 0.0);
+      continue;
+    }
     const DepthForm& form = p.forms[p.formOf[i]];
     const DepthBrackets& g = brackets[p.formOf[i]];
     const double compliance = (1.0 + form.nu) / (form.E * m);
@@ -145,7 +151,7 @@ void evaluateTransformPoint(const TransformProblem& p, double m, double* values)
       }
       row[normalStressZ] += L0 * g.Gz;
     }
-    std::copy(row.begin(), row.end(), values + i * responseComponentCount);
+    std::copy(row.begin(), row.end(), out);
   }
 }
 

@@ -30,6 +30,7 @@ struct PairPlacement {
 // layer 1's thickness.
 struct TransformProblem {
   LayeredStructure structure;
+  double tolerance = 0.0;  // the relative tolerance the problem is integrated to
   int positionCount = 0;
   int loadCount = 0;
 

@@ -24,11 +24,23 @@ TransformWorkspace::TransformWorkspace(int panelCapacity)
 
 namespace {
 
-// Panels of this many periods of the fastest oscillation (the 21-point rule
-// still integrates them to far below the tolerance), and the
-// geometric growth of the panels from m = 0.
-constexpr double periodsPerPanel = 3.0;
-constexpr double growth = 0.5;
+// The first cut's panels: never wider than a number of periods of the
+// fastest oscillation (the 21-point rule still integrates 3 of them to far
+// below 1e-6; at looser tolerances 6 will do, and panels that need more
+// are bisected), nor than 8 decay lengths of the shallowest position; from
+// m = 0, where the width is 2 over the deepest depth, each panel as wide
+// as the m it starts at (the integrands are smooth there, exponentials in
+// m times the depth).
+constexpr double periodsAtTightTolerance = 3.0;  // at 1e-6 and below
+constexpr double periodsAtLooseTolerance = 6.0;  // at 1e-4 and above
+constexpr double decayLengthsPerPanel = 8.0;
+constexpr double nearWidthTimesDepth = 2.0;
+constexpr double growth = 1.0;
+
+double periodsPerPanelAt(double tolerance) {
+  const double looseness = std::clamp((std::log10(tolerance) + 6.0) / 2.0, 0.0, 1.0);
+  return periodsAtTightTolerance + looseness * (periodsAtLooseTolerance - periodsAtTightTolerance);
+}
 // A panel is not bisected below this fraction of its initial width.
 constexpr double smallestWidthFraction = 1.0e-7;
 // Priorities are refreshed after this many bisections.
@@ -179,11 +191,12 @@ struct QuadratureRun {
   int firstPanels(int maxPanels) {
     const double end = problem.end;
     const double oscillation = problem.largestDistance + problem.largestRadius;
-    double widest = 4.0 / problem.smallestDecayDepth;
+    double widest = decayLengthsPerPanel / problem.smallestDecayDepth;
     if (oscillation > 0.0) {
-      widest = std::min(widest, periodsPerPanel * 2.0 * std::numbers::pi / oscillation);
+      widest = std::min(
+          widest, periodsPerPanelAt(problem.tolerance) * 2.0 * std::numbers::pi / oscillation);
     }
-    const double near = std::min(widest, 0.5 / problem.deepest);
+    const double near = std::min(widest, nearWidthTimesDepth / problem.deepest);
     // Too many panels for the bound: wider panels, whose error then shows.
     const int budget = std::max(1, maxPanels / 2);
     for (double stretch = 1.0;; stretch *= 1.5) {

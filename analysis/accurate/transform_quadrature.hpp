@@ -5,9 +5,10 @@
 //
 // The interval [0, end] is first cut into panels whose width follows the
 // problem: narrow near m = 0 where the deepest position's integrand decays,
-// growing geometrically, and never wider than one period of the fastest
-// Bessel oscillation (the widest pair distance plus the widest radius) nor
-// a few decay lengths of the shallowest position. Each panel carries a
+// growing geometrically, and never wider than a few periods of the fastest
+// Bessel oscillation (the widest pair distance plus the widest radius; more
+// of them at looser tolerances) nor a few decay lengths of the shallowest
+// position. Each panel carries a
 // 21-point Kronrod result and an error estimate per response; the panel
 // whose error weighs most against its response's allowance is bisected
 // until every response is within its allowance, or a fixed bound on the
