@@ -51,7 +51,8 @@ Json fixedSteppingJson(const IntegrationSummary& summary) {
   return {{"scheme", summary.scheme == IntegrationScheme::weddle ? "weddle" : "simpson"},
           {"initial_step", summary.initialStep},
           {"transform_points", summary.transformPoints},
-          {"last_m", summary.lastTransformParameter}};
+          {"last_m", summary.lastTransformParameter},
+          {"last_step", summary.lastStep}};
 }
 
 // The adaptive integration's run: the values' own in accurate mode, the

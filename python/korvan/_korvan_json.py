@@ -63,11 +63,13 @@ def _result_of(problem: Problem, entry: dict, tolerance: float | None) -> Result
                      for w in entry["warnings"])
     summary = entry["integration"]
     mode = AnalysisMode(summary.get("mode", "fixed"))
+    # In accurate mode there is no fixed stepping: its summary is then the
+    # zeros that korvan.analyse gives.
     fixed = mode is not AnalysisMode.ACCURATE
-    # The JSON does not give the fixed stepping's last step.
-    integration = Integration(summary.get("scheme", ""), _number(summary.get("initial_step")),
-                              int(summary.get("transform_points", 0)) if fixed else 0,
-                              _number(summary.get("last_m")), math.nan)
+    integration = (Integration(summary["scheme"], float(summary["initial_step"]),
+                               int(summary["transform_points"]), float(summary["last_m"]),
+                               float(summary["last_step"]))
+                   if fixed else Integration("weddle", 0.0, 0, 0.0, 0.0))
     errors = [row.get("estimated_relative_error") for row in rows]
     estimated = (None if all(e is None for e in errors) else
                  np.array([_number(e) for e in errors], dtype=np.float64))

@@ -107,6 +107,7 @@ void expectIntegrationOf(const Results& results, const nlohmann::json& integrati
   EXPECT_EQ(results.integration.transformPoints, integration["transform_points"].get<int>());
   EXPECT_TRUE(
       sameBits(results.integration.lastTransformParameter, integration["last_m"].get<double>()));
+  EXPECT_TRUE(sameBits(results.integration.lastStep, integration["last_step"].get<double>()));
   if (results.mode == AnalysisMode::checkedFixedStepping) {
     expectAdaptiveOf(results, integration["check"], true);
   } else {

@@ -43,6 +43,7 @@ def test_the_command_draws_korvans_json_with_korvans_values(tmp_path):
     for entry, result in zip(drawn_from, korvan.run(example)):
         assert entry.problem == result.problem
         assert np.array_equal(bits(entry.result.values), bits(result.values))
+        assert entry.result.integration == result.integration
     (tmp_path / "figures").mkdir()
     done = plot_command(tmp_path / "k.json", "--out", tmp_path / "figures", "--format", "svg")
     assert done.returncode == 0, done.stderr
@@ -63,6 +64,7 @@ def test_the_command_takes_korvans_integration_modes(tmp_path):
     [result] = korvan.run(example, mode="accurate", tolerance=1e-7)
     assert entry.result.mode is korvan.AnalysisMode.ACCURATE and entry.result.tolerance == 1e-7
     assert np.array_equal(bits(entry.result.values), bits(result.values))
+    assert entry.result.integration == result.integration
     assert np.array_equal(bits(entry.result.estimated_relative_error),
                           bits(result.estimated_relative_error))
     refused = plot_command("--no-check", tmp_path / "k.json", "--out", tmp_path)

@@ -197,8 +197,11 @@ TEST_P(ResultsInEachMode, CarryTheModeAndTheEstimatedErrors) {
   EXPECT_EQ(problem["positions"][1]["estimated_relative_error"], row.positionError);
 }
 
-const Json fixedStepping = {
-    {"scheme", "simpson"}, {"initial_step", 0.1}, {"transform_points", 42}, {"last_m", 20.5}};
+const Json fixedStepping = {{"scheme", "simpson"},
+                            {"initial_step", 0.1},
+                            {"transform_points", 42},
+                            {"last_m", 20.5},
+                            {"last_step", 0.8}};
 const Json adaptive = {{"tolerance_reached", true},
                        {"largest_estimated_error", 3.5e-5},
                        {"transform_points", 1260},
