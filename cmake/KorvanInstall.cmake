@@ -10,7 +10,7 @@
 #   share/doc/korvan/        README.md, the manual, the examples with ACDATA and examples/api
 # and, when the Python package is built (python/CMakeLists.txt):
 #   lib/python3.X/dist-packages/korvan/   (lib/python3/dist-packages/ for /usr)
-#   bin/korvan-plot, share/doc/korvan/examples/python/
+#   bin/korvan-plot, share/man/man1/korvan-plot.1, share/doc/korvan/examples/python/
 
 include(CMakePackageConfigHelpers)
 

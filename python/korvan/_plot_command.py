@@ -18,9 +18,9 @@ depth at the positions' offsets. A problem of a data file is analysed by
 the korvan package as korvan analyses it (--accurate and --no-check as
 korvan's); a problem of korvan's JSON is drawn with the values that korvan
 wrote. The basin and the depth profiles are computed for the figure, in
-accurate mode for accurate values, else by the fixed stepping. The figures are INPUT's name with the problem's number,
-pave4-001.png, pave4-002.png, ..., in DIR; an existing file is never
-overwritten.
+accurate mode for accurate values, else by the fixed stepping. The
+figures are INPUT's name with the problem's number, pave4-001.png,
+pave4-002.png, ..., in DIR; an existing file is never overwritten.
 
 exit status: 0 every problem was drawn; 1 a problem could not be analysed
 (the others are drawn), INPUT could not be read, or a figure could not be
