@@ -30,6 +30,13 @@ inline double kronrodError(double kronrod, double gauss, double resasc, double r
   return error;
 }
 
+// |K - G| of a panel as the error of K, never below what rounding leaves
+// of resabs (the integral of |f|).
+inline double kronrodDifference(double kronrod, double gauss, double resabs) {
+  constexpr double epsilon = std::numeric_limits<double>::epsilon();
+  return std::max(std::fabs(kronrod - gauss), 50.0 * epsilon * resabs);
+}
+
 template <int N>
 struct KronrodResult {
   std::array<double, N> value{};
