@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace korvan::accurate {
@@ -25,6 +26,20 @@ struct alignas(32) Row {
   double& operator[](int j) { return entry[j]; }
   double operator[](int j) const { return entry[j]; }
 };
+
+// Two neighbouring entries of a row, held in one vector register: the
+// compiler left the window's eight columns scalar.
+using EntryPair = double __attribute__((vector_size(16)));
+constexpr int pairsPerWindow = bandWidth / 2;
+
+EntryPair loadPair(const double* p) {
+  EntryPair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+void storePair(double* p, EntryPair v) {
+  std::memcpy(p, &v, sizeof v);
+}
 
 // The bracket rows sigma, tau, w, u of layer k (0-based) at a face where
 // the depth parameter is x = m lambda and the layer's factors are ea (on A,
@@ -156,20 +171,29 @@ LayeredCoefficients solveLayeredSystem(double m, const LayeredStructure& structu
       if (std::fabs(a[i][c]) > std::fabs(a[pivot][c])) pivot = i;
     }
     if (pivot != c) {
-      for (int j = first; j < first + bandWidth; ++j) std::swap(a[pivot][j], a[c][j]);
+      for (int q = 0; q < pairsPerWindow; ++q) {
+        double* upper = a[c].entry.data() + first + 2 * q;
+        double* lower = a[pivot].entry.data() + first + 2 * q;
+        const EntryPair v = loadPair(upper);
+        storePair(upper, loadPair(lower));
+        storePair(lower, v);
+      }
       std::swap(a[pivot][rightSide], a[c][rightSide]);
     }
     const double diagonal = a[c][c];
     if (diagonal == 0.0) continue;
     inverse[c] = 1.0 / diagonal;
-    double window[bandWidth];
-    for (int j = 0; j < bandWidth; ++j) window[j] = a[c][first + j];
+    EntryPair window[pairsPerWindow];
+    for (int q = 0; q < pairsPerWindow; ++q)
+      window[q] = loadPair(a[c].entry.data() + first + 2 * q);
     const double pivotRight = a[c][rightSide];
     for (int i = c + 1; i <= lastRow; ++i) {
       const double f = a[i][c] * inverse[c];
       if (f == 0.0) continue;
       double* row = a[i].entry.data() + first;
-      for (int j = 0; j < bandWidth; ++j) row[j] -= f * window[j];
+      for (int q = 0; q < pairsPerWindow; ++q) {
+        storePair(row + 2 * q, loadPair(row + 2 * q) - f * window[q]);
+      }
       a[i][rightSide] -= f * pivotRight;
     }
   }
