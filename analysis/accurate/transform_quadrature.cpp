@@ -114,14 +114,20 @@ struct QuadratureRun {
       const double* fk = f + k * stride;
       for (int c = 0; c < stride; ++c) {
         value[c] += wk * fk[c];
-        gauss[c] += wg * fk[c];
         absolute[c] += wk * std::fabs(fk[c]);
       }
+      // Half the nodes are the Kronrod rule's own, with no Gauss weight.
+      if (wg != 0.0) {
+        for (int c = 0; c < stride; ++c) gauss[c] += wg * fk[c];
+      }
     }
-    for (int k = 0; k < kronrodPoints; ++k) {
-      const double wk = nodes[k].kronrodWeight;
-      const double* fk = f + k * stride;
-      for (int c = 0; c < stride; ++c) resasc[c] += wk * std::fabs(fk[c] - 0.5 * value[c]);
+    // The spread about the mean serves only the classical estimate.
+    if (!differenceEstimates) {
+      for (int k = 0; k < kronrodPoints; ++k) {
+        const double wk = nodes[k].kronrodWeight;
+        const double* fk = f + k * stride;
+        for (int c = 0; c < stride; ++c) resasc[c] += wk * std::fabs(fk[c] - 0.5 * value[c]);
+      }
     }
     for (int c = 0; c < stride; ++c) {
       value[c] *= half;
