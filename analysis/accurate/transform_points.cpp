@@ -100,10 +100,16 @@ void evaluateTransformPoint(const TransformProblem& p, double m, double* values)
   }
 
   const LayeredCoefficients coefficients = solveLayeredSystem(m, p.structure);
-  // Only the slots in use are written and read: no table is cleared per m.
-  DepthBrackets brackets[maxPositions];
+  // Only the slots in use are written and read: no table is cleared per m
+  // (a plain array of DepthBrackets would be, for its initialisers).
+  union BracketSlot {
+    BracketSlot() {}
+    DepthBrackets value;
+  };
+  BracketSlot brackets[maxPositions];
   for (int f = 0; f < p.formCount; ++f) {
-    brackets[f] = m < p.formEnd[f] ? depthBrackets(m, p.forms[f], coefficients) : DepthBrackets{};
+    brackets[f].value =
+        m < p.formEnd[f] ? depthBrackets(m, p.forms[f], coefficients) : DepthBrackets{};
   }
   double j1Radius[maxLoadedAreas];
   for (int s = 0; s < p.radiusCount; ++s) j1Radius[s] = besselJ1(m * p.radii[s]);
@@ -127,7 +133,7 @@ void evaluateTransformPoint(const TransformProblem& p, double m, double* values)
       continue;
     }
     const DepthForm& form = p.forms[p.formOf[i]];
-    const DepthBrackets& g = brackets[p.formOf[i]];
+    const DepthBrackets& g = brackets[p.formOf[i]].value;
     const double compliance = (1.0 + form.nu) / (form.E * m);
     const double cw = compliance * g.Gw;
     const double cu = -compliance * g.Gd;
