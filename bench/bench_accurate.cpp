@@ -14,8 +14,10 @@
 #include <stdexcept>
 
 #include "analysis/accurate/accurate_analysis.hpp"
+#include "analysis/accurate/layered_system.hpp"
 #include "analysis/accurate/stepping_check.hpp"
 #include "analysis/driver/analyse_problem.hpp"
+#include "analysis/driver/normalisation.hpp"
 #include "analysis/results/problem_analysis.hpp"
 #include "bench/benchmark_problems.hpp"
 
@@ -120,6 +122,22 @@ KORVAN_PROBLEMS(fixedOnly);
 KORVAN_PROBLEMS(checkedProgram);
 KORVAN_PROBLEMS(uncheckedProgram);
 KORVAN_PROBLEMS(accurateProgram);
+
+// One solve of the layered system, the most frequent step of the adaptive
+// integration, at m swept over (0, 20] of the benchmarks' structure (the
+// slip of interface 1 as given: 1 bonded, 0 full slip).
+void layeredSolve(benchmark::State& state) {
+  Problem problem = bench::checkStructure();
+  problem.slip[0] = static_cast<double>(state.range(0));
+  const auto lambda = normaliseProblem(problem);
+  const accurate::LayeredStructure structure = accurate::layeredStructureOf(problem, lambda);
+  double m = 0.0;
+  for (auto _ : state) {
+    m = m < 20.0 ? m + 0.0137 : 0.0137;
+    benchmark::DoNotOptimize(accurate::solveLayeredSystem(m, structure));
+  }
+}
+BENCHMARK(layeredSolve)->Arg(1)->Arg(0);
 
 // J0 and J1 together over arguments up to `range`.
 template <typename Both>
