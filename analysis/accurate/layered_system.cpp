@@ -143,12 +143,14 @@ template <int c>
   }
 }
 
-// Back substitution, row c.
+// Back substitution, row c. The known unknowns are taken from the last:
+// the one found just before, x[c + 1], comes in only at the end, so that
+// the rows' chains of dependent steps overlap.
 template <int c>
 [[gnu::always_inline]] inline void substituteRow(const Rows& a, const Unknowns& inverse,
                                                  Unknowns& x) {
   double sum = a[c][rightSide];
-  for (int j = c + 1; j <= lastColumnFor(c); ++j) sum -= a[c][j] * x[j];
+  for (int j = lastColumnFor(c); j > c; --j) sum -= a[c][j] * x[j];
   x[c] = sum * inverse[c];
 }
 
