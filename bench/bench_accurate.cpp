@@ -31,11 +31,12 @@ Problem oneLoadSixteenPositions() {
                                          {{{1, 0.0}, {1, 4.0}, {2, 16.0}, {3, 26.0}}});
 }
 
-void accurate(benchmark::State& state, Problem (*make)()) {
+void integrateAt(benchmark::State& state, Problem (*make)(), double tolerance) {
   const Problem problem = make();
   AccurateWorkspace workspace;
   auto results = std::make_unique<AccurateResults>();
-  const AccurateSettings settings;
+  AccurateSettings settings;
+  settings.tolerance = tolerance;
   for (auto _ : state) {
     if (analyseAccurately(problem, settings, workspace, *results)) {
       throw std::runtime_error("not analysed");
@@ -45,6 +46,15 @@ void accurate(benchmark::State& state, Problem (*make)()) {
   state.counters["m_points"] = static_cast<double>(results->summary.transformPoints);
   state.counters["panels"] = results->summary.panels;
   state.counters["est_error"] = results->summary.largestEstimatedError;
+}
+
+void accurate(benchmark::State& state, Problem (*make)()) {
+  integrateAt(state, make, defaultAccurateTolerance);
+}
+
+// The check's own part of the default mode: the integration at 1e-4.
+void checkIntegration(benchmark::State& state, Problem (*make)()) {
+  integrateAt(state, make, 1.0e-4);
 }
 
 // What the default mode costs with its check: the fixed stepping, the
@@ -117,6 +127,7 @@ void accurateProgram(benchmark::State& state, Problem (*make)()) {
       ->Unit(benchmark::kMillisecond)
 
 KORVAN_PROBLEMS(accurate);
+KORVAN_PROBLEMS(checkIntegration);
 KORVAN_PROBLEMS(checkedFixed);
 KORVAN_PROBLEMS(fixedOnly);
 KORVAN_PROBLEMS(checkedProgram);

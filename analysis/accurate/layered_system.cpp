@@ -113,8 +113,12 @@ template <int c>
   constexpr int lastRow = lastRowFor(c);
   constexpr int first = 4 * (c / 4);
   int pivot = c;
+  double largest = std::fabs(a[c][c]);
   for (int i = c + 1; i <= lastRow; ++i) {
-    if (std::fabs(a[i][c]) > std::fabs(a[pivot][c])) pivot = i;
+    const double candidate = std::fabs(a[i][c]);
+    const bool larger = candidate > largest;
+    pivot = larger ? i : pivot;
+    largest = larger ? candidate : largest;
   }
   if (pivot != c) {
     for (int q = 0; q < pairsPerWindow; ++q) {

@@ -1,5 +1,6 @@
 // What the tolerance promises and what the bounds guarantee: a tighter
-// tolerance moves the results by less than the looser one; where the fixed
+// tolerance moves the results by less than the looser one, and at the
+// check's 1e-4 by less than the estimate; where the fixed
 // stepping is accurate both agree to 0.1 %; a problem that cannot reach its
 // tolerance within the bound on the work still ends, with finite values
 // and the miss reported; a tolerance outside [1e-12, 1e-2] is refused.
@@ -54,6 +55,29 @@ TEST_P(Convergence, TighterToleranceMovesResultsByLessThanTheLooserOne) {
     worst = std::max(worst, difference);
   }
   testing::recordMeasured("worst_relative_difference", worst);
+}
+
+// The check's tolerance and the loosest one, where a panel's error is the
+// difference of its two rules and the first cut is coarser: the tolerance
+// is reached with the actual error far inside it, and at the check's 1e-4
+// the estimate bounds the actual error (down to what a reference at 1e-10
+// can tell).
+TEST_P(Convergence, LooseTolerancesKeepTheirPromise) {
+  const Problem problem = dualWheel(GetParam().slip);
+  const AccurateResults reference = testing::analyseAccurate(problem, 1.0e-10);
+  for (const double tolerance : {1.0e-4, 1.0e-2}) {
+    const AccurateResults loose = testing::analyseAccurate(problem, tolerance);
+    EXPECT_TRUE(loose.summary.toleranceReached) << tolerance;
+    EXPECT_LE(loose.summary.largestEstimatedError, tolerance);
+    for (int i = 0; i < problem.positionCount; ++i) {
+      const double difference = testing::relativeDifference(
+          testing::componentsOf(loose.rows[i]), testing::componentsOf(reference.rows[i]));
+      EXPECT_LT(difference, 0.1 * tolerance) << tolerance << ", position " << i + 1;
+      if (tolerance == 1.0e-4) {
+        EXPECT_LE(difference, std::max(loose.estimatedError[i], 1.0e-8)) << "position " << i + 1;
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Slips, Convergence,
