@@ -31,12 +31,10 @@ Problem oneLoadSixteenPositions() {
                                          {{{1, 0.0}, {1, 4.0}, {2, 16.0}, {3, 26.0}}});
 }
 
-void integrateAt(benchmark::State& state, Problem (*make)(), double tolerance) {
+void integrateWith(benchmark::State& state, Problem (*make)(), const AccurateSettings& settings) {
   const Problem problem = make();
   AccurateWorkspace workspace;
   auto results = std::make_unique<AccurateResults>();
-  AccurateSettings settings;
-  settings.tolerance = tolerance;
   for (auto _ : state) {
     if (analyseAccurately(problem, settings, workspace, *results)) {
       throw std::runtime_error("not analysed");
@@ -49,12 +47,12 @@ void integrateAt(benchmark::State& state, Problem (*make)(), double tolerance) {
 }
 
 void accurate(benchmark::State& state, Problem (*make)()) {
-  integrateAt(state, make, defaultAccurateTolerance);
+  integrateWith(state, make, AccurateSettings{});
 }
 
 // The check's own part of the default mode: the integration at 1e-4.
 void checkIntegration(benchmark::State& state, Problem (*make)()) {
-  integrateAt(state, make, 1.0e-4);
+  integrateWith(state, make, steppingCheckSettings);
 }
 
 // What the default mode costs with its check: the fixed stepping, the
@@ -64,8 +62,7 @@ void checkedFixed(benchmark::State& state, Problem (*make)()) {
   AccurateWorkspace workspace;
   auto results = std::make_unique<AccurateResults>();
   auto findings = std::make_unique<CheckFindings>();
-  AccurateSettings settings;
-  settings.tolerance = 1.0e-4;
+  const AccurateSettings& settings = steppingCheckSettings;
   for (auto _ : state) {
     Problem problem = given;
     if (analyseProblem(problem)) throw std::runtime_error("not analysed");

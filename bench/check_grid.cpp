@@ -71,9 +71,7 @@ void run(const char* region, Problem problem, Tally& tally, bool details, Accura
          AccurateResults& accurate) {
   Problem fixed = problem;
   if (analyseProblem(fixed)) return;
-  AccurateSettings settings;
-  settings.tolerance = 1.0e-4;
-  if (analyseAccurately(problem, settings, ws, accurate)) return;
+  if (analyseAccurately(problem, steppingCheckSettings, ws, accurate)) return;
   if (tally.accuracy) measureAccuracy(problem, accurate, ws, *tally.accuracy);
   const CheckFindings findings =
       compareWithAccurate(fixed.results, accurate.rows, problem.positionCount);

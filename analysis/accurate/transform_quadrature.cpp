@@ -55,16 +55,6 @@ FirstCut firstCutAt(double tolerance) {
           between(tightCut.growth, looseCut.growth)};
 }
 
-// At 1e-4 and looser a panel's error is |K - G| itself. The classical
-// scaling of kronrodError, made to stay safe down to the rounding level,
-// multiplies it there by 3 to 30 where the Kronrod result is already
-// orders of magnitude better than the Gauss one: over the check's grid of
-// problems the actual errors at 1e-4 stay below 1e-7 with either, and the
-// scaled estimate only costs bisections.
-bool differenceEstimatesAt(double tolerance) {
-  return loosenessOf(tolerance) >= 1.0;
-}
-
 // A panel is not bisected below this fraction of its initial width.
 constexpr double smallestWidthFraction = 1.0e-7;
 // Priorities are refreshed after this many bisections.
@@ -78,7 +68,7 @@ struct QuadratureRun {
   TransformWorkspace& w;
   TransformIntegrals& result;
   int stride;
-  bool differenceEstimates = differenceEstimatesAt(problem.tolerance);
+  bool differenceEstimates = problem.panelError == PanelErrorEstimate::difference;
   int count = 0;
   double smallestWidth = 0.0;
   ComponentVector errorSum{};

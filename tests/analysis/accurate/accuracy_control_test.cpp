@@ -57,11 +57,11 @@ TEST_P(Convergence, TighterToleranceMovesResultsByLessThanTheLooserOne) {
   testing::recordMeasured("worst_relative_difference", worst);
 }
 
-// The check's tolerance and the loosest one, where a panel's error is the
-// difference of its two rules and the first cut is coarser: the tolerance
-// is reached with the actual error far inside it, and at the check's 1e-4
-// the estimate bounds the actual error (down to what a reference at 1e-10
-// can tell).
+// The check's tolerance and the loosest one, where the first cut is
+// coarser: the tolerance is reached with the actual error far inside it,
+// and the estimate bounds the actual error (a looser tolerance than the
+// check's, integrated as loosely as it allows, left estimates some 400
+// times below the error on the full-slip row).
 TEST_P(Convergence, LooseTolerancesKeepTheirPromise) {
   const Problem problem = dualWheel(GetParam().slip);
   const AccurateResults reference = testing::analyseAccurate(problem, 1.0e-10);
@@ -73,9 +73,8 @@ TEST_P(Convergence, LooseTolerancesKeepTheirPromise) {
       const double difference = testing::relativeDifference(
           testing::componentsOf(loose.rows[i]), testing::componentsOf(reference.rows[i]));
       EXPECT_LT(difference, 0.1 * tolerance) << tolerance << ", position " << i + 1;
-      if (tolerance == 1.0e-4) {
-        EXPECT_LE(difference, std::max(loose.estimatedError[i], 1.0e-8)) << "position " << i + 1;
-      }
+      // The estimate bounds the error at every tolerance, the loosest too.
+      EXPECT_LE(difference, loose.estimatedError[i]) << tolerance << ", position " << i + 1;
     }
   }
 }
