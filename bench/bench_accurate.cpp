@@ -14,8 +14,10 @@
 #include <stdexcept>
 
 #include "analysis/accurate/accurate_analysis.hpp"
+#include "analysis/accurate/layered_system.hpp"
 #include "analysis/accurate/stepping_check.hpp"
 #include "analysis/driver/analyse_problem.hpp"
+#include "analysis/driver/normalisation.hpp"
 #include "analysis/results/problem_analysis.hpp"
 #include "bench/benchmark_problems.hpp"
 
@@ -29,11 +31,10 @@ Problem oneLoadSixteenPositions() {
                                          {{{1, 0.0}, {1, 4.0}, {2, 16.0}, {3, 26.0}}});
 }
 
-void accurate(benchmark::State& state, Problem (*make)()) {
+void integrateWith(benchmark::State& state, Problem (*make)(), const AccurateSettings& settings) {
   const Problem problem = make();
   AccurateWorkspace workspace;
   auto results = std::make_unique<AccurateResults>();
-  const AccurateSettings settings;
   for (auto _ : state) {
     if (analyseAccurately(problem, settings, workspace, *results)) {
       throw std::runtime_error("not analysed");
@@ -45,6 +46,15 @@ void accurate(benchmark::State& state, Problem (*make)()) {
   state.counters["est_error"] = results->summary.largestEstimatedError;
 }
 
+void accurate(benchmark::State& state, Problem (*make)()) {
+  integrateWith(state, make, AccurateSettings{});
+}
+
+// The check's own part of the default mode: the integration at 1e-4.
+void checkIntegration(benchmark::State& state, Problem (*make)()) {
+  integrateWith(state, make, steppingCheckSettings);
+}
+
 // What the default mode costs with its check: the fixed stepping, the
 // accurate integration at 1e-4 and the comparison.
 void checkedFixed(benchmark::State& state, Problem (*make)()) {
@@ -52,8 +62,7 @@ void checkedFixed(benchmark::State& state, Problem (*make)()) {
   AccurateWorkspace workspace;
   auto results = std::make_unique<AccurateResults>();
   auto findings = std::make_unique<CheckFindings>();
-  AccurateSettings settings;
-  settings.tolerance = 1.0e-4;
+  const AccurateSettings& settings = steppingCheckSettings;
   for (auto _ : state) {
     Problem problem = given;
     if (analyseProblem(problem)) throw std::runtime_error("not analysed");
@@ -115,11 +124,28 @@ void accurateProgram(benchmark::State& state, Problem (*make)()) {
       ->Unit(benchmark::kMillisecond)
 
 KORVAN_PROBLEMS(accurate);
+KORVAN_PROBLEMS(checkIntegration);
 KORVAN_PROBLEMS(checkedFixed);
 KORVAN_PROBLEMS(fixedOnly);
 KORVAN_PROBLEMS(checkedProgram);
 KORVAN_PROBLEMS(uncheckedProgram);
 KORVAN_PROBLEMS(accurateProgram);
+
+// One solve of the layered system, the most frequent step of the adaptive
+// integration, at m swept over (0, 20] of the benchmarks' structure (the
+// slip of interface 1 as given: 1 bonded, 0 full slip).
+void layeredSolve(benchmark::State& state) {
+  Problem problem = bench::checkStructure();
+  problem.slip[0] = static_cast<double>(state.range(0));
+  const auto lambda = normaliseProblem(problem);
+  const accurate::LayeredStructure structure = accurate::layeredStructureOf(problem, lambda);
+  double m = 0.0;
+  for (auto _ : state) {
+    m = m < 20.0 ? m + 0.0137 : 0.0137;
+    benchmark::DoNotOptimize(accurate::solveLayeredSystem(m, structure));
+  }
+}
+BENCHMARK(layeredSolve)->Arg(1)->Arg(0);
 
 // J0 and J1 together over arguments up to `range`.
 template <typename Both>

@@ -4,7 +4,13 @@
 // many problems and how many printed values it flags, and which quantities.
 //   build/bench/check_grid            one line per region
 //   build/bench/check_grid --details  and one line per problem
+//   build/bench/check_grid --accuracy the check's integration (at 1e-4) set
+//                                     beside one at 1e-10 on every problem of
+//                                     the grid and on the benchmark problems:
+//                                     the worst actual error of each region
+//                                     and the transform points it took
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -35,18 +41,38 @@ Problem structure(double E1, double E2, double h1, std::array<double, 3> slip) {
   return p;
 }
 
+// The largest difference of the check's integration from a reference one,
+// measured as the integration states its error (largestRelativeDifference).
+struct Accuracy {
+  double worst = 0.0;
+  long long transformPoints = 0;
+  std::unique_ptr<AccurateResults> reference = std::make_unique<AccurateResults>();
+};
+
+void measureAccuracy(const Problem& problem, const AccurateResults& checked, AccurateWorkspace& ws,
+                     Accuracy& accuracy) {
+  AccurateSettings settings;
+  settings.tolerance = 1.0e-10;
+  if (analyseAccurately(problem, settings, ws, *accuracy.reference)) return;
+  for (int i = 0; i < problem.positionCount; ++i) {
+    accuracy.worst = std::max(
+        accuracy.worst, largestRelativeDifference(checked.rows[i], accuracy.reference->rows[i]));
+  }
+  accuracy.transformPoints += checked.summary.transformPoints;
+}
+
 struct Tally {
   int problems = 0, flaggedProblems = 0, values = 0, flaggedValues = 0, notReached = 0;
   std::array<int, reportedQuantityCount> byQuantity{};
+  Accuracy* accuracy = nullptr;  // measured only when given
 };
 
 void run(const char* region, Problem problem, Tally& tally, bool details, AccurateWorkspace& ws,
          AccurateResults& accurate) {
   Problem fixed = problem;
   if (analyseProblem(fixed)) return;
-  AccurateSettings settings;
-  settings.tolerance = 1.0e-4;
-  if (analyseAccurately(problem, settings, ws, accurate)) return;
+  if (analyseAccurately(problem, steppingCheckSettings, ws, accurate)) return;
+  if (tally.accuracy) measureAccuracy(problem, accurate, ws, *tally.accuracy);
   const CheckFindings findings =
       compareWithAccurate(fixed.results, accurate.rows, problem.positionCount);
   ++tally.problems;
@@ -75,6 +101,10 @@ void print(const char* region, const Tally& t) {
               region, t.problems, t.flaggedProblems, 100.0 * t.flaggedProblems / t.problems,
               t.flaggedValues, t.values, 100.0 * t.flaggedValues / t.values);
   if (t.notReached) std::printf("  tolerance missed %d", t.notReached);
+  if (t.accuracy) {
+    std::printf("\n   worst actual error at 1e-4 %.2e, transform points %lld", t.accuracy->worst,
+                t.accuracy->transformPoints);
+  }
   std::printf("\n   most flagged:");
   for (int q = 0; q < reportedQuantityCount; ++q) {
     if (t.byQuantity[q]) {
@@ -92,12 +122,15 @@ void print(const char* region, const Tally& t) {
 int main(int argc, char** argv) {
   using namespace korvan;
   const bool details = argc > 1 && std::strcmp(argv[1], "--details") == 0;
+  const bool accuracy = argc > 1 && std::strcmp(argv[1], "--accuracy") == 0;
+  Accuracy fullSlipAccuracy, thinAccuracy, deepAccuracy, benchmarkAccuracy;
   AccurateWorkspace workspace;
   auto accurate = std::make_unique<AccurateResults>();
 
   // Full slip, radius 1.5 to 6 top-layer thicknesses; the surface, the
   // bottom of layer 1, the top of layer 2 and of the subgrade.
   Tally fullSlip;
+  if (accuracy) fullSlip.accuracy = &fullSlipAccuracy;
   for (const double E1 : {200000.0, 1000000.0}) {
     for (const double E2 : {10000.0, 50000.0}) {
       for (const double h1 : {2.0, 4.0, 6.0}) {
@@ -120,6 +153,7 @@ int main(int argc, char** argv) {
 
   // Bonded and partial slip, radius 6 and 12 top-layer thicknesses.
   Tally thin;
+  if (accuracy) thin.accuracy = &thinAccuracy;
   for (const double slip : {1.0, 5.0}) {
     for (const double E1 : {200000.0, 1000000.0}) {
       for (const double E2 : {10000.0, 50000.0}) {
@@ -144,6 +178,7 @@ int main(int argc, char** argv) {
 
   // Deep positions: layer 5, one to six structure depths down.
   Tally deep;
+  if (accuracy) deep.accuracy = &deepAccuracy;
   for (const double E1 : {200000.0, 1000000.0}) {
     for (const double E2 : {10000.0, 50000.0}) {
       for (const double h1 : {1.0, 3.0, 8.0}) {
@@ -159,5 +194,23 @@ int main(int argc, char** argv) {
     }
   }
   print("deep positions", deep);
+
+  if (accuracy) {
+    // The benchmark problems, the 16 positions placed as bench_accurate places them.
+    Tally benchmarks;
+    benchmarks.accuracy = &benchmarkAccuracy;
+    const Problem problems[] = {
+        bench::twoLayerCheck(),
+        bench::oneWheelSixteenPositions({0.0, 5.35, 12.0, 24.0},
+                                        {{{1, 0.0}, {1, 4.0}, {2, 16.0}, {3, 26.0}}}),
+        bench::fourWheelGear(), bench::twentyByFifty()};
+    for (const Problem& p : problems) {
+      const long long before = benchmarkAccuracy.transformPoints;
+      run("benchmark", p, benchmarks, false, workspace, *accurate);
+      std::printf("benchmark problem of %d positions: %lld transform points at 1e-4\n",
+                  p.positionCount, benchmarkAccuracy.transformPoints - before);
+    }
+    print("benchmark problems", benchmarks);
+  }
   return 0;
 }

@@ -194,9 +194,11 @@ std::optional<std::string_view> analyseAccurately(const Problem& problem,
   // problems in both modes.
   if (const auto tooFar = findLoadTooFar(s.normalised)) return tooFar;
 
-  prepareTransformProblem(s.normalised, lambda, tolerance, s.transform);
-  addHalfSpaceParts(s.normalised, tolerance, s);
-  const PositionAllowance allowance(s.normalised, s, tolerance);
+  const double integrated = std::min(tolerance, loosestIntegratedTolerance);
+  prepareTransformProblem(s.normalised, lambda, integrated, s.transform);
+  s.transform.panelError = settings.panelError;
+  addHalfSpaceParts(s.normalised, integrated, s);
+  const PositionAllowance allowance(s.normalised, s, integrated);
   integrateTransform(s.transform, allowance, settings.maxPanels, workspace.transform(),
                      s.integrals);
 

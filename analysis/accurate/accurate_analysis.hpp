@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "analysis/accurate/panel_error_estimate.hpp"
 #include "analysis/problem.hpp"
 #include "analysis/response_table.hpp"
 
@@ -22,6 +23,12 @@ struct AnalysisScratch;
 inline constexpr double defaultAccurateTolerance = 1.0e-6;
 inline constexpr double smallestAccurateTolerance = 1.0e-12;
 inline constexpr double largestAccurateTolerance = 1.0e-2;
+// A looser tolerance is integrated to this one (the check's): panels cut
+// for it and bisected less could end with a Gauss and a Kronrod result
+// that agree by chance, so that the estimate falls below the actual error
+// (by some 400 times at 1e-2 on a full-slip problem). Its cost is small,
+// and what meets it meets every looser tolerance.
+inline constexpr double loosestIntegratedTolerance = 1.0e-4;
 
 struct AccurateSettings {
   // Relative to each position's largest stress, strain and displacement.
@@ -29,7 +36,13 @@ struct AccurateSettings {
   // The bound on the work: at most this many panels of 21 transform points
   // (and no more than the workspace holds).
   int maxPanels = 2048;
+  PanelErrorEstimate panelError = PanelErrorEstimate::bounding;
 };
+
+// The default mode's check of the fixed stepping: at 1e-4, its panels
+// estimated by the difference of the two rules.
+inline constexpr AccurateSettings steppingCheckSettings{
+    .tolerance = 1.0e-4, .panelError = PanelErrorEstimate::difference};
 
 struct AccurateSummary {
   std::int64_t transformPoints = 0;  // values of m at which the layered system was solved

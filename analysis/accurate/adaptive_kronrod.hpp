@@ -30,6 +30,13 @@ inline double kronrodError(double kronrod, double gauss, double resasc, double r
   return error;
 }
 
+// |K - G| of a panel as the error of K, never below what rounding leaves
+// of resabs (the integral of |f|).
+inline double kronrodDifference(double kronrod, double gauss, double resabs) {
+  constexpr double epsilon = std::numeric_limits<double>::epsilon();
+  return std::max(std::fabs(kronrod - gauss), 50.0 * epsilon * resabs);
+}
+
 template <int N>
 struct KronrodResult {
   std::array<double, N> value{};
@@ -77,17 +84,23 @@ KronrodResult<N> integrateAdaptively(F&& f, double a, double b, double relativeT
     double a = 0.0, b = 0.0;
     KronrodResult<N> result;
   };
-  std::array<Panel, MaxPanels> panels{};
+  // Only the panels in use are read: the table is not cleared first.
+  union PanelSlot {
+    PanelSlot() {}
+    Panel panel;
+  };
+  std::array<PanelSlot, MaxPanels> slots;
+  const auto panels = [&slots](int p) -> Panel& { return slots[p].panel; };
   int count = 1;
-  panels[0] = {a, b, kronrodPanel<N>(f, a, b)};
+  slots[0].panel = {a, b, kronrodPanel<N>(f, a, b)};
   KronrodResult<N> total;
   for (;;) {
     total = KronrodResult<N>{};
     for (int p = 0; p < count; ++p) {
       for (int c = 0; c < N; ++c) {
-        total.value[c] += panels[p].result.value[c];
-        total.error[c] += panels[p].result.error[c];
-        total.absolute[c] += panels[p].result.absolute[c];
+        total.value[c] += panels(p).result.value[c];
+        total.error[c] += panels(p).result.error[c];
+        total.absolute[c] += panels(p).result.absolute[c];
       }
     }
     std::array<double, N> allowed{};
@@ -107,21 +120,21 @@ KronrodResult<N> integrateAdaptively(F&& f, double a, double b, double relativeT
     for (int p = 0; p < count; ++p) {
       double ratio = 0.0;
       for (int c = 0; c < N; ++c) {
-        if (allowed[c] > 0.0) ratio = std::max(ratio, panels[p].result.error[c] / allowed[c]);
+        if (allowed[c] > 0.0) ratio = std::max(ratio, panels(p).result.error[c] / allowed[c]);
       }
       if (ratio > worstRatio) {
         worstRatio = ratio;
         worst = p;
       }
     }
-    const Panel parent = panels[worst];
+    const Panel parent = panels(worst);
     const double middle = 0.5 * (parent.a + parent.b);
     if (!(middle > parent.a && middle < parent.b)) {
       total.reached = false;
       return total;
     }
-    panels[worst] = {parent.a, middle, kronrodPanel<N>(f, parent.a, middle)};
-    panels[count++] = {middle, parent.b, kronrodPanel<N>(f, middle, parent.b)};
+    slots[worst].panel = {parent.a, middle, kronrodPanel<N>(f, parent.a, middle)};
+    slots[count++].panel = {middle, parent.b, kronrodPanel<N>(f, middle, parent.b)};
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace korvan::accurate {
@@ -25,6 +26,20 @@ struct alignas(32) Row {
   double& operator[](int j) { return entry[j]; }
   double operator[](int j) const { return entry[j]; }
 };
+
+// Two neighbouring entries of a row, held in one vector register: the
+// compiler left the window's eight columns scalar.
+using EntryPair = double __attribute__((vector_size(16)));
+constexpr int pairsPerWindow = bandWidth / 2;
+
+EntryPair loadPair(const double* p) {
+  EntryPair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+void storePair(double* p, EntryPair v) {
+  std::memcpy(p, &v, sizeof v);
+}
 
 // The bracket rows sigma, tau, w, u of layer k (0-based) at a face where
 // the depth parameter is x = m lambda and the layer's factors are ea (on A,
@@ -84,6 +99,65 @@ constexpr int lastColumnFor(int column) {
   return std::min(unknownCount - 1, 4 * (column / 4) + 7);
 }
 
+using Rows = std::array<Row, unknownCount>;
+using Unknowns = std::array<double, unknownCount>;
+
+// Elimination with partial pivoting inside the band, column c. The rows
+// below the pivot are updated over the whole window of their band, eight
+// columns from the first of the pivot's layer: the columns left of the
+// pivot are never read again, and a window of fixed width runs in vector
+// registers. The reciprocals of the pivots serve the back substitution
+// too, whose chain of dependent steps then has no division in it.
+template <int c>
+[[gnu::always_inline]] inline void eliminateColumn(Rows& a, Unknowns& inverse) {
+  constexpr int lastRow = lastRowFor(c);
+  constexpr int first = 4 * (c / 4);
+  int pivot = c;
+  double largest = std::fabs(a[c][c]);
+  for (int i = c + 1; i <= lastRow; ++i) {
+    const double candidate = std::fabs(a[i][c]);
+    const bool larger = candidate > largest;
+    pivot = larger ? i : pivot;
+    largest = larger ? candidate : largest;
+  }
+  if (pivot != c) {
+    for (int q = 0; q < pairsPerWindow; ++q) {
+      double* upper = a[c].entry.data() + first + 2 * q;
+      double* lower = a[pivot].entry.data() + first + 2 * q;
+      const EntryPair v = loadPair(upper);
+      storePair(upper, loadPair(lower));
+      storePair(lower, v);
+    }
+    std::swap(a[pivot][rightSide], a[c][rightSide]);
+  }
+  const double diagonal = a[c][c];
+  if (diagonal == 0.0) return;
+  inverse[c] = 1.0 / diagonal;
+  EntryPair window[pairsPerWindow];
+  for (int q = 0; q < pairsPerWindow; ++q) window[q] = loadPair(a[c].entry.data() + first + 2 * q);
+  const double pivotRight = a[c][rightSide];
+  for (int i = c + 1; i <= lastRow; ++i) {
+    const double f = a[i][c] * inverse[c];
+    if (f == 0.0) continue;
+    double* row = a[i].entry.data() + first;
+    for (int q = 0; q < pairsPerWindow; ++q) {
+      storePair(row + 2 * q, loadPair(row + 2 * q) - f * window[q]);
+    }
+    a[i][rightSide] -= f * pivotRight;
+  }
+}
+
+// Back substitution, row c. The known unknowns are taken from the last:
+// the one found just before, x[c + 1], comes in only at the end, so that
+// the rows' chains of dependent steps overlap.
+template <int c>
+[[gnu::always_inline]] inline void substituteRow(const Rows& a, const Unknowns& inverse,
+                                                 Unknowns& x) {
+  double sum = a[c][rightSide];
+  for (int j = lastColumnFor(c); j > c; --j) sum -= a[c][j] * x[j];
+  x[c] = sum * inverse[c];
+}
+
 }  // namespace
 
 LayeredStructure layeredStructureOf(const Problem& problem, const std::array<double, 4>& lambda) {
@@ -111,7 +185,7 @@ LayeredCoefficients solveLayeredSystem(double m, const LayeredStructure& structu
   for (int k = 0; k < 4; ++k)
     decay[k] = std::exp(-m * (lambda[k] - (k == 0 ? 0.0 : lambda[k - 1])));
 
-  std::array<Row, unknownCount> a{};
+  Rows a{};
   int r = 0;
   // Surface: unit pressure, no shear.
   const FaceBrackets surface{decay[0], 1.0, 0.0, nu[0]};
@@ -141,44 +215,16 @@ LayeredCoefficients solveLayeredSystem(double m, const LayeredStructure& structu
   }
 
   // Elimination with partial pivoting inside the band, then back
-  // substitution. The rows below the pivot are updated over the whole
-  // window of their band, eight columns from the first of the pivot's
-  // layer: the columns left of the pivot are never read again, and a
-  // window of fixed width runs in vector registers.
-  // The reciprocals of the pivots serve the back substitution too, whose
-  // chain of dependent steps then has no division in it.
-  std::array<double, unknownCount> inverse{};
-  for (int c = 0; c < unknownCount; ++c) {
-    const int lastRow = lastRowFor(c);
-    const int first = 4 * (c / 4);
-    int pivot = c;
-    for (int i = c + 1; i <= lastRow; ++i) {
-      if (std::fabs(a[i][c]) > std::fabs(a[pivot][c])) pivot = i;
-    }
-    if (pivot != c) {
-      for (int j = first; j < first + bandWidth; ++j) std::swap(a[pivot][j], a[c][j]);
-      std::swap(a[pivot][rightSide], a[c][rightSide]);
-    }
-    const double diagonal = a[c][c];
-    if (diagonal == 0.0) continue;
-    inverse[c] = 1.0 / diagonal;
-    double window[bandWidth];
-    for (int j = 0; j < bandWidth; ++j) window[j] = a[c][first + j];
-    const double pivotRight = a[c][rightSide];
-    for (int i = c + 1; i <= lastRow; ++i) {
-      const double f = a[i][c] * inverse[c];
-      if (f == 0.0) continue;
-      double* row = a[i].entry.data() + first;
-      for (int j = 0; j < bandWidth; ++j) row[j] -= f * window[j];
-      a[i][rightSide] -= f * pivotRight;
-    }
+  // substitution.
+  Unknowns inverse{};
+  Unknowns x{};
+  // Column by column with the column known to the compiler, which then
+  // knows every bound of the band.
+  [&]<int... c>(std::integer_sequence<int, c...>) {
+    (eliminateColumn<c>(a, inverse), ...);
+    (substituteRow<unknownCount - 1 - c>(a, inverse, x), ...);
   }
-  std::array<double, unknownCount> x{};
-  for (int c = unknownCount - 1; c >= 0; --c) {
-    double sum = a[c][rightSide];
-    for (int j = c + 1; j <= lastColumnFor(c); ++j) sum -= a[c][j] * x[j];
-    x[c] = sum * inverse[c];
-  }
+  (std::make_integer_sequence<int, unknownCount>{});
 
   LayeredCoefficients result;
   for (int k = 0; k < 4; ++k) {

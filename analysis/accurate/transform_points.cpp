@@ -55,11 +55,18 @@ bool sameForm(const DepthForm& a, const DepthForm& b) {
 
 void prepareTransformProblem(const Problem& normalised, const std::array<double, 4>& lambda,
                              double tolerance, TransformProblem& p) {
-  p = TransformProblem{};
+  // Every slot in use is written below, and only those are read: the
+  // tables (some 60 kB) are not cleared first.
   p.structure = layeredStructureOf(normalised, lambda);
   p.tolerance = tolerance;
   p.positionCount = positionsOf(normalised);
   p.loadCount = loadedAreasOf(normalised);
+  p.formCount = 0;
+  p.radiusCount = 0;
+  p.distanceCount = 0;
+  p.end = 0.0;
+  p.largestDistance = 0.0;
+  p.largestRadius = 0.0;
   p.deepest = lambda[3];
   p.smallestDecayDepth = 0.0;
 
@@ -73,7 +80,10 @@ void prepareTransformProblem(const Problem& normalised, const std::array<double,
         depthFormOf(normalised.positionLayer[i], normalised.positionZ[i], p.structure);
     int f = 0;
     while (f < p.formCount && !sameForm(p.forms[f], form)) ++f;
-    if (f == p.formCount) p.forms[p.formCount++] = form;
+    if (f == p.formCount) {
+      p.forms[p.formCount++] = form;
+      p.formEnd[f] = 0.0;
+    }
     p.formOf[i] = f;
     p.endOf[i] = endOfDecay(form.decayDepth, tolerance);
     p.formEnd[f] = std::max(p.formEnd[f], p.endOf[i]);
@@ -86,7 +96,9 @@ void prepareTransformProblem(const Problem& normalised, const std::array<double,
       PairPlacement& pair = p.pairs[i][j];
       pair.distance = g.distance;
       pair.direction = angleFactorsOf(g.angle);
+      const int slotsBefore = p.distanceCount;
       pair.distanceSlot = slotOf(p.distances, p.distanceCount, g.distance);
+      if (p.distanceCount > slotsBefore) p.distanceEnd[pair.distanceSlot] = 0.0;
       p.distanceEnd[pair.distanceSlot] = std::max(p.distanceEnd[pair.distanceSlot], p.endOf[i]);
       p.largestDistance = std::max(p.largestDistance, g.distance);
     }
@@ -100,10 +112,16 @@ void evaluateTransformPoint(const TransformProblem& p, double m, double* values)
   }
 
   const LayeredCoefficients coefficients = solveLayeredSystem(m, p.structure);
-  // Only the slots in use are written and read: no table is cleared per m.
-  DepthBrackets brackets[maxPositions];
+  // Only the slots in use are written and read: no table is cleared per m
+  // (a plain array of DepthBrackets would be, for its initialisers).
+  union BracketSlot {
+    BracketSlot() {}
+    DepthBrackets value;
+  };
+  BracketSlot brackets[maxPositions];
   for (int f = 0; f < p.formCount; ++f) {
-    brackets[f] = m < p.formEnd[f] ? depthBrackets(m, p.forms[f], coefficients) : DepthBrackets{};
+    brackets[f].value =
+        m < p.formEnd[f] ? depthBrackets(m, p.forms[f], coefficients) : DepthBrackets{};
   }
   double j1Radius[maxLoadedAreas];
   for (int s = 0; s < p.radiusCount; ++s) j1Radius[s] = besselJ1(m * p.radii[s]);
@@ -127,7 +145,7 @@ void evaluateTransformPoint(const TransformProblem& p, double m, double* values)
       continue;
     }
     const DepthForm& form = p.forms[p.formOf[i]];
-    const DepthBrackets& g = brackets[p.formOf[i]];
+    const DepthBrackets& g = brackets[p.formOf[i]].value;
     const double compliance = (1.0 + form.nu) / (form.E * m);
     const double cw = compliance * g.Gw;
     const double cu = -compliance * g.Gd;

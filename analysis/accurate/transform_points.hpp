@@ -11,6 +11,7 @@
 
 #include "analysis/accurate/depth_brackets.hpp"
 #include "analysis/accurate/layered_system.hpp"
+#include "analysis/accurate/panel_error_estimate.hpp"
 #include "analysis/limits.hpp"
 #include "analysis/problem.hpp"
 #include "analysis/response_table.hpp"
@@ -31,6 +32,7 @@ struct PairPlacement {
 struct TransformProblem {
   LayeredStructure structure;
   double tolerance = 0.0;  // the relative tolerance the problem is integrated to
+  PanelErrorEstimate panelError = PanelErrorEstimate::bounding;
   int positionCount = 0;
   int loadCount = 0;
 

@@ -26,21 +26,35 @@ namespace {
 
 // The first cut's panels: never wider than a number of periods of the
 // fastest oscillation (the 21-point rule still integrates 3 of them to far
-// below 1e-6; at looser tolerances 6 will do, and panels that need more
-// are bisected), nor than 8 decay lengths of the shallowest position; from
-// m = 0, where the width is 2 over the deepest depth, each panel as wide
-// as the m it starts at (the integrands are smooth there, exponentials in
-// m times the depth).
-constexpr double periodsAtTightTolerance = 3.0;  // at 1e-6 and below
-constexpr double periodsAtLooseTolerance = 6.0;  // at 1e-4 and above
-constexpr double decayLengthsPerPanel = 8.0;
+// below 1e-6; at looser tolerances 8 will do, and panels that need more
+// are bisected), nor than a number of decay lengths of the shallowest
+// position (8 at 1e-6, 16 at 1e-4); from m = 0, where the width is 2 over
+// the deepest depth, each panel as wide as the m it starts at, or twice
+// that at 1e-4 (the integrands are smooth there, exponentials in m times
+// the depth). Between 1e-6 and 1e-4 the figures follow log10 of the
+// tolerance.
+struct FirstCut {
+  double periodsPerPanel = 3.0;
+  double decayLengthsPerPanel = 8.0;
+  double growth = 1.0;
+};
+constexpr FirstCut tightCut{3.0, 8.0, 1.0};   // at 1e-6 and below
+constexpr FirstCut looseCut{8.0, 16.0, 2.0};  // at 1e-4 and above
 constexpr double nearWidthTimesDepth = 2.0;
-constexpr double growth = 1.0;
 
-double periodsPerPanelAt(double tolerance) {
-  const double looseness = std::clamp((std::log10(tolerance) + 6.0) / 2.0, 0.0, 1.0);
-  return periodsAtTightTolerance + looseness * (periodsAtLooseTolerance - periodsAtTightTolerance);
+// 0 at 1e-6 and below, 1 at 1e-4 and above.
+double loosenessOf(double tolerance) {
+  return std::clamp((std::log10(tolerance) + 6.0) / 2.0, 0.0, 1.0);
 }
+
+FirstCut firstCutAt(double tolerance) {
+  const double t = loosenessOf(tolerance);
+  const auto between = [t](double tight, double loose) { return tight + t * (loose - tight); };
+  return {between(tightCut.periodsPerPanel, looseCut.periodsPerPanel),
+          between(tightCut.decayLengthsPerPanel, looseCut.decayLengthsPerPanel),
+          between(tightCut.growth, looseCut.growth)};
+}
+
 // A panel is not bisected below this fraction of its initial width.
 constexpr double smallestWidthFraction = 1.0e-7;
 // Priorities are refreshed after this many bisections.
@@ -54,6 +68,7 @@ struct QuadratureRun {
   TransformWorkspace& w;
   TransformIntegrals& result;
   int stride;
+  bool differenceEstimates = problem.panelError == PanelErrorEstimate::difference;
   int count = 0;
   double smallestWidth = 0.0;
   ComponentVector errorSum{};
@@ -89,19 +104,27 @@ struct QuadratureRun {
       const double* fk = f + k * stride;
       for (int c = 0; c < stride; ++c) {
         value[c] += wk * fk[c];
-        gauss[c] += wg * fk[c];
         absolute[c] += wk * std::fabs(fk[c]);
       }
+      // Half the nodes are the Kronrod rule's own, with no Gauss weight.
+      if (wg != 0.0) {
+        for (int c = 0; c < stride; ++c) gauss[c] += wg * fk[c];
+      }
     }
-    for (int k = 0; k < kronrodPoints; ++k) {
-      const double wk = nodes[k].kronrodWeight;
-      const double* fk = f + k * stride;
-      for (int c = 0; c < stride; ++c) resasc[c] += wk * std::fabs(fk[c] - 0.5 * value[c]);
+    // The spread about the mean serves only the classical estimate.
+    if (!differenceEstimates) {
+      for (int k = 0; k < kronrodPoints; ++k) {
+        const double wk = nodes[k].kronrodWeight;
+        const double* fk = f + k * stride;
+        for (int c = 0; c < stride; ++c) resasc[c] += wk * std::fabs(fk[c] - 0.5 * value[c]);
+      }
     }
     for (int c = 0; c < stride; ++c) {
       value[c] *= half;
       error[c] = static_cast<float>(
-          kronrodError(value[c], gauss[c] * half, resasc[c] * half, absolute[c] * half));
+          differenceEstimates
+              ? kronrodDifference(value[c], gauss[c] * half, absolute[c] * half)
+              : kronrodError(value[c], gauss[c] * half, resasc[c] * half, absolute[c] * half));
     }
     w.left_[panel] = a;
     w.right_[panel] = b;
@@ -191,10 +214,11 @@ struct QuadratureRun {
   int firstPanels(int maxPanels) {
     const double end = problem.end;
     const double oscillation = problem.largestDistance + problem.largestRadius;
-    double widest = decayLengthsPerPanel / problem.smallestDecayDepth;
+    const FirstCut cut = firstCutAt(problem.tolerance);
+    const double growth = cut.growth;
+    double widest = cut.decayLengthsPerPanel / problem.smallestDecayDepth;
     if (oscillation > 0.0) {
-      widest = std::min(
-          widest, periodsPerPanelAt(problem.tolerance) * 2.0 * std::numbers::pi / oscillation);
+      widest = std::min(widest, cut.periodsPerPanel * 2.0 * std::numbers::pi / oscillation);
     }
     const double near = std::min(widest, nearWidthTimesDepth / problem.deepest);
     // Too many panels for the bound: wider panels, whose error then shows.

@@ -68,7 +68,8 @@ std::optional<std::string_view> ProblemAnalyser::analyseAccurately(Problem& prob
 // off becomes a warning.
 void ProblemAnalyser::checkFixedStepping(const Problem& problem, IntegrationOutcome& outcome,
                                          AnalysisWarnings& warnings) {
-  const AccurateSettings settings{.tolerance = checkTolerance};
+  static_assert(steppingCheckSettings.tolerance == checkTolerance);
+  const AccurateSettings settings = steppingCheckSettings;
   if (const auto refused = korvan::analyseAccurately(problem, settings, *workspace_, *adaptive_)) {
     appendCheckNotMadeWarning(*refused, warnings);
     return;

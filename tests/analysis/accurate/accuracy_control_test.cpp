@@ -1,5 +1,6 @@
 // What the tolerance promises and what the bounds guarantee: a tighter
-// tolerance moves the results by less than the looser one; where the fixed
+// tolerance moves the results by less than the looser one, and at the
+// check's 1e-4 by less than the estimate; where the fixed
 // stepping is accurate both agree to 0.1 %; a problem that cannot reach its
 // tolerance within the bound on the work still ends, with finite values
 // and the miss reported; a tolerance outside [1e-12, 1e-2] is refused.
@@ -54,6 +55,28 @@ TEST_P(Convergence, TighterToleranceMovesResultsByLessThanTheLooserOne) {
     worst = std::max(worst, difference);
   }
   testing::recordMeasured("worst_relative_difference", worst);
+}
+
+// The check's tolerance and the loosest one, where the first cut is
+// coarser: the tolerance is reached with the actual error far inside it,
+// and the estimate bounds the actual error (a looser tolerance than the
+// check's, integrated as loosely as it allows, left estimates some 400
+// times below the error on the full-slip row).
+TEST_P(Convergence, LooseTolerancesKeepTheirPromise) {
+  const Problem problem = dualWheel(GetParam().slip);
+  const AccurateResults reference = testing::analyseAccurate(problem, 1.0e-10);
+  for (const double tolerance : {1.0e-4, 1.0e-2}) {
+    const AccurateResults loose = testing::analyseAccurate(problem, tolerance);
+    EXPECT_TRUE(loose.summary.toleranceReached) << tolerance;
+    EXPECT_LE(loose.summary.largestEstimatedError, tolerance);
+    for (int i = 0; i < problem.positionCount; ++i) {
+      const double difference = testing::relativeDifference(
+          testing::componentsOf(loose.rows[i]), testing::componentsOf(reference.rows[i]));
+      EXPECT_LT(difference, 0.1 * tolerance) << tolerance << ", position " << i + 1;
+      // The estimate bounds the error at every tolerance, the loosest too.
+      EXPECT_LE(difference, loose.estimatedError[i]) << tolerance << ", position " << i + 1;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Slips, Convergence,
