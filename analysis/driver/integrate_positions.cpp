@@ -49,6 +49,64 @@ void formTable(const IntegrationSetup& setup, const SolvedPoint& point, PassScra
                        setup.path, scratch, table);
 }
 
+// The next values of m found ahead, at most limit of them: the layered
+// system solved at each and how each is weighted, with no positions. A
+// pass whose solve fails is not weighted; onWeighted(weighted) follows each
+// pass that is.
+struct LookAhead {
+  int count = 0;
+  int weighted = 0;
+  SteppingControl::Next next = SteppingControl::Next::goOn;
+  bool guardStopped = false;
+  bool ended() const { return guardStopped || next != SteppingControl::Next::goOn; }
+};
+
+template <typename OnWeighted>
+LookAhead lookAhead(const IntegrationSetup& setup, SteppingControl& control, int limit,
+                    SolvedPoint* points, PassWeighting* weightings, IntegrationSummary& summary,
+                    OnWeighted&& onWeighted) {
+  const ResponseTable noRows{};
+  ResponseTable noIntegrals{};
+  LookAhead found;
+  while (found.count < limit && found.next == SteppingControl::Next::goOn) {
+    double m = 0.0;
+    double tolerance = 0.0;
+    if (!control.beginPass(m, tolerance)) {
+      found.guardStopped = true;
+      break;
+    }
+    ++summary.transformPoints;
+    const int k = found.count;
+    points[k] = solveAt(setup, m, tolerance);
+    found.next = control.endPass(outcomeOf(points[k]), 0, noRows, noIntegrals, &weightings[k]);
+    ++found.count;
+    if (found.next != SteppingControl::Next::failed) {
+      found.weighted = found.count;
+      onWeighted(found.weighted);
+    }
+  }
+  return found;
+}
+
+// One weighted pass's rows first to end of its table into the integrals.
+void weighRows(const IntegrationSetup& setup, const PassWeighting& w, int first, int end,
+               const ResponseTable& table, ResponseTable& integralTable) {
+  addWeightedRows(setup.start.scheme, w.weight, w.step, first, end, table, integralTable,
+                  setup.path);
+  if (w.doubled) {
+    addDoublingRows(setup.start.scheme, w.doublingFactor, first, end, table, integralTable,
+                    setup.path);
+  }
+}
+
+// Where the stepping ended, and whether it converged.
+bool endOfIntegration(const IntegrationState& state, SteppingControl::Next next,
+                      IntegrationSummary& summary) {
+  summary.lastTransformParameter = state.transformParameter;
+  summary.lastStep = state.step;
+  return next == SteppingControl::Next::converged;
+}
+
 // On one thread the values of m are found a few at a time ahead as well:
 // when the plan has few Bessel arguments, those of several values of m fill
 // the lanes together.
@@ -60,55 +118,27 @@ bool integrateOnThisThread(const IntegrationSetup& setup, int positionCount,
                         : batchAtMost;
   IntegrationState state = setup.start;
   SteppingControl control(state);
-  const ResponseTable noRows{};
-  ResponseTable noIntegrals{};
   PassScratch scratch;
   ResponseTable table;
   std::array<SolvedPoint, batchAtMost> points;
   std::array<PassWeighting, batchAtMost> weightings;
   std::array<double, batchAtMost> ms{};
   for (;;) {
-    int count = 0;
-    int weighted = 0;
-    SteppingControl::Next next = SteppingControl::Next::goOn;
-    bool guardStopped = false;
-    while (count < batch && next == SteppingControl::Next::goOn) {
-      double m = 0.0;
-      double tolerance = 0.0;
-      if (!control.beginPass(m, tolerance)) {
-        guardStopped = true;
-        break;
-      }
-      ++summary.transformPoints;
-      points[count] = solveAt(setup, m, tolerance);
-      ms[count] = m;
-      next = control.endPass(outcomeOf(points[count]), 0, noRows, noIntegrals, &weightings[count]);
-      ++count;
-      if (next != SteppingControl::Next::failed) weighted = count;
-    }
-    formPlannedBessel(*setup.plan, ms.data(), weighted, setup.path, scratch);
-    for (int k = 0; k < weighted; ++k) {
+    const LookAhead found =
+        lookAhead(setup, control, batch, points.data(), weightings.data(), summary, [](int) {});
+    for (int k = 0; k < found.weighted; ++k) ms[k] = points[k].m;
+    formPlannedBessel(*setup.plan, ms.data(), found.weighted, setup.path, scratch);
+    for (int k = 0; k < found.weighted; ++k) {
       clearIntegrandTable(positionCount, table);
       addPlannedPairs(*setup.plan, k, points[k].m, points[k].solution.coefficients,
                       points[k].bottomLayer, scratch, table);
-      const PassWeighting& w = weightings[k];
-      addWeightedRows(setup.start.scheme, w.weight, w.step, 0, positionCount, table, integralTable,
-                      setup.path);
-      if (w.doubled) {
-        addDoublingRows(setup.start.scheme, w.doublingFactor, 0, positionCount, table,
-                        integralTable, setup.path);
-      }
+      weighRows(setup, weightings[k], 0, positionCount, table, integralTable);
     }
-    if (guardStopped || next != SteppingControl::Next::goOn) {
-      summary.lastTransformParameter = state.transformParameter;
-      summary.lastStep = state.step;
-      return next == SteppingControl::Next::converged;
-    }
+    if (found.ended()) return endOfIntegration(state, found.next, summary);
   }
 }
 
 struct Round {
-  int count = 0;
   std::array<SolvedPoint, pointsPerRound> points;
   std::array<PassWeighting, pointsPerRound> weightings;
   std::array<ResponseTable, pointsPerRound> tables;
@@ -121,41 +151,20 @@ bool integrateOnWorkers(const IntegrationSetup& setup, WorkerSet& workers, int p
                         ResponseTable& integralTable, IntegrationSummary& summary) {
   IntegrationState state = setup.start;
   SteppingControl control(state);
-  const ResponseTable noRows{};
-  ResponseTable noIntegrals{};
   Round round;
   for (;;) {
-    int weighted = 0;
-    SteppingControl::Next next = SteppingControl::Next::goOn;
-    bool guardStopped = false;
+    LookAhead found;
     std::atomic<int> solved = 0;
     std::atomic<bool> lookAheadDone = false;
     std::atomic<int> nextToForm = 0;
 
-    // Worker 0 finds the next values of m and how each is weighted, with no
-    // positions (a pass whose solve fails is not weighted); every worker
-    // forms the integrand tables of the values found so far.
+    // Worker 0 finds the next values of m; every worker forms the integrand
+    // tables of the values found so far.
     auto lookAheadAndForm = [&](int worker) {
       if (worker == 0) {
-        round.count = 0;
-        while (round.count < pointsPerRound && next == SteppingControl::Next::goOn) {
-          double m = 0.0;
-          double tolerance = 0.0;
-          if (!control.beginPass(m, tolerance)) {
-            guardStopped = true;
-            break;
-          }
-          ++summary.transformPoints;
-          const int k = round.count;
-          round.points[k] = solveAt(setup, m, tolerance);
-          next = control.endPass(outcomeOf(round.points[k]), 0, noRows, noIntegrals,
-                                 &round.weightings[k]);
-          ++round.count;
-          if (next != SteppingControl::Next::failed) {
-            weighted = round.count;
-            solved.store(weighted, std::memory_order_release);
-          }
-        }
+        found = lookAhead(
+            setup, control, pointsPerRound, round.points.data(), round.weightings.data(), summary,
+            [&solved](int weighted) { solved.store(weighted, std::memory_order_release); });
         lookAheadDone.store(true, std::memory_order_release);
       }
       PassScratch scratch;
@@ -181,24 +190,14 @@ bool integrateOnWorkers(const IntegrationSetup& setup, WorkerSet& workers, int p
         const int first = nextRows.fetch_add(rowsPerClaim);
         if (first >= positionCount) return;
         const int end = first + rowsPerClaim < positionCount ? first + rowsPerClaim : positionCount;
-        for (int k = 0; k < weighted; ++k) {
-          const PassWeighting& w = round.weightings[k];
-          addWeightedRows(setup.start.scheme, w.weight, w.step, first, end, round.tables[k],
-                          integralTable, setup.path);
-          if (w.doubled) {
-            addDoublingRows(setup.start.scheme, w.doublingFactor, first, end, round.tables[k],
-                            integralTable, setup.path);
-          }
+        for (int k = 0; k < found.weighted; ++k) {
+          weighRows(setup, round.weightings[k], first, end, round.tables[k], integralTable);
         }
       }
     };
     workers.run(weigh);
 
-    if (guardStopped || next != SteppingControl::Next::goOn) {
-      summary.lastTransformParameter = state.transformParameter;
-      summary.lastStep = state.step;
-      return next == SteppingControl::Next::converged;
-    }
+    if (found.ended()) return endOfIntegration(state, found.next, summary);
   }
 }
 
