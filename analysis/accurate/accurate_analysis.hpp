@@ -23,12 +23,6 @@ struct AnalysisScratch;
 inline constexpr double defaultAccurateTolerance = 1.0e-6;
 inline constexpr double smallestAccurateTolerance = 1.0e-12;
 inline constexpr double largestAccurateTolerance = 1.0e-2;
-// A looser tolerance is integrated to this one (the check's): panels cut
-// for it and bisected less could end with a Gauss and a Kronrod result
-// that agree by chance, so that the estimate falls below the actual error
-// (by some 400 times at 1e-2 on a full-slip problem). Its cost is small,
-// and what meets it meets every looser tolerance.
-inline constexpr double loosestIntegratedTolerance = 1.0e-4;
 
 struct AccurateSettings {
   // Relative to each position's largest stress, strain and displacement.
@@ -43,6 +37,13 @@ struct AccurateSettings {
 // estimated by the difference of the two rules.
 inline constexpr AccurateSettings steppingCheckSettings{
     .tolerance = 1.0e-4, .panelError = PanelErrorEstimate::difference};
+
+// A looser tolerance is integrated to this one (the check's): panels cut
+// for it and bisected less could end with a Gauss and a Kronrod result
+// that agree by chance, so that the estimate falls below the actual error
+// (by some 400 times at 1e-2 on a full-slip problem). Its cost is small,
+// and what meets it meets every looser tolerance.
+inline constexpr double loosestIntegratedTolerance = steppingCheckSettings.tolerance;
 
 struct AccurateSummary {
   std::int64_t transformPoints = 0;  // values of m at which the layered system was solved
