@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "analysis/accurate/accurate_analysis.hpp"
-#include "analysis/limits.hpp"
+#include "analysis/problem/limits.hpp"
 
 namespace korvan {
 

@@ -168,7 +168,6 @@ void clearBeyondCounts(Problem& problem) {
     problem.positionLayer[i] = 0;
     problem.positionX[i] = problem.positionY[i] = problem.positionZ[i] = 0.0;
   }
-  problem.results.fill(ResponseRow{});
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "analysis/problem.hpp"
+#include "analysis/problem/problem.hpp"
 #include "common/free_form.hpp"
 
 namespace korvan {

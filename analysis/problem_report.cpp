@@ -66,7 +66,7 @@ void writeStructure(ReportOutput& output, const Problem& problem) {
 
 // The line that says how the integration over m went: the initial step of
 // the fixed stepping, or the tolerance of the adaptive integration.
-void writeIntegration(ReportOutput& output, const Problem& problem,
+void writeIntegration(ReportOutput& output, const ProblemRows& rows,
                       const IntegrationChoice& integration) {
   static const Layout step("/ ' ' 'INTEGRATION STEP : ' F5.3");
   static const Layout adaptive("/ ' ' 'ADAPTIVE INTEGRATION, TOLERANCE : ' A");
@@ -76,7 +76,7 @@ void writeIntegration(ReportOutput& output, const Problem& problem,
   }
   // Every row carries the same step; the first row's stands for all, even
   // when there are no positions.
-  output.write(step.format({problem.results[0].integrationStep}));
+  output.write(step.format({rows[0].integrationStep}));
 }
 
 void writeLoads(ReportOutput& output, const Problem& problem) {
@@ -96,7 +96,7 @@ void writeLoads(ReportOutput& output, const Problem& problem) {
   output.write(closingRule.format());
 }
 
-void writePosition(ReportOutput& output, const Problem& problem, int i) {
+void writePosition(ReportOutput& output, const Problem& problem, const ProblemRows& rows, int i) {
   static const Layout heading(
       "1X 72('*') / / "
       "30X 'POSITION:' I3 / "
@@ -112,7 +112,7 @@ void writePosition(ReportOutput& output, const Problem& problem, int i) {
       "1X 'NORMAL STRAIN, IN/IN  ' E10.4 4X E10.4 4X E10.4 / "
       "1X 'DISPLACEMENT, MILS     ' F9.3 5X F9.3 5X F9.3 / / "
       "1X 72('*')");
-  const ResponseRow& row = problem.results[i];
+  const ResponseRow& row = rows[i];
   std::array<double, 3> moved{};
   for (int c = 0; c < 3; ++c) {
     moved[c] = row.displacement[c] * milsPerInch;
@@ -128,8 +128,9 @@ void writePosition(ReportOutput& output, const Problem& problem, int i) {
 
 }  // namespace
 
-void writeProblemReport(ReportOutput& output, const Problem& problem, int problemNumber,
-                        const LocalTime& executed, const IntegrationChoice& integration) {
+void writeProblemReport(ReportOutput& output, const Problem& problem, const ProblemRows& rows,
+                        int problemNumber, const LocalTime& executed,
+                        const IntegrationChoice& integration) {
   static const Layout pageBreakLine("A");
   static const Layout title("/ / / 1X A79");
   const char pageBreakText[] = {pageBreak, '\0'};
@@ -137,10 +138,10 @@ void writeProblemReport(ReportOutput& output, const Problem& problem, int proble
   writeHeader(output, problemNumber, executed);
   output.write(title.format({problem.title}));
   writeStructure(output, problem);
-  writeIntegration(output, problem, integration);
+  writeIntegration(output, rows, integration);
   writeLoads(output, problem);
   for (int i = 0; i < std::min(problem.positionCount, maxPositions); ++i) {
-    writePosition(output, problem, i);
+    writePosition(output, problem, rows, i);
   }
 }
 

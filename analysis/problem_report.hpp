@@ -8,10 +8,11 @@
 #include <span>
 #include <string_view>
 
-#include "analysis/driver/analysis_warnings.hpp"
 #include "analysis/integration_mode.hpp"
 #include "analysis/local_time.hpp"
-#include "analysis/problem.hpp"
+#include "analysis/problem/analysis_warnings.hpp"
+#include "analysis/problem/problem.hpp"
+#include "analysis/problem/result_rows.hpp"
 #include "common/console.hpp"
 
 namespace korvan {
@@ -36,11 +37,13 @@ class ReportOutput {
   Console& screen_;
 };
 
-// Writes the problem's section; displacements are printed in mils. In
+// Writes the section of the problem and its result rows; displacements are
+// printed in mils. In
 // accurate mode the line of the integration step gives way to one naming
 // the adaptive integration and its tolerance.
-void writeProblemReport(ReportOutput& output, const Problem& problem, int problemNumber,
-                        const LocalTime& executed, const IntegrationChoice& integration = {});
+void writeProblemReport(ReportOutput& output, const Problem& problem, const ProblemRows& rows,
+                        int problemNumber, const LocalTime& executed,
+                        const IntegrationChoice& integration = {});
 
 // The one line that stands in place of the section of a problem that cannot
 // be analysed.

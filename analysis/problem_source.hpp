@@ -9,7 +9,7 @@
 #include <string>
 
 #include "analysis/job_options.hpp"
-#include "analysis/problem.hpp"
+#include "analysis/problem/problem.hpp"
 #include "common/free_form.hpp"
 
 namespace korvan {

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "analysis/driver/analysis_warnings.hpp"
+#include "analysis/problem/analysis_warnings.hpp"
 #include "analysis/problem_report.hpp"
 #include "analysis/results/csv_results.hpp"
 #include "analysis/results/json_results.hpp"
@@ -11,7 +11,7 @@
 
 namespace korvan {
 
-ProblemPiece workOutProblem(ReadProblem& read, const AnalysisOptions& options,
+ProblemPiece workOutProblem(const ReadProblem& read, const AnalysisOptions& options,
                             ProblemAnalyser& analyser, const Clock& clock) {
   ProblemPiece piece;
   piece.number = read.number;
@@ -20,7 +20,7 @@ ProblemPiece workOutProblem(ReadProblem& read, const AnalysisOptions& options,
     piece.failure = *read.failure;
     return piece;
   }
-  Problem& problem = read.problem;
+  const Problem& problem = read.problem;
   // The one path from a problem's data to its results, shared with the
   // library.
   const SolvedProblem solved = solveProblem(problem, read.unanalysable, analyser);
@@ -36,7 +36,7 @@ ProblemPiece workOutProblem(ReadProblem& read, const AnalysisOptions& options,
   Console console(noKeyboard, screen);
   ReportOutput report(file, console);
   if (solved.analysed()) {
-    writeProblemReport(report, problem, read.number, clock.now(), analyser.choice());
+    writeProblemReport(report, problem, solved.rows, read.number, clock.now(), analyser.choice());
   } else {
     writeUnanalysableProblem(report, read.number, solved.refusal);
   }

@@ -29,11 +29,10 @@ struct ProblemPiece {
   std::string jsonProblem;  // the problem object; empty without a JSON file
 };
 
-// Analyses read.problem in place (its results are filled) with the
-// analyser, which serves one problem at a time, and formats its piece;
-// read.failure gives a piece that only carries the message. The date and
-// time of the section come from clock.
-ProblemPiece workOutProblem(ReadProblem& read, const AnalysisOptions& options,
+// Analyses read.problem with the analyser, which serves one problem at a
+// time, and formats its piece; read.failure gives a piece that only carries
+// the message. The date and time of the section come from clock.
+ProblemPiece workOutProblem(const ReadProblem& read, const AnalysisOptions& options,
                             ProblemAnalyser& analyser, const Clock& clock);
 
 }  // namespace korvan

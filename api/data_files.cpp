@@ -16,6 +16,7 @@
 
 #include "analysis/data_file_messages.hpp"
 #include "analysis/output_file.hpp"
+#include "analysis/problem/interface_conditions.hpp"
 #include "analysis/problem_reader.hpp"
 #include "api/problem_conversion.hpp"
 #include "common/free_form.hpp"
@@ -144,7 +145,7 @@ std::optional<Error> firstRefusal(const std::vector<std::string>& refusals, int 
 // below .5 at interface 1 or 2 would come back as 0, full slip.
 std::optional<Error> slipWrittenAsFullSlip(const PavementProblem& input,
                                            const prep::WorkingProblem& working, int problem) {
-  for (int k = 0; k < 2; ++k) {
+  for (int k = 0; k < fullSlipInterfaceCount; ++k) {
     if (input.interfaces[k].condition != InterfaceCondition::partialSlip) continue;
     const std::optional<double> written = prep::writtenValue(working.slip[k], 5, 0);
     if (written && *written == 0.0) {

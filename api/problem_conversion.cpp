@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "analysis/problem/interface_conditions.hpp"
 #include "analysis/results/problem_results.hpp"
 
 namespace korvan::api {
@@ -168,7 +169,7 @@ std::optional<InputRefusal> checkInterfaces(const PavementProblem& input, Proble
         if (interface.slipValue < 0.0) {
           return InputRefusal{field + ".slipValue", "THE SLIP VALUE OF " + name + " IS NEGATIVE"};
         }
-        if (interface.slipValue == 0.0 && k < 2) {
+        if (interface.slipValue == 0.0 && zeroMeansFullSlip(k)) {
           return InputRefusal{field + ".slipValue", "A PARTIAL SLIP VALUE OF 0 AT " + name +
                                                         " IS FULL SLIP: GIVE IT FULL SLIP"};
         }
@@ -258,7 +259,7 @@ PavementProblem toPavementProblem(const Problem& problem) {
     const double s = problem.slip[k];
     if (s == 1.0) {
       input.interfaces[k] = Interface::bonded();
-    } else if (s == 0.0 && k < 2) {
+    } else if (s == 0.0 && zeroMeansFullSlip(k)) {
       input.interfaces[k] = Interface::fullSlip();
     } else {
       input.interfaces[k] = Interface::partialSlip(s);

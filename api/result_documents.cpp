@@ -74,7 +74,7 @@ class DocumentWriter {
     const SolvedProblem solved = solveProblem(problem, refused, analyser_);
     if (report_) {
       if (solved.analysed()) {
-        writeProblemReport(*report_, problem, number, executed_, analyser_.choice());
+        writeProblemReport(*report_, problem, solved.rows, number, executed_, analyser_.choice());
       } else {
         writeUnanalysableProblem(*report_, number, solved.refusal);
       }

@@ -2,7 +2,7 @@
 // The library's Results of a solved problem: the same values, from the
 // same function, as korvan's CSV and JSON rows.
 
-#include "analysis/problem.hpp"
+#include "analysis/problem/problem.hpp"
 #include "analysis/results/solved_problem.hpp"
 #include "korvan/analysis.hpp"
 

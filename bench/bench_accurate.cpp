@@ -17,7 +17,7 @@
 #include "analysis/accurate/layered_system.hpp"
 #include "analysis/accurate/stepping_check.hpp"
 #include "analysis/driver/analyse_problem.hpp"
-#include "analysis/driver/normalisation.hpp"
+#include "analysis/problem/normalisation.hpp"
 #include "analysis/results/problem_analysis.hpp"
 #include "bench/benchmark_problems.hpp"
 
@@ -64,12 +64,12 @@ void checkedFixed(benchmark::State& state, Problem (*make)()) {
   auto findings = std::make_unique<CheckFindings>();
   const AccurateSettings& settings = steppingCheckSettings;
   for (auto _ : state) {
-    Problem problem = given;
-    if (analyseProblem(problem)) throw std::runtime_error("not analysed");
+    const SteppingResults fixed = analyseProblem(given);
+    if (fixed.refusal) throw std::runtime_error("not analysed");
     if (analyseAccurately(given, settings, workspace, *results)) {
       throw std::runtime_error("not analysed");
     }
-    *findings = compareWithAccurate(problem.results, results->rows, problem.positionCount);
+    *findings = compareWithAccurate(fixed.rows, results->rows, given.positionCount);
     benchmark::DoNotOptimize(findings->count);
   }
   state.counters["findings"] = findings->count;
@@ -78,9 +78,9 @@ void checkedFixed(benchmark::State& state, Problem (*make)()) {
 void fixedOnly(benchmark::State& state, Problem (*make)()) {
   const Problem given = make();
   for (auto _ : state) {
-    Problem problem = given;
-    if (analyseProblem(problem)) throw std::runtime_error("not analysed");
-    benchmark::DoNotOptimize(problem.results);
+    const SteppingResults fixed = analyseProblem(given);
+    if (fixed.refusal) throw std::runtime_error("not analysed");
+    benchmark::DoNotOptimize(fixed.rows);
   }
 }
 
@@ -92,13 +92,13 @@ void program(benchmark::State& state, IntegrationMode mode, Problem (*make)()) {
   AnalysisWarnings warnings;
   IntegrationSummary fixed;
   auto outcome = std::make_unique<IntegrationOutcome>();
+  auto rows = std::make_unique<ProblemRows>();
   for (auto _ : state) {
-    Problem problem = given;
     warnings.clear();
-    if (analyser.analyse(problem, fixed, *outcome, warnings)) {
+    if (analyser.analyse(given, *rows, fixed, *outcome, warnings)) {
       throw std::runtime_error("not analysed");
     }
-    benchmark::DoNotOptimize(problem.results);
+    benchmark::DoNotOptimize(*rows);
   }
   state.counters["warnings"] = static_cast<double>(warnings.size());
 }
@@ -137,8 +137,9 @@ KORVAN_PROBLEMS(accurateProgram);
 void layeredSolve(benchmark::State& state) {
   Problem problem = bench::checkStructure();
   problem.slip[0] = static_cast<double>(state.range(0));
-  const auto lambda = normaliseProblem(problem);
-  const accurate::LayeredStructure structure = accurate::layeredStructureOf(problem, lambda);
+  const NormalisedProblem normalised = normaliseProblem(problem);
+  const accurate::LayeredStructure structure =
+      accurate::layeredStructureOf(normalised, normalised.interfaceDepth);
   double m = 0.0;
   for (auto _ : state) {
     m = m < 20.0 ? m + 0.0137 : 0.0137;

@@ -37,9 +37,10 @@ void analyse(benchmark::State& state, Problem (*make)()) {
   }
   IntegrationSummary summary;
   for (auto _ : state) {
-    Problem problem = given;
-    if (analyseProblem(problem, summary, options)) throw std::runtime_error("not analysed");
-    benchmark::DoNotOptimize(problem.results);
+    const SteppingResults analysed = analyseProblem(given, options);
+    if (analysed.refusal) throw std::runtime_error("not analysed");
+    summary = analysed.summary;
+    benchmark::DoNotOptimize(analysed.rows);
   }
   const double pairPoints =
       static_cast<double>(given.positionCount) * given.loadedAreaCount * summary.transformPoints;
@@ -66,11 +67,10 @@ void analyseOnThreads(benchmark::State& state) {
   WorkerSet workers(static_cast<int>(state.range(0)));
   ExecutionOptions options;
   options.workers = &workers;
-  IntegrationSummary summary;
   for (auto _ : state) {
-    Problem problem = given;
-    if (analyseProblem(problem, summary, options)) throw std::runtime_error("not analysed");
-    benchmark::DoNotOptimize(problem.results);
+    const SteppingResults analysed = analyseProblem(given, options);
+    if (analysed.refusal) throw std::runtime_error("not analysed");
+    benchmark::DoNotOptimize(analysed.rows);
   }
 }
 BENCHMARK(analyseOnThreads)

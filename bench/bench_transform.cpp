@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "analysis/problem.hpp"
+#include "analysis/problem/normalisation.hpp"
 #include "analysis/transform/bessel.hpp"
 #include "analysis/transform/half_space.hpp"
 #include "analysis/transform/integrands.hpp"
@@ -55,7 +55,7 @@ BENCHMARK(BM_interiorLayerIntegrand);
 // addBuriedHalfSpaceResponse for one position and one load: off the load's
 // axis (the 500-panel integration) when range(0) is 1, on it when 0.
 void BM_buriedHalfSpacePair(benchmark::State& state) {
-  Problem problem;
+  NormalisedProblem problem;
   problem.poissonRatio[0] = 0.35;
   problem.modulus[0] = 1000.0;
   problem.loadedAreaCount = 1;

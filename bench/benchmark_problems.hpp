@@ -6,8 +6,8 @@
 
 #include <array>
 
-#include "analysis/problem.hpp"
-#include "tests/analysis/driver/problem_fixtures.hpp"
+#include "analysis/problem/problem.hpp"
+#include "tests/analysis/problem/problem_fixtures.hpp"
 
 namespace korvan::bench {
 

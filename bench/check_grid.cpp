@@ -69,12 +69,12 @@ struct Tally {
 
 void run(const char* region, Problem problem, Tally& tally, bool details, AccurateWorkspace& ws,
          AccurateResults& accurate) {
-  Problem fixed = problem;
-  if (analyseProblem(fixed)) return;
+  const SteppingResults fixed = analyseProblem(problem);
+  if (fixed.refusal) return;
   if (analyseAccurately(problem, steppingCheckSettings, ws, accurate)) return;
   if (tally.accuracy) measureAccuracy(problem, accurate, ws, *tally.accuracy);
   const CheckFindings findings =
-      compareWithAccurate(fixed.results, accurate.rows, problem.positionCount);
+      compareWithAccurate(fixed.rows, accurate.rows, problem.positionCount);
   ++tally.problems;
   tally.values += problem.positionCount * reportedQuantityCount;
   tally.flaggedValues += findings.count;

@@ -6,9 +6,8 @@
 #include "analysis/accurate/half_space_parts.hpp"
 #include "analysis/accurate/transform_points.hpp"
 #include "analysis/accurate/transform_quadrature.hpp"
-#include "analysis/driver/fill_results.hpp"
-#include "analysis/driver/normalisation.hpp"
-#include "analysis/driver/problem_checks.hpp"
+#include "analysis/problem/normalisation.hpp"
+#include "analysis/problem/problem_frame.hpp"
 
 namespace korvan {
 
@@ -17,12 +16,10 @@ namespace accurate {
 // The large per-problem records, kept in the workspace rather than on the
 // stack.
 struct AnalysisScratch {
-  Problem normalised;
   TransformProblem transform;
   TransformIntegrals integrals;
   ComponentVector halfSpace{};
   ComponentVector halfSpaceError{};
-  ResponseTable table;
 };
 
 namespace {
@@ -45,7 +42,7 @@ struct LayerConstants {
 };
 
 // The constants that the strains of a position are formed with.
-LayerConstants strainConstantsOf(const Problem& problem, int i) {
+LayerConstants strainConstantsOf(const NormalisedProblem& problem, int i) {
   const int layer = problem.positionLayer[i];
   const int k = (layer >= 1 && layer <= layerCount) ? layer - 1 : layerCount - 1;
   return {problem.modulus[k], problem.poissonRatio[k]};
@@ -75,7 +72,8 @@ double relative(double error, double scale) {
 
 class PositionAllowance final : public ErrorAllowance {
  public:
-  PositionAllowance(const Problem& normalised, const AnalysisScratch& scratch, double tolerance)
+  PositionAllowance(const NormalisedProblem& normalised, const AnalysisScratch& scratch,
+                    double tolerance)
       : normalised_(normalised), scratch_(scratch), tolerance_(tolerance) {
     double pressure = 0.0, spread = 0.0, softest = normalised.modulus[0];
     for (int j = 0; j < loadedAreasOf(normalised); ++j) {
@@ -129,7 +127,7 @@ class PositionAllowance final : public ErrorAllowance {
   }
 
  private:
-  const Problem& normalised_;
+  const NormalisedProblem& normalised_;
   const AnalysisScratch& scratch_;
   double tolerance_;
   double stressFloor_ = 0.0;
@@ -138,7 +136,7 @@ class PositionAllowance final : public ErrorAllowance {
 
 // The half-space of layer 1's material, which the layer-1 integrands leave
 // out: closed forms at the surface, integrals over the circles below it.
-void addHalfSpaceParts(const Problem& normalised, double tolerance, AnalysisScratch& s) {
+void addHalfSpaceParts(const NormalisedProblem& normalised, double tolerance, AnalysisScratch& s) {
   std::fill(s.halfSpace.begin(), s.halfSpace.end(), 0.0);
   std::fill(s.halfSpaceError.begin(), s.halfSpaceError.end(), 0.0);
   const HalfSpaceMaterial material{normalised.poissonRatio[0], normalised.modulus[0]};
@@ -165,6 +163,55 @@ void addHalfSpaceParts(const Problem& normalised, double tolerance, AnalysisScra
   }
 }
 
+// The adaptive integration as an engine of the frame: the integrals of a
+// normalised problem and, kept in results, their estimated errors.
+class AdaptiveEngine final : public IntegrationEngine {
+ public:
+  AdaptiveEngine(const AccurateSettings& settings, AccurateWorkspace& workspace,
+                 AccurateResults& results)
+      : settings_(settings), workspace_(workspace), results_(results) {}
+
+  std::optional<std::string_view> integrate(const NormalisedProblem& normalised,
+                                            EngineIntegrals& integrated) override;
+
+ private:
+  const AccurateSettings& settings_;
+  AccurateWorkspace& workspace_;
+  AccurateResults& results_;
+};
+
+std::optional<std::string_view> AdaptiveEngine::integrate(const NormalisedProblem& normalised,
+                                                          EngineIntegrals& integrated) {
+  AnalysisScratch& s = workspace_.scratch();
+  const double tolerance = settings_.tolerance;
+  const double integrationTolerance = std::min(tolerance, loosestIntegratedTolerance);
+  prepareTransformProblem(normalised, normalised.interfaceDepth, integrationTolerance, s.transform);
+  s.transform.panelError = settings_.panelError;
+  addHalfSpaceParts(normalised, integrationTolerance, s);
+  const PositionAllowance allowance(normalised, s, integrationTolerance);
+  integrateTransform(s.transform, allowance, settings_.maxPanels, workspace_.transform(),
+                     s.integrals);
+
+  const int positionCount = positionsOf(normalised);
+  double largestError = 0.0;
+  for (int i = 0; i < positionCount; ++i) {
+    const int base = i * responseComponentCount;
+    double row[responseComponentCount], error[responseComponentCount];
+    for (int c = 0; c < responseComponentCount; ++c) {
+      row[c] = s.integrals.value[base + c] + s.halfSpace[base + c];
+      error[c] = s.integrals.error[base + c] + s.halfSpaceError[base + c];
+      integrated.table.rows[i][c] = row[c];
+    }
+    results_.estimatedError[i] = allowance.relativeError(i, row, error);
+    largestError = std::max(largestError, results_.estimatedError[i]);
+  }
+  results_.summary.transformPoints = s.integrals.transformPoints;
+  results_.summary.panels = s.integrals.panels;
+  results_.summary.largestEstimatedError = largestError;
+  results_.summary.toleranceReached = s.integrals.reached && largestError <= tolerance;
+  return std::nullopt;
+}
+
 }  // namespace
 }  // namespace accurate
 
@@ -178,53 +225,15 @@ std::optional<std::string_view> analyseAccurately(const Problem& problem,
                                                   const AccurateSettings& settings,
                                                   AccurateWorkspace& workspace,
                                                   AccurateResults& results) {
-  using namespace accurate;
   results = AccurateResults{};
   const double tolerance = settings.tolerance;
   if (!(tolerance >= smallestAccurateTolerance && tolerance <= largestAccurateTolerance)) {
-    return toleranceOutOfRange;
+    return accurate::toleranceOutOfRange;
   }
-  if (const auto invalid = findInvalidProblemData(problem)) return invalid;
-
-  AnalysisScratch& s = workspace.scratch();
-  s.normalised = problem;
-  const std::array<double, 4> lambda = normaliseProblem(s.normalised);
-  if (const auto invalid = findInvalidProblemData(s.normalised)) return invalid;
-  // Refused as by the fixed stepping, so that a data file gives the same
-  // problems in both modes.
-  if (const auto tooFar = findLoadTooFar(s.normalised)) return tooFar;
-
-  const double integrated = std::min(tolerance, loosestIntegratedTolerance);
-  prepareTransformProblem(s.normalised, lambda, integrated, s.transform);
-  s.transform.panelError = settings.panelError;
-  addHalfSpaceParts(s.normalised, integrated, s);
-  const PositionAllowance allowance(s.normalised, s, integrated);
-  integrateTransform(s.transform, allowance, settings.maxPanels, workspace.transform(),
-                     s.integrals);
-
-  const int positionCount = positionsOf(s.normalised);
-  double largestError = 0.0;
-  for (int i = 0; i < positionCount; ++i) {
-    const int base = i * responseComponentCount;
-    double row[responseComponentCount], error[responseComponentCount];
-    for (int c = 0; c < responseComponentCount; ++c) {
-      row[c] = s.integrals.value[base + c] + s.halfSpace[base + c];
-      error[c] = s.integrals.error[base + c] + s.halfSpaceError[base + c];
-      s.table.rows[i][c] = row[c];
-    }
-    results.estimatedError[i] = allowance.relativeError(i, row, error);
-    largestError = std::max(largestError, results.estimatedError[i]);
-  }
-  restoreProblem(s.normalised, s.table);
-  fillResults(s.normalised, s.table, 0.0);
-  for (int i = 0; i < positionCount; ++i) results.rows[i] = s.normalised.results[i];
-
-  results.summary.transformPoints = s.integrals.transformPoints;
-  results.summary.panels = s.integrals.panels;
-  results.summary.largestEstimatedError = largestError;
-  results.summary.toleranceReached = s.integrals.reached && largestError <= tolerance;
-  if (!resultsAreFinite(results.rows, positionCount)) return responsesNotFinite;
-  return std::nullopt;
+  accurate::AdaptiveEngine engine(settings, workspace, results);
+  const FramedResults framed = analyseInFrame(problem, engine);
+  results.rows = framed.rows;
+  return framed.refusal;
 }
 
 }  // namespace korvan

@@ -10,8 +10,9 @@
 #include <string_view>
 
 #include "analysis/accurate/panel_error_estimate.hpp"
-#include "analysis/problem.hpp"
-#include "analysis/response_table.hpp"
+#include "analysis/problem/problem.hpp"
+#include "analysis/problem/response_table.hpp"
+#include "analysis/problem/result_rows.hpp"
 
 namespace korvan {
 
@@ -53,9 +54,9 @@ struct AccurateSummary {
 };
 
 struct AccurateResults {
-  // The same components, units and signs as Problem::results (displacements
-  // in inches); integrationStep is 0.
-  std::array<ResponseRow, maxPositions> rows{};
+  // The same components, units and signs as the fixed stepping's rows
+  // (displacements in inches); integrationStep is 0.
+  ProblemRows rows{};
   // For each position the largest estimated error of its responses,
   // relative to its largest stress, strain or displacement respectively.
   std::array<double, maxPositions> estimatedError{};
@@ -79,11 +80,12 @@ class AccurateWorkspace {
   std::unique_ptr<accurate::AnalysisScratch> scratch_;
 };
 
-// Computes every response of every position of the problem (which is not
-// changed). Returns nullopt when the problem was analysed (then results is
-// filled, whether or not the tolerance was reached), or the reason why it
-// cannot be: the fixed stepping's refusals of bad data and of a load too
-// far from a position, or values that are not finite. The tolerance must
+// Computes every response of every position of the problem in the frame
+// that the fixed stepping shares. Returns nullopt when the problem was
+// analysed (then results is filled, whether or not the tolerance was
+// reached), or the reason why it cannot be: the frame's refusals of bad
+// data and of a load too far from a position, or values that are not
+// finite. The tolerance must
 // lie in [1e-12, 1e-2]. Allocates nothing.
 std::optional<std::string_view> analyseAccurately(const Problem& problem,
                                                   const AccurateSettings& settings,

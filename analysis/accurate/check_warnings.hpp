@@ -7,7 +7,7 @@
 
 #include "analysis/accurate/accurate_analysis.hpp"
 #include "analysis/accurate/stepping_check.hpp"
-#include "analysis/driver/analysis_warnings.hpp"
+#include "analysis/problem/analysis_warnings.hpp"
 
 namespace korvan {
 

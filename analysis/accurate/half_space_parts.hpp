@@ -9,7 +9,7 @@
 // table's conventions (compression positive, displacement entries the
 // negatives of the displacements along +x, +y and downward +z).
 
-#include "analysis/response_table.hpp"
+#include "analysis/problem/response_table.hpp"
 #include "analysis/transform/plan_offset.hpp"
 
 namespace korvan::accurate {

@@ -160,17 +160,13 @@ template <int c>
 
 }  // namespace
 
-LayeredStructure layeredStructureOf(const Problem& problem, const std::array<double, 4>& lambda) {
+LayeredStructure layeredStructureOf(const NormalisedProblem& problem,
+                                    const std::array<double, 4>& lambda) {
   LayeredStructure s;
   s.layers.modulus = problem.modulus;
   s.layers.poissonRatio = problem.poissonRatio;
   s.layers.interfaceDepth = lambda;
-  if (problem.slip[0] == 0.0 || problem.slip[1] == 0.0) {
-    s.interfaces[0].fullSlip = true;
-    s.interfaces[1].fullSlip = true;
-  } else {
-    for (int k = 0; k < 3; ++k) s.interfaces[k].slip = problem.slip[k];
-  }
+  s.interfaces = interfaceConditionsOf(problem.slip);
   return s;
 }
 
@@ -198,7 +194,7 @@ LayeredCoefficients solveLayeredSystem(double m, const LayeredStructure& structu
     const FaceBrackets above{1.0, decay[k], x, nu[k]};
     const FaceBrackets below{k + 1 < 4 ? decay[k + 1] : 0.0, 1.0, x, nu[k + 1]};
     const double g = stiffnessRatioOf(layers, k);
-    const InterfaceCondition& condition = structure.interfaces[k];
+    const InterfaceContact& condition = structure.interfaces[k];
     addBracket(a[r], k, above, sigma, 1.0);
     addBracket(a[r++], k + 1, below, sigma, -1.0);
     addBracket(a[r], k, above, verticalW, 1.0);

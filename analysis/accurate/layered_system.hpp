@@ -15,26 +15,20 @@
 #include <array>
 
 #include "analysis/layers/layer_coefficients.hpp"
-#include "analysis/problem.hpp"
+#include "analysis/problem/interface_conditions.hpp"
+#include "analysis/problem/normalisation.hpp"
 
 namespace korvan::accurate {
 
-// How the layers meet at one interface.
-struct InterfaceCondition {
-  bool fullSlip = false;  // normal stress and vertical displacement continuous, no shear
-  double slip = 1.0;      // otherwise: u_upper = slip * u_lower (1: adhesion)
-};
-
 struct LayeredStructure {
-  LayerData layers;                                // lengths in units of layer 1's thickness
-  std::array<InterfaceCondition, 4> interfaces{};  // interfaces 1 to 4
+  LayerData layers;                              // lengths in units of layer 1's thickness
+  std::array<InterfaceContact, 4> interfaces{};  // interfaces 1 to 4
 };
 
-// The interface conditions a problem's slip values select: a slip value of
-// exactly 0 at interface 1 or 2 makes both full slip and interface 3
-// bonded; otherwise each of interfaces 1 to 3 takes its slip value.
-// Interface 4 is always bonded.
-LayeredStructure layeredStructureOf(const Problem& problem, const std::array<double, 4>& lambda);
+// The layers of a problem and the interface conditions its slip values
+// select.
+LayeredStructure layeredStructureOf(const NormalisedProblem& problem,
+                                    const std::array<double, 4>& lambda);
 
 // Coefficients A, B, C, D of layers 1 to 4 and B, D of layer 5 (A5 = C5 = 0).
 struct LayeredCoefficients {

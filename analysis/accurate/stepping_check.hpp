@@ -7,8 +7,8 @@
 #include <array>
 #include <string_view>
 
-#include "analysis/limits.hpp"
-#include "analysis/response_table.hpp"
+#include "analysis/problem/limits.hpp"
+#include "analysis/problem/response_table.hpp"
 
 namespace korvan {
 

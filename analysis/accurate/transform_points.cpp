@@ -5,7 +5,7 @@
 #include <boost/math/special_functions/detail/bessel_j1.hpp>
 #include <cmath>
 
-#include "analysis/driver/normalisation.hpp"
+#include "analysis/problem/normalisation.hpp"
 #include "analysis/transform/integrand_spread.hpp"
 
 namespace korvan::accurate {
@@ -53,8 +53,9 @@ bool sameForm(const DepthForm& a, const DepthForm& b) {
 
 }  // namespace
 
-void prepareTransformProblem(const Problem& normalised, const std::array<double, 4>& lambda,
-                             double tolerance, TransformProblem& p) {
+void prepareTransformProblem(const NormalisedProblem& normalised,
+                             const std::array<double, 4>& lambda, double tolerance,
+                             TransformProblem& p) {
   // Every slot in use is written below, and only those are read: the
   // tables (some 60 kB) are not cleared first.
   p.structure = layeredStructureOf(normalised, lambda);

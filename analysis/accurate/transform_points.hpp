@@ -12,9 +12,9 @@
 #include "analysis/accurate/depth_brackets.hpp"
 #include "analysis/accurate/layered_system.hpp"
 #include "analysis/accurate/panel_error_estimate.hpp"
-#include "analysis/limits.hpp"
-#include "analysis/problem.hpp"
-#include "analysis/response_table.hpp"
+#include "analysis/problem/limits.hpp"
+#include "analysis/problem/normalisation.hpp"
+#include "analysis/problem/response_table.hpp"
 #include "analysis/transform/angle_factors.hpp"
 
 namespace korvan::accurate {
@@ -65,8 +65,9 @@ struct TransformProblem {
 // The problem's lengths must be normalised; lambda are the interface
 // depths. The ends follow from each position's decay depth and the
 // tolerance.
-void prepareTransformProblem(const Problem& normalised, const std::array<double, 4>& lambda,
-                             double tolerance, TransformProblem& problem);
+void prepareTransformProblem(const NormalisedProblem& normalised,
+                             const std::array<double, 4>& lambda, double tolerance,
+                             TransformProblem& problem);
 
 // Stride of one value vector: nine components per position.
 inline int componentCountOf(const TransformProblem& problem) {

@@ -3,16 +3,14 @@
 #include <array>
 #include <cmath>
 
-#include "analysis/driver/fill_results.hpp"
 #include "analysis/driver/initial_step.hpp"
 #include "analysis/driver/integrate_positions.hpp"
 #include "analysis/driver/integration_rules.hpp"
-#include "analysis/driver/normalisation.hpp"
 #include "analysis/driver/pass_plan.hpp"
 #include "analysis/driver/position_integrands.hpp"
-#include "analysis/driver/problem_checks.hpp"
 #include "analysis/driver/zero_term.hpp"
 #include "analysis/layers/layer_coefficients.hpp"
+#include "analysis/problem/normalisation.hpp"
 
 namespace korvan {
 
@@ -26,64 +24,25 @@ constexpr std::string_view radiusTooLarge =
 constexpr double largestUsableRadius = 100.0;
 constexpr std::string_view noConvergence = "THE INTEGRATION OVER M DOES NOT CONVERGE";
 
-// The lengths as given, put back unchanged when a problem is refused after
-// its scaling (a scaled value may have overflowed and cannot be restored).
-struct GivenGeometry {
-  std::array<double, maxLoadedAreas> radius{}, x{}, y{};
-  std::array<double, maxPositions> positionX{}, positionY{}, positionZ{};
-};
-
-GivenGeometry geometryOf(const Problem& problem) {
-  return {problem.radius,    problem.x,         problem.y,
-          problem.positionX, problem.positionY, problem.positionZ};
-}
-
-void putBack(const GivenGeometry& given, Problem& problem) {
-  problem.radius = given.radius;
-  problem.x = given.x;
-  problem.y = given.y;
-  problem.positionX = given.positionX;
-  problem.positionY = given.positionY;
-  problem.positionZ = given.positionZ;
-}
-
-LayerData layerDataOf(const Problem& problem, const InterfaceDepths& lambda) {
+LayerData layerDataOf(const NormalisedProblem& problem) {
   LayerData layers;
   layers.modulus = problem.modulus;
   layers.poissonRatio = problem.poissonRatio;
-  layers.interfaceDepth = lambda;
+  layers.interfaceDepth = problem.interfaceDepth;
   return layers;
 }
 
 }  // namespace
 
-std::optional<std::string_view> analyseProblem(Problem& problem) {
-  IntegrationSummary ignored;
-  return analyseProblem(problem, ignored);
-}
-
-std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSummary& summary) {
-  return analyseProblem(problem, summary, ExecutionOptions{});
-}
-
-std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSummary& summary,
-                                               const ExecutionOptions& options) {
+std::optional<std::string_view> FixedSteppingEngine::integrate(const NormalisedProblem& problem,
+                                                               EngineIntegrals& integrals) {
+  IntegrationSummary& summary = summary_;
   summary = IntegrationSummary{};
-  if (const auto invalid = findInvalidProblemData(problem)) return invalid;
-
-  const GivenGeometry given = geometryOf(problem);
-  const InterfaceDepths lambda = normaliseProblem(problem);
-  const auto giveUp = [&](std::string_view reason) -> std::optional<std::string_view> {
-    putBack(given, problem);
-    return reason;
-  };
-  if (const auto invalid = findInvalidProblemData(problem)) return giveUp(*invalid);
-
   IntegrationSetup setup;
   setup.normalised = &problem;
   const double R = maxHorizontalDistance(problem);
   const double smallestModulus = minModulus(problem);
-  setup.layers = layerDataOf(problem, lambda);
+  setup.layers = layerDataOf(problem);
   setup.slip = SlipValues{problem.slip[0], problem.slip[1], problem.slip[2]};
   const double limit = stepLimitFor(R);
   const double aMax = largestRadius(loadedAreasOf(problem), problem.radius);
@@ -91,15 +50,14 @@ std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSumm
       chooseInitialStep(setup.layers, setup.slip, aMax, limit, smallestModulus);
   summary.scheme = initial.scheme;
   summary.initialStep = initial.step;
-  if (const auto tooFar = findLoadTooFar(problem)) return giveUp(*tooFar);
-  if (initial.scanStopped) return giveUp(noConvergence);
+  if (initial.scanStopped) return noConvergence;
   if (!(std::isfinite(initial.step) && initial.step > 0.0)) {
-    return giveUp(aMax >= largestUsableRadius ? radiusTooLarge : stepNotPositive);
+    return aMax >= largestUsableRadius ? radiusTooLarge : stepNotPositive;
   }
 
   const int positionCount = positionsOf(problem);
   ResponseTable currentIntegrandTable;
-  ResponseTable integralTable;
+  ResponseTable& integralTable = integrals.table;
   setup.start = startIntegration(initial.scheme, initial.step, initial.tolerance, limit,
                                  positionCount, currentIntegrandTable, integralTable);
   addZeroTerm(problem, setup.start.step, integralTable);
@@ -110,19 +68,22 @@ std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSumm
   std::array<int, maxPositions> everyPosition{};
   for (int i = 0; i < positionCount; ++i) everyPosition[i] = i;
   PassPlan plan;
-  planPass(problem, lambda, pairs, std::span<const int>(everyPosition.data(), positionCount), plan);
+  planPass(problem, problem.interfaceDepth, pairs,
+           std::span<const int>(everyPosition.data(), positionCount), plan);
   setup.plan = &plan;
-  setup.path = runnableKernelPath(options.kernels);
+  setup.path = runnableKernelPath(options_.kernels);
   setup.start.path = setup.path;
 
-  if (!integratePositions(setup, options.workers, integralTable, summary)) {
-    return giveUp(noConvergence);
-  }
-  addHalfSpaceResponses(problem, setup.path, options.workers, integralTable);
-  restoreProblem(problem, integralTable);
-  fillResults(problem, integralTable, initial.step);
-  if (!resultsAreFinite(problem.results, positionCount)) return responsesNotFinite;
+  if (!integratePositions(setup, options_.workers, integralTable, summary)) return noConvergence;
+  addHalfSpaceResponses(problem, setup.path, options_.workers, integralTable);
+  integrals.initialStep = initial.step;
   return std::nullopt;
+}
+
+SteppingResults analyseProblem(const Problem& problem, const ExecutionOptions& options) {
+  FixedSteppingEngine engine(options);
+  FramedResults framed = analyseInFrame(problem, engine);
+  return {framed.refusal, framed.rows, engine.summary()};
 }
 
 }  // namespace korvan

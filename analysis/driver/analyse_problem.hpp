@@ -1,23 +1,21 @@
 #pragma once
+// The fixed stepping: the integration over m of a normalised problem by
+// Simpson's or Weddle's rule with the steps doubled as the integrands
+// decay, and the half-space responses of layer 1 beside it.
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "analysis/driver/integration_rules.hpp"
-#include "analysis/problem.hpp"
+#include "analysis/problem/problem.hpp"
+#include "analysis/problem/problem_frame.hpp"
+#include "analysis/problem/result_rows.hpp"
 #include "analysis/transform/kernel_path.hpp"
 
 namespace korvan {
 
 class WorkerSet;
-
-// Solves the problem and fills its results for positions 1 to
-// positionCount. The geometry is scaled while it runs and restored before
-// it returns. Returns nullopt when the problem was solved, or the reason
-// why it cannot be analysed (a fixed text; then no result is meaningful).
-// Allocates nothing.
-std::optional<std::string_view> analyseProblem(Problem& problem);
 
 // How the integration over m went, for measurements and checks.
 struct IntegrationSummary {
@@ -27,9 +25,6 @@ struct IntegrationSummary {
   double lastTransformParameter = 0.0;
   double lastStep = 0.0;
 };
-
-// The same, also telling how the integration went.
-std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSummary& summary);
 
 // How the work is done; the results are the same bits whatever is chosen.
 struct ExecutionOptions {
@@ -42,8 +37,34 @@ struct ExecutionOptions {
   WorkerSet* workers = nullptr;
 };
 
-// The same, done as the options say.
-std::optional<std::string_view> analyseProblem(Problem& problem, IntegrationSummary& summary,
-                                               const ExecutionOptions& options);
+// The fixed stepping as an engine of the frame. Allocates nothing.
+class FixedSteppingEngine final : public IntegrationEngine {
+ public:
+  explicit FixedSteppingEngine(const ExecutionOptions& options = {}) : options_(options) {}
+
+  std::optional<std::string_view> integrate(const NormalisedProblem& problem,
+                                            EngineIntegrals& integrals) override;
+
+  // How the last integration went.
+  const IntegrationSummary& summary() const { return summary_; }
+
+ private:
+  ExecutionOptions options_;
+  IntegrationSummary summary_;
+};
+
+// A problem analysed by the fixed stepping.
+struct SteppingResults {
+  // nullopt when the problem was solved (rows holds the results of
+  // positions 1 to positionCount), or the reason why it cannot be analysed
+  // (a fixed text; then no result is meaningful).
+  std::optional<std::string_view> refusal;
+  ProblemRows rows{};
+  IntegrationSummary summary;
+};
+
+// Solves the problem by the fixed stepping in the frame, done as the
+// options say. Allocates nothing.
+SteppingResults analyseProblem(const Problem& problem, const ExecutionOptions& options = {});
 
 }  // namespace korvan

@@ -1,9 +1,11 @@
 #include "analysis/driver/initial_step.hpp"
 
+#include "analysis/problem/interface_conditions.hpp"
+
 namespace korvan {
 
 IntegrationScheme chooseScheme(const SlipValues& slip) {
-  if (slip.s1 == 0.0 || slip.s2 == 0.0) return IntegrationScheme::simpson;
+  if (hasFullSlip({slip.s1, slip.s2, slip.s3})) return IntegrationScheme::simpson;
   return IntegrationScheme::weddle;
 }
 

@@ -212,7 +212,7 @@ bool integratePositions(const IntegrationSetup& setup, WorkerSet* workers,
   return integrateOnWorkers(setup, *workers, positionCount, integralTable, summary);
 }
 
-void addHalfSpaceResponses(const Problem& normalised, KernelPath path, WorkerSet* workers,
+void addHalfSpaceResponses(const NormalisedProblem& normalised, KernelPath path, WorkerSet* workers,
                            ResponseTable& integralTable) {
   addSurfaceHalfSpaceResponse(normalised, integralTable);
   std::array<int, maxPositions> every{};

@@ -11,15 +11,15 @@
 #include "analysis/driver/integration_rules.hpp"
 #include "analysis/driver/pass_plan.hpp"
 #include "analysis/layers/layer_coefficients.hpp"
-#include "analysis/problem.hpp"
-#include "analysis/response_table.hpp"
+#include "analysis/problem/normalisation.hpp"
+#include "analysis/problem/response_table.hpp"
 
 namespace korvan {
 
 class WorkerSet;
 
 struct IntegrationSetup {
-  const Problem* normalised = nullptr;
+  const NormalisedProblem* normalised = nullptr;
   LayerData layers;
   SlipValues slip;
   IntegrationState start;          // as startIntegration left it
@@ -36,7 +36,7 @@ bool integratePositions(const IntegrationSetup& setup, WorkerSet* workers,
 // Adds the half-space responses of the surface positions and of the
 // positions inside layer 1, the circle integrals of the latter on the
 // kernel path and dealt out over the workers when there are any.
-void addHalfSpaceResponses(const Problem& normalised, KernelPath path, WorkerSet* workers,
+void addHalfSpaceResponses(const NormalisedProblem& normalised, KernelPath path, WorkerSet* workers,
                            ResponseTable& integralTable);
 
 }  // namespace korvan

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "analysis/driver/integration_rules.hpp"
-#include "analysis/response_table.hpp"
+#include "analysis/problem/response_table.hpp"
 
 namespace korvan {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "analysis/response_table.hpp"
+#include "analysis/problem/response_table.hpp"
 #include "analysis/transform/kernel_path.hpp"
 
 namespace korvan {

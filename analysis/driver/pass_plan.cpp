@@ -53,7 +53,7 @@ int groupOf(PassPlan& plan, IntegrandForm form, int layer, double z) {
 }
 
 // After the distances: the distinct radii.
-void planLoads(const Problem& normalised, PassPlan& plan) {
+void planLoads(const NormalisedProblem& normalised, PassPlan& plan) {
   double* radii = plan.besselArguments.data() + plan.distanceCount;
   int radiusCount = 0;
   for (int j = 0; j < plan.loadCount; ++j) {
@@ -143,8 +143,8 @@ void addPairs(const PassPlan& plan, const PlannedPosition& position, const PassS
 
 }  // namespace
 
-void planPass(const Problem& normalised, const InterfaceDepths& lambda, const PairTable& pairs,
-              std::span<const int> positions, PassPlan& plan) {
+void planPass(const NormalisedProblem& normalised, const InterfaceDepths& lambda,
+              const PairTable& pairs, std::span<const int> positions, PassPlan& plan) {
   plan.lambda = lambda;
   plan.poissonRatio = normalised.poissonRatio;
   plan.modulus = normalised.modulus;

@@ -11,12 +11,11 @@
 #include <cstdint>
 #include <span>
 
-#include "analysis/driver/normalisation.hpp"
 #include "analysis/driver/position_integrands.hpp"
 #include "analysis/layers/bottom_layer_coefficients.hpp"
 #include "analysis/layers/layer_coefficients.hpp"
-#include "analysis/problem.hpp"
-#include "analysis/response_table.hpp"
+#include "analysis/problem/normalisation.hpp"
+#include "analysis/problem/response_table.hpp"
 #include "analysis/transform/angle_factors.hpp"
 #include "analysis/transform/bessel_lanes.hpp"
 #include "analysis/transform/integrand_parts.hpp"
@@ -75,8 +74,8 @@ struct PassPlan {
 // the pass's table belongs to positions[k]. Positions that get no integrand
 // (below the surface in a layer outside 1 to 5) are left out and their rows
 // stay as they are.
-void planPass(const Problem& normalised, const InterfaceDepths& lambda, const PairTable& pairs,
-              std::span<const int> positions, PassPlan& plan);
+void planPass(const NormalisedProblem& normalised, const InterfaceDepths& lambda,
+              const PairTable& pairs, std::span<const int> positions, PassPlan& plan);
 
 // What one pass forms before the pairs add their contributions.
 // What one pass forms before the pairs add their contributions; every entry

@@ -8,7 +8,7 @@ namespace korvan {
 namespace {
 
 // Layer k's own four coefficients (k = 2, 3, 4).
-InteriorLayerTerm interiorLayer(const Problem& normalised, const InterfaceDepths& lambda,
+InteriorLayerTerm interiorLayer(const NormalisedProblem& normalised, const InterfaceDepths& lambda,
                                 const LayerCoefficients& c, int layer) {
   InteriorLayerTerm term;
   term.top = lambda[layer - 2];
@@ -38,7 +38,8 @@ InteriorLayerTerm interiorLayer(const Problem& normalised, const InterfaceDepths
   return term;
 }
 
-SemiInfiniteLayerTerm semiInfiniteLayer(const Problem& normalised, const InterfaceDepths& lambda,
+SemiInfiniteLayerTerm semiInfiniteLayer(const NormalisedProblem& normalised,
+                                        const InterfaceDepths& lambda,
                                         const BottomLayerCoefficients& bottom) {
   SemiInfiniteLayerTerm term;
   term.top = lambda[3];
@@ -49,20 +50,20 @@ SemiInfiniteLayerTerm semiInfiniteLayer(const Problem& normalised, const Interfa
   return term;
 }
 
-bool insideSemiInfiniteLayer(const Problem& problem, int position) {
+bool insideSemiInfiniteLayer(const NormalisedProblem& problem, int position) {
   return problem.positionZ[position] != 0.0 && problem.positionLayer[position] == layerCount;
 }
 
 }  // namespace
 
-bool hasSemiInfiniteLayerPositions(const Problem& problem) {
+bool hasSemiInfiniteLayerPositions(const NormalisedProblem& problem) {
   for (int i = 0; i < positionsOf(problem); ++i) {
     if (insideSemiInfiniteLayer(problem, i)) return true;
   }
   return false;
 }
 
-void fillPairTable(const Problem& normalised, PairTable& pairs) {
+void fillPairTable(const NormalisedProblem& normalised, PairTable& pairs) {
   for (int i = 0; i < positionsOf(normalised); ++i) {
     for (int j = 0; j < loadedAreasOf(normalised); ++j) {
       const PairGeometry geometry = pairGeometry(normalised, i, j);
@@ -71,7 +72,7 @@ void fillPairTable(const Problem& normalised, PairTable& pairs) {
   }
 }
 
-void addPositionIntegrands(const Problem& normalised, const InterfaceDepths& lambda,
+void addPositionIntegrands(const NormalisedProblem& normalised, const InterfaceDepths& lambda,
                            const PairTable& pairs, const TransformPoint& point,
                            ResponseTable& currentIntegrandTable) {
   const double m = point.m;

@@ -4,11 +4,10 @@
 
 #include <array>
 
-#include "analysis/driver/normalisation.hpp"
 #include "analysis/layers/bottom_layer_coefficients.hpp"
 #include "analysis/layers/layer_coefficients.hpp"
-#include "analysis/problem.hpp"
-#include "analysis/response_table.hpp"
+#include "analysis/problem/normalisation.hpp"
+#include "analysis/problem/response_table.hpp"
 #include "analysis/transform/angle_factors.hpp"
 
 namespace korvan {
@@ -25,7 +24,7 @@ struct PairPlacement {
 // centre j.
 using PairTable = std::array<std::array<PairPlacement, maxLoadedAreas>, maxPositions>;
 
-void fillPairTable(const Problem& normalised, PairTable& pairs);
+void fillPairTable(const NormalisedProblem& normalised, PairTable& pairs);
 
 // What every pair at this m shares.
 struct TransformPoint {
@@ -38,7 +37,7 @@ struct TransformPoint {
 
 // Whether some position lies inside layer 5 (below the surface), so that
 // every pass needs B5 and D5.
-bool hasSemiInfiniteLayerPositions(const Problem& problem);
+bool hasSemiInfiniteLayerPositions(const NormalisedProblem& problem);
 
 // Adds the integrand of every loaded area to the rows of positions 1 to
 // positionCount. A position at depth 0 takes the surface correction
@@ -46,7 +45,7 @@ bool hasSemiInfiniteLayerPositions(const Problem& problem);
 // layers 2 to 4 the whole interior response, layer 5 the whole response of
 // the semi-infinite layer (point.bottomLayer must then be set). A layer
 // number outside 1 to 5 receives nothing.
-void addPositionIntegrands(const Problem& normalised, const InterfaceDepths& lambda,
+void addPositionIntegrands(const NormalisedProblem& normalised, const InterfaceDepths& lambda,
                            const PairTable& pairs, const TransformPoint& point,
                            ResponseTable& currentIntegrandTable);
 

@@ -1,10 +1,10 @@
 #include "analysis/driver/zero_term.hpp"
 
-#include "analysis/driver/normalisation.hpp"
+#include "analysis/problem/normalisation.hpp"
 
 namespace korvan {
 
-void addZeroTerm(const Problem& normalised, double step, ResponseTable& integralTable) {
+void addZeroTerm(const NormalisedProblem& normalised, double step, ResponseTable& integralTable) {
   const auto& E = normalised.modulus;
   const auto& nu = normalised.poissonRatio;
   // Ratio of the shear compliances of the layers on either side of each

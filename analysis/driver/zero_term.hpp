@@ -4,8 +4,8 @@
 // form: at m = 0 the layered solution reduces to the ratios of the layers'
 // compliances.
 
-#include "analysis/problem.hpp"
-#include "analysis/response_table.hpp"
+#include "analysis/problem/normalisation.hpp"
+#include "analysis/problem/response_table.hpp"
 
 namespace korvan {
 
@@ -13,6 +13,6 @@ namespace korvan {
 // u_z of every position in layers 1 to 5 into the integral table. The
 // problem's lengths are normalised. Layer-1 values carry no 1/E1: the
 // half-space routines apply layer 1's factor after the stepping.
-void addZeroTerm(const Problem& normalised, double step, ResponseTable& integralTable);
+void addZeroTerm(const NormalisedProblem& normalised, double step, ResponseTable& integralTable);
 
 }  // namespace korvan

@@ -1,4 +1,4 @@
-#include "analysis/driver/analysis_warnings.hpp"
+#include "analysis/problem/analysis_warnings.hpp"
 
 #include <array>
 #include <charconv>
@@ -6,7 +6,8 @@
 #include <ios>
 #include <sstream>
 
-#include "analysis/driver/normalisation.hpp"
+#include "analysis/problem/interface_conditions.hpp"
+#include "analysis/problem/normalisation.hpp"
 #include "common/field_notation.hpp"
 
 namespace korvan {
@@ -94,7 +95,7 @@ void collectDepthWarnings(const Problem& problem, AnalysisWarnings& warnings) {
 // Under full slip (a 0 at interface 1 or 2) the other values are not used;
 // negative values are refused before the analysis.
 void collectSlipWarnings(const Problem& problem, AnalysisWarnings& warnings) {
-  if (problem.slip[0] == 0.0 || problem.slip[1] == 0.0) return;
+  if (hasFullSlip(problem.slip)) return;
   for (std::size_t k = 0; k < problem.slip.size(); ++k) {
     const double value = problem.slip[k];
     if (!(value > 0.0) || !std::isfinite(value) || value == std::floor(value)) continue;

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/problem.hpp"
+#include "analysis/problem/problem.hpp"
 
 namespace korvan {
 

@@ -1,4 +1,4 @@
-#include "analysis/driver/normalisation.hpp"
+#include "analysis/problem/normalisation.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -13,47 +13,52 @@ int positionsOf(const Problem& problem) {
   return std::clamp(problem.positionCount, 0, maxPositions);
 }
 
-InterfaceDepths normaliseProblem(Problem& problem) {
+int loadedAreasOf(const NormalisedProblem& problem) {
+  return std::clamp(problem.loadedAreaCount, 0, maxLoadedAreas);
+}
+
+int positionsOf(const NormalisedProblem& problem) {
+  return std::clamp(problem.positionCount, 0, maxPositions);
+}
+
+NormalisedProblem normaliseProblem(const Problem& problem) {
+  NormalisedProblem n;
   const double L = problem.thickness[0];
+  n.lengthUnit = L;
   // The depths are summed in inches, left to right, and divided once.
   const double depth1 = problem.thickness[0];
   const double depth2 = depth1 + problem.thickness[1];
   const double depth3 = depth2 + problem.thickness[2];
   const double depth4 = depth3 + problem.thickness[3];
-  const InterfaceDepths lambda{depth1 / L, depth2 / L, depth3 / L, depth4 / L};
+  n.interfaceDepth = {depth1 / L, depth2 / L, depth3 / L, depth4 / L};
 
-  for (int j = 0; j < loadedAreasOf(problem); ++j) {
-    problem.radius[j] = problem.radius[j] / L;
-    problem.x[j] = problem.x[j] / L;
-    problem.y[j] = problem.y[j] / L;
+  n.modulus = problem.modulus;
+  n.poissonRatio = problem.poissonRatio;
+  n.slip = problem.slip;
+  n.loadedAreaCount = problem.loadedAreaCount;
+  n.radius = problem.radius;
+  n.x = problem.x;
+  n.y = problem.y;
+  n.pressure = problem.pressure;
+  n.positionCount = problem.positionCount;
+  n.positionLayer = problem.positionLayer;
+  n.positionX = problem.positionX;
+  n.positionY = problem.positionY;
+  n.positionZ = problem.positionZ;
+  for (int j = 0; j < loadedAreasOf(n); ++j) {
+    n.radius[j] = problem.radius[j] / L;
+    n.x[j] = problem.x[j] / L;
+    n.y[j] = problem.y[j] / L;
   }
-  for (int i = 0; i < positionsOf(problem); ++i) {
-    problem.positionX[i] = problem.positionX[i] / L;
-    problem.positionY[i] = problem.positionY[i] / L;
-    problem.positionZ[i] = problem.positionZ[i] / L;
+  for (int i = 0; i < positionsOf(n); ++i) {
+    n.positionX[i] = problem.positionX[i] / L;
+    n.positionY[i] = problem.positionY[i] / L;
+    n.positionZ[i] = problem.positionZ[i] / L;
   }
-  return lambda;
+  return n;
 }
 
-void restoreProblem(Problem& problem, ResponseTable& integralTable) {
-  const double L = problem.thickness[0];
-  for (int j = 0; j < loadedAreasOf(problem); ++j) {
-    problem.radius[j] = problem.radius[j] * L;
-    problem.x[j] = problem.x[j] * L;
-    problem.y[j] = problem.y[j] * L;
-  }
-  for (int i = 0; i < positionsOf(problem); ++i) {
-    problem.positionX[i] = problem.positionX[i] * L;
-    problem.positionY[i] = problem.positionY[i] * L;
-    problem.positionZ[i] = problem.positionZ[i] * L;
-    ResponseComponents& row = integralTable.rows[i];
-    row[verticalDisplacement] = row[verticalDisplacement] * L;
-    row[displacementX] = row[displacementX] * L;
-    row[displacementY] = row[displacementY] * L;
-  }
-}
-
-double maxHorizontalDistance(const Problem& problem) {
+double maxHorizontalDistance(const NormalisedProblem& problem) {
   double largest = 0.0;
   for (int i = 0; i < positionsOf(problem); ++i) {
     for (int j = 0; j < loadedAreasOf(problem); ++j) {
@@ -66,7 +71,7 @@ double maxHorizontalDistance(const Problem& problem) {
   return largest;
 }
 
-double minModulus(const Problem& problem) {
+double minModulus(const NormalisedProblem& problem) {
   double smallest = problem.modulus[0];
   for (int k = 1; k < layerCount; ++k) {
     if (problem.modulus[k] < smallest) smallest = problem.modulus[k];
@@ -74,7 +79,7 @@ double minModulus(const Problem& problem) {
   return smallest;
 }
 
-PairGeometry pairGeometry(const Problem& problem, int position, int load) {
+PairGeometry pairGeometry(const NormalisedProblem& problem, int position, int load) {
   const double dx = problem.x[load] - problem.positionX[position];
   const double dy = problem.y[load] - problem.positionY[position];
   PairGeometry pair;

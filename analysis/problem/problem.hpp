@@ -1,14 +1,14 @@
 #pragma once
-// The one analysis case in memory: what the problem data file gives, the
-// pressures derived on reading, and the results of the analysis.
+// The one analysis case in memory: what the problem data file gives and the
+// pressures derived on reading. The analysis reads it and returns its
+// results apart.
 // Arrays are 0-based: modulus[0] is layer 1, load[0] is loaded area 1.
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "analysis/limits.hpp"
-#include "analysis/response_table.hpp"
+#include "analysis/problem/limits.hpp"
 
 namespace korvan {
 
@@ -32,8 +32,6 @@ struct Problem {
   std::array<double, maxPositions> positionX{};            // in
   std::array<double, maxPositions> positionY{};            // in
   std::array<double, maxPositions> positionZ{};            // in, depth below the surface
-
-  std::array<ResponseRow, maxPositions> results{};
 };
 
 }  // namespace korvan

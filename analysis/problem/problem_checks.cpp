@@ -1,10 +1,9 @@
-#include "analysis/driver/problem_checks.hpp"
+#include "analysis/problem/problem_checks.hpp"
 
 #include <array>
 #include <cmath>
 
-#include "analysis/driver/initial_step.hpp"
-#include "analysis/driver/normalisation.hpp"
+#include "analysis/problem/interface_conditions.hpp"
 
 namespace korvan {
 
@@ -80,9 +79,22 @@ std::optional<std::string_view> findInvalidProblemData(const Problem& problem) {
   return std::nullopt;
 }
 
-std::optional<std::string_view> findLoadTooFar(const Problem& normalised) {
-  const SlipValues slip{normalised.slip[0], normalised.slip[1], normalised.slip[2]};
-  if (chooseScheme(slip) != IntegrationScheme::weddle) return std::nullopt;
+std::optional<std::string_view> findInvalidNormalisedData(const NormalisedProblem& normalised) {
+  bool finite = true;
+  for (int j = 0; j < loadedAreasOf(normalised); ++j) {
+    finite = finite && std::isfinite(normalised.radius[j]) && std::isfinite(normalised.x[j]) &&
+             std::isfinite(normalised.y[j]);
+  }
+  for (int i = 0; i < positionsOf(normalised); ++i) {
+    finite = finite && std::isfinite(normalised.positionX[i]) &&
+             std::isfinite(normalised.positionY[i]) && std::isfinite(normalised.positionZ[i]);
+  }
+  if (!finite) return notFinite;
+  return std::nullopt;
+}
+
+std::optional<std::string_view> findLoadTooFar(const NormalisedProblem& normalised) {
+  if (hasFullSlip(normalised.slip)) return std::nullopt;
   if (!(maxHorizontalDistance(normalised) <= largestPlanDistance)) return loadTooFar;
   return std::nullopt;
 }

@@ -5,7 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "analysis/problem.hpp"
+#include "analysis/problem/normalisation.hpp"
+#include "analysis/problem/problem.hpp"
 
 namespace korvan {
 
@@ -15,11 +16,15 @@ namespace korvan {
 // value the analysis reads is a finite number.
 std::optional<std::string_view> findInvalidProblemData(const Problem& problem);
 
+// The same reason when a length of the normalised problem is not a finite
+// number (valid lengths divided by a thin layer 1 may overflow), or nullopt.
+std::optional<std::string_view> findInvalidNormalisedData(const NormalisedProblem& normalised);
+
 // The reason why the problem cannot be analysed because a loaded area lies
-// more than 25000 thicknesses of layer 1 from a position, or nullopt. The
-// problem's lengths are in units of that thickness. Only the Weddle scheme
-// meets this limit (its step never exceeds 0.5 / R); a problem with full
-// slip passes.
-std::optional<std::string_view> findLoadTooFar(const Problem& normalised);
+// more than 25000 thicknesses of layer 1 from a position, or nullopt. Only
+// the fixed stepping's Weddle scheme meets this limit (its step never
+// exceeds 0.5 / R); a problem with full slip passes. Both engines refuse
+// it, so that a data file gives the same problems in every mode.
+std::optional<std::string_view> findLoadTooFar(const NormalisedProblem& normalised);
 
 }  // namespace korvan

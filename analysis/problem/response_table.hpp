@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "analysis/limits.hpp"
+#include "analysis/problem/limits.hpp"
 
 namespace korvan {
 

@@ -1,20 +1,24 @@
-#include "analysis/driver/fill_results.hpp"
+#include "analysis/problem/result_rows.hpp"
 
 #include <cmath>
 
-#include "analysis/driver/normalisation.hpp"
-
 namespace korvan {
 
-void fillResults(Problem& problem, const ResponseTable& integralTable, double initialStep) {
+ProblemRows resultRowsOf(const NormalisedProblem& problem, const ResponseTable& integralTable,
+                         double initialStep) {
+  ProblemRows rows{};
   const int positionCount = positionsOf(problem);
   if (positionCount == 0) {
-    problem.results[0].integrationStep = initialStep;
-    return;
+    rows[0].integrationStep = initialStep;
+    return rows;
   }
+  const double L = problem.lengthUnit;
   for (int i = 0; i < positionCount; ++i) {
-    const ResponseComponents& integral = integralTable.rows[i];
-    ResponseRow& row = problem.results[i];
+    ResponseComponents integral = integralTable.rows[i];
+    integral[verticalDisplacement] = integral[verticalDisplacement] * L;
+    integral[displacementX] = integral[displacementX] * L;
+    integral[displacementY] = integral[displacementY] * L;
+    ResponseRow& row = rows[i];
     row.normalStress = {integral[normalStressX], integral[normalStressY], integral[normalStressZ]};
     row.shearStress = {integral[shearStressYZ], integral[shearStressXZ], integral[shearStressXY]};
 
@@ -37,9 +41,10 @@ void fillResults(Problem& problem, const ResponseTable& integralTable, double in
                         integral[verticalDisplacement]};
     row.integrationStep = initialStep;
   }
+  return rows;
 }
 
-bool resultsAreFinite(const std::array<ResponseRow, maxPositions>& rows, int positionCount) {
+bool resultsAreFinite(const ProblemRows& rows, int positionCount) {
   for (int i = 0; i < positionCount; ++i) {
     const ResponseRow& row = rows[i];
     for (int c = 0; c < 3; ++c) {

@@ -6,21 +6,25 @@
 #include <array>
 #include <string_view>
 
-#include "analysis/problem.hpp"
-#include "analysis/response_table.hpp"
+#include "analysis/problem/normalisation.hpp"
+#include "analysis/problem/response_table.hpp"
 
 namespace korvan {
 
-// Writes results[0 .. positionCount-1] from the integral table (after the
-// lengths have been restored, so displacements are in inches). With no
-// positions, results[0] still receives the initial step, which the report
-// prints. Rows beyond positionCount are left as they are.
-void fillResults(Problem& problem, const ResponseTable& integralTable, double initialStep);
+// One row for each position, row i for position i + 1.
+using ProblemRows = std::array<ResponseRow, maxPositions>;
+
+// The rows of positions 0 .. positionCount-1 from the integral table of the
+// normalised problem: its three displacement entries are multiplied by L,
+// which turns them into inches. With no positions, row 0 still receives the
+// initial step, which the report prints. The other rows are zero.
+ProblemRows resultRowsOf(const NormalisedProblem& problem, const ResponseTable& integralTable,
+                         double initialStep);
 
 // Whether every stress, shear, displacement and strain of rows[0 ..
 // positionCount-1] is a finite number; a problem whose rows are not is
 // refused with responsesNotFinite.
-bool resultsAreFinite(const std::array<ResponseRow, maxPositions>& rows, int positionCount);
+bool resultsAreFinite(const ProblemRows& rows, int positionCount);
 
 inline constexpr std::string_view responsesNotFinite =
     "THE COMPUTED RESPONSES ARE NOT FINITE NUMBERS";

@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "analysis/response_table.hpp"
+#include "analysis/problem/response_table.hpp"
 
 namespace korvan {
 

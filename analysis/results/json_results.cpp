@@ -1,5 +1,7 @@
 #include "analysis/results/json_results.hpp"
 
+#include "analysis/problem/interface_conditions.hpp"
+
 namespace korvan {
 
 namespace {
@@ -8,14 +10,13 @@ namespace {
 // slip, and interface 3 is then bonded whatever its value; otherwise a value
 // of 1 is bonded and any other partial slip. Interface 4 is always bonded.
 Json interfacesJson(const Problem& problem) {
-  const bool fullSlip = problem.slip[0] == 0.0 || problem.slip[1] == 0.0;
+  const auto conditions = interfaceConditionsOf(problem.slip);
   Json interfaces = Json::array();
   for (int k = 0; k < layerCount - 1; ++k) {
     const double value = k < 3 ? problem.slip[k] : 1.0;
-    std::string_view condition = value == 1.0 ? "bonded" : "partial slip";
-    if (fullSlip && k < 2) condition = "full slip";
-    if (fullSlip && k == 2) condition = "bonded";
-    if (k == 3) condition = "bonded";
+    const std::string_view condition = conditions[k].fullSlip      ? "full slip"
+                                       : conditions[k].slip == 1.0 ? "bonded"
+                                                                   : "partial slip";
     interfaces.push_back({{"interface", k + 1}, {"condition", condition}, {"slip_value", value}});
   }
   return interfaces;
@@ -39,10 +40,10 @@ Json loadedAreasJson(const ProblemResults& results) {
   for (int j = 0; j < results.loadedAreaCount(); ++j) {
     areas.push_back({{"loaded_area", j + 1},
                      {"load_lb", problem.load[j]},
-                     {"radius_in", results.given.radius[j]},
+                     {"radius_in", results.problem.radius[j]},
                      {"pressure_psi", problem.pressure[j]},
-                     {"x_in", results.given.x[j]},
-                     {"y_in", results.given.y[j]}});
+                     {"x_in", results.problem.x[j]},
+                     {"y_in", results.problem.y[j]}});
   }
   return areas;
 }

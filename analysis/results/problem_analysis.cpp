@@ -5,7 +5,7 @@
 #include "analysis/accurate/accurate_analysis.hpp"
 #include "analysis/accurate/check_warnings.hpp"
 #include "analysis/accurate/stepping_check.hpp"
-#include "analysis/driver/normalisation.hpp"
+#include "analysis/problem/normalisation.hpp"
 
 namespace korvan {
 
@@ -28,23 +28,27 @@ void ProblemAnalyser::collectDataWarnings(const Problem& problem,
                                   : ResultsIntegration::fixedStepping);
 }
 
-std::optional<std::string_view> ProblemAnalyser::analyse(Problem& problem,
+std::optional<std::string_view> ProblemAnalyser::analyse(const Problem& problem, ProblemRows& rows,
                                                          IntegrationSummary& fixed,
                                                          IntegrationOutcome& outcome,
                                                          AnalysisWarnings& warnings) {
   outcome = IntegrationOutcome{};
   outcome.choice = choice_;
   if (choice_.mode == IntegrationMode::accurate) {
-    return analyseAccurately(problem, outcome, warnings);
+    return analyseAccurately(problem, rows, outcome, warnings);
   }
-  if (const auto refused = analyseProblem(problem, fixed)) return refused;
+  const SteppingResults stepped = analyseProblem(problem);
+  fixed = stepped.summary;
+  if (stepped.refusal) return stepped.refusal;
+  rows = stepped.rows;
   if (choice_.mode == IntegrationMode::checkedFixedStepping) {
-    checkFixedStepping(problem, outcome, warnings);
+    checkFixedStepping(problem, rows, outcome, warnings);
   }
   return std::nullopt;
 }
 
-std::optional<std::string_view> ProblemAnalyser::analyseAccurately(Problem& problem,
+std::optional<std::string_view> ProblemAnalyser::analyseAccurately(const Problem& problem,
+                                                                   ProblemRows& rows,
                                                                    IntegrationOutcome& outcome,
                                                                    AnalysisWarnings& warnings) {
   const AccurateSettings settings{.tolerance = choice_.tolerance};
@@ -52,9 +56,7 @@ std::optional<std::string_view> ProblemAnalyser::analyseAccurately(Problem& prob
     return refused;
   }
   const int positionCount = positionsOf(problem);
-  // The report, the CSV and the JSON file take the values from the
-  // problem's rows, as they do after the fixed stepping.
-  std::copy_n(adaptive_->rows.begin(), positionCount, problem.results.begin());
+  rows = adaptive_->rows;
   outcome.adaptiveRan = true;
   outcome.adaptive = adaptive_->summary;
   outcome.estimatedError = adaptive_->estimatedError;
@@ -66,8 +68,8 @@ std::optional<std::string_view> ProblemAnalyser::analyseAccurately(Problem& prob
 // The fixed stepping's values stay as they are; every position is computed
 // again by the adaptive integration at the check's tolerance, and what is
 // off becomes a warning.
-void ProblemAnalyser::checkFixedStepping(const Problem& problem, IntegrationOutcome& outcome,
-                                         AnalysisWarnings& warnings) {
+void ProblemAnalyser::checkFixedStepping(const Problem& problem, const ProblemRows& rows,
+                                         IntegrationOutcome& outcome, AnalysisWarnings& warnings) {
   static_assert(steppingCheckSettings.tolerance == checkTolerance);
   const AccurateSettings settings = steppingCheckSettings;
   if (const auto refused = korvan::analyseAccurately(problem, settings, *workspace_, *adaptive_)) {
@@ -75,12 +77,12 @@ void ProblemAnalyser::checkFixedStepping(const Problem& problem, IntegrationOutc
     return;
   }
   const int positionCount = positionsOf(problem);
-  *findings_ = compareWithAccurate(problem.results, adaptive_->rows, positionCount);
+  *findings_ = compareWithAccurate(rows, adaptive_->rows, positionCount);
   outcome.adaptiveRan = true;
   outcome.adaptive = adaptive_->summary;
   outcome.checkFindings = findings_->count;
   for (int i = 0; i < positionCount; ++i) {
-    outcome.estimatedError[i] = largestRelativeDifference(problem.results[i], adaptive_->rows[i]);
+    outcome.estimatedError[i] = largestRelativeDifference(rows[i], adaptive_->rows[i]);
   }
   appendToleranceWarning(*adaptive_, positionCount, checkTolerance, AdaptivePurpose::check,
                          warnings);

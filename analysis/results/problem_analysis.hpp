@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "analysis/driver/analyse_problem.hpp"
-#include "analysis/driver/analysis_warnings.hpp"
 #include "analysis/integration_mode.hpp"
-#include "analysis/problem.hpp"
+#include "analysis/problem/analysis_warnings.hpp"
+#include "analysis/problem/problem.hpp"
 
 namespace korvan {
 
@@ -36,22 +36,24 @@ class ProblemAnalyser {
   // stepping's trouble with loads much wider than the top layer is thick.
   void collectDataWarnings(const Problem& problem, AnalysisWarnings& warnings) const;
 
-  // Solves the problem and fills its results for its positions (in
-  // accurate mode with the adaptive integration's values). Returns nullopt
+  // Solves the problem and fills rows with its results for its positions
+  // (in accurate mode the adaptive integration's values). Returns nullopt
   // when it was solved, or the reason why it cannot be analysed (empty
   // when the analysis gave no reason). fixed tells how the fixed stepping
   // went (untouched in accurate mode), outcome what the adaptive
   // integration gave; the findings of the check and a tolerance that was
   // not reached are appended to warnings. Nothing is allocated while the
   // problem is solved.
-  std::optional<std::string_view> analyse(Problem& problem, IntegrationSummary& fixed,
-                                          IntegrationOutcome& outcome, AnalysisWarnings& warnings);
+  std::optional<std::string_view> analyse(const Problem& problem, ProblemRows& rows,
+                                          IntegrationSummary& fixed, IntegrationOutcome& outcome,
+                                          AnalysisWarnings& warnings);
 
  private:
-  std::optional<std::string_view> analyseAccurately(Problem& problem, IntegrationOutcome& outcome,
+  std::optional<std::string_view> analyseAccurately(const Problem& problem, ProblemRows& rows,
+                                                    IntegrationOutcome& outcome,
                                                     AnalysisWarnings& warnings);
-  void checkFixedStepping(const Problem& problem, IntegrationOutcome& outcome,
-                          AnalysisWarnings& warnings);
+  void checkFixedStepping(const Problem& problem, const ProblemRows& rows,
+                          IntegrationOutcome& outcome, AnalysisWarnings& warnings);
 
   IntegrationChoice choice_;
   std::unique_ptr<AccurateWorkspace> workspace_;

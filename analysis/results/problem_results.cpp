@@ -6,11 +6,6 @@
 
 namespace korvan {
 
-InputGeometry inputGeometryOf(const Problem& problem) {
-  return {problem.radius,    problem.x,         problem.y,
-          problem.positionX, problem.positionY, problem.positionZ};
-}
-
 int ProblemResults::positionCount() const {
   return analysed() ? std::clamp(problem.positionCount, 0, maxPositions) : 0;
 }
@@ -34,7 +29,7 @@ std::optional<double> estimatedErrorOf(const ProblemResults& results, int i) {
 
 PositionValues positionValuesOf(const ProblemResults& results, int i) {
   const Problem& problem = results.problem;
-  const ResponseRow& row = problem.results[i];
+  const ResponseRow& row = results.rows[i];
   // As in the strains of the analysis: a layer outside 1 to 5 never reaches
   // it, and would get layer 5's constants.
   const int layer = problem.positionLayer[i];
@@ -47,9 +42,9 @@ PositionValues positionValuesOf(const ProblemResults& results, int i) {
   const auto& gamma = derived.shearStrain;
   const auto& sigma = derived.principalStress;
   const auto& eps = derived.principalStrain;
-  return {results.given.positionX[i],
-          results.given.positionY[i],
-          results.given.positionZ[i],
+  return {results.problem.positionX[i],
+          results.problem.positionY[i],
+          results.problem.positionZ[i],
           stress[0],
           stress[1],
           stress[2],

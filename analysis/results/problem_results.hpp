@@ -10,26 +10,18 @@
 #include <string_view>
 
 #include "analysis/driver/analyse_problem.hpp"
-#include "analysis/driver/analysis_warnings.hpp"
 #include "analysis/integration_mode.hpp"
-#include "analysis/limits.hpp"
-#include "analysis/problem.hpp"
+#include "analysis/problem/analysis_warnings.hpp"
+#include "analysis/problem/limits.hpp"
+#include "analysis/problem/problem.hpp"
+#include "analysis/problem/result_rows.hpp"
 
 namespace korvan {
 
-// The lengths as the data file gives them. The analysis scales them by the
-// thickness of layer 1 and back, which may move the last bit.
-struct InputGeometry {
-  std::array<double, maxLoadedAreas> radius{}, x{}, y{};
-  std::array<double, maxPositions> positionX{}, positionY{}, positionZ{};
-};
-
-InputGeometry inputGeometryOf(const Problem& problem);
-
 struct ProblemResults {
-  std::int32_t number = 0;  // 1-based, in the data file
-  const Problem& problem;   // results filled when analysed
-  const InputGeometry& given;
+  std::int32_t number = 0;                // 1-based, in the data file
+  const Problem& problem;                 // as read
+  const ProblemRows& rows;                // the results when analysed
   std::string_view refusal;               // empty: analysed
   const IntegrationSummary* integration;  // the fixed stepping's; nullptr when it did not run
   std::span<const AnalysisWarning> warnings;

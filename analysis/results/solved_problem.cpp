@@ -4,22 +4,21 @@
 
 namespace korvan {
 
-SolvedProblem solveProblem(Problem& problem, std::string_view readingRefusal,
+SolvedProblem solveProblem(const Problem& problem, std::string_view readingRefusal,
                            ProblemAnalyser& analyser) {
   SolvedProblem solved;
-  solved.given = inputGeometryOf(problem);
   solved.refusal = readingRefusal;
   solved.outcome.choice = analyser.choice();  // also for a problem refused on reading
   if (!solved.analysed()) return solved;
   analyser.collectDataWarnings(problem, solved.warnings);
-  if (const std::optional<std::string_view> reason =
-          analyser.analyse(problem, solved.integration, solved.outcome, solved.warnings)) {
+  if (const std::optional<std::string_view> reason = analyser.analyse(
+          problem, solved.rows, solved.integration, solved.outcome, solved.warnings)) {
     solved.refusal = reason->empty() ? std::string_view("THE ANALYSIS GAVE NO RESULT") : *reason;
   }
   return solved;
 }
 
-SolvedProblem solveProblem(Problem& problem, std::string_view readingRefusal) {
+SolvedProblem solveProblem(const Problem& problem, std::string_view readingRefusal) {
   // Without the check the analyser holds no workspace: nothing to allocate.
   ProblemAnalyser fixedStepping({IntegrationMode::fixedStepping});
   return solveProblem(problem, readingRefusal, fixedStepping);
@@ -29,7 +28,7 @@ ProblemResults resultsOf(std::int32_t number, const Problem& problem, const Solv
   const bool fixedStepping = solved.outcome.choice.mode != IntegrationMode::accurate;
   return ProblemResults{number,
                         problem,
-                        solved.given,
+                        solved.rows,
                         solved.refusal,
                         fixedStepping ? &solved.integration : nullptr,
                         solved.warnings,

@@ -9,17 +9,17 @@
 #include <string_view>
 
 #include "analysis/driver/analyse_problem.hpp"
-#include "analysis/driver/analysis_warnings.hpp"
 #include "analysis/integration_mode.hpp"
-#include "analysis/problem.hpp"
+#include "analysis/problem/analysis_warnings.hpp"
+#include "analysis/problem/problem.hpp"
 #include "analysis/results/problem_analysis.hpp"
 #include "analysis/results/problem_results.hpp"
 
 namespace korvan {
 
 struct SolvedProblem {
-  InputGeometry given;  // the lengths as read, before the analysis scaled them
   std::string refusal;  // why the problem was not analysed; empty when it was
+  ProblemRows rows{};   // the results of positions 1 to positionCount when analysed
   AnalysisWarnings warnings;
   IntegrationSummary integration;  // the fixed stepping's (not run in accurate mode)
   IntegrationOutcome outcome;      // the mode, and what the adaptive integration gave
@@ -27,17 +27,17 @@ struct SolvedProblem {
   bool analysed() const { return refusal.empty(); }
 };
 
-// Analyses the problem in the analyser's mode and fills its results.
+// Analyses the problem in the analyser's mode.
 // readingRefusal is the reason why its data cannot be analysed as they were
 // read (the reader's, or the library's checks of its input); when it is
 // not empty, nothing is analysed and no warning is collected, and it
 // becomes the refusal.
-SolvedProblem solveProblem(Problem& problem, std::string_view readingRefusal,
+SolvedProblem solveProblem(const Problem& problem, std::string_view readingRefusal,
                            ProblemAnalyser& analyser);
 
 // The same by the fixed stepping without its check (the library's
 // analyse()).
-SolvedProblem solveProblem(Problem& problem, std::string_view readingRefusal);
+SolvedProblem solveProblem(const Problem& problem, std::string_view readingRefusal);
 
 // The view of the outputs (CSV rows, JSON object) of problem number
 // (1-based) once solved. Borrows both.

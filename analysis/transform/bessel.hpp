@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "analysis/limits.hpp"
+#include "analysis/problem/limits.hpp"
 
 namespace korvan {
 

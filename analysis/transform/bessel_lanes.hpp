@@ -6,7 +6,7 @@
 // routines' asymptotic form. The results are those of besselJ0J1 and
 // besselJ1Array, bit for bit, on every path.
 
-#include "analysis/limits.hpp"
+#include "analysis/problem/limits.hpp"
 #include "analysis/transform/kernel_path.hpp"
 
 namespace korvan {

@@ -102,13 +102,13 @@ void addLoadResponse(ResponseComponents& row, const LoadResponse& Q, const PlanO
   addHalfSpaceStressesAndRadialDisplacement(row, Q, offset, nu, E);
 }
 
-bool insideTopLayer(const Problem& problem, int i) {
+bool insideTopLayer(const NormalisedProblem& problem, int i) {
   return problem.positionLayer[i] == 1 && problem.positionZ[i] != 0.0;
 }
 
 }  // namespace
 
-void planBuriedHalfSpace(const Problem& normalised, std::span<const int> positions,
+void planBuriedHalfSpace(const NormalisedProblem& normalised, std::span<const int> positions,
                          BuriedHalfSpacePlan& plan) {
   plan.circleCount = 0;
   for (const int i : positions) {
@@ -149,7 +149,7 @@ void integrateCircles(const BuriedHalfSpacePlan& plan, int first, int end,
   }
 }
 
-void addBuriedHalfSpaceResponse(const Problem& normalised, std::span<const int> positions,
+void addBuriedHalfSpaceResponse(const NormalisedProblem& normalised, std::span<const int> positions,
                                 const BuriedHalfSpacePlan& plan,
                                 const CircleIntegralTable& integrals,
                                 ResponseTable& integralTable) {
@@ -177,7 +177,7 @@ void addBuriedHalfSpaceResponse(const Problem& normalised, std::span<const int> 
   }
 }
 
-void addBuriedHalfSpaceResponse(const Problem& problem, ResponseTable& integralTable) {
+void addBuriedHalfSpaceResponse(const NormalisedProblem& problem, ResponseTable& integralTable) {
   std::array<int, maxPositions> every{};
   int count = 0;
   for (std::int32_t i = 0; i < problem.positionCount && i < maxPositions; ++i) every[count++] = i;

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <span>
 
-#include "analysis/problem.hpp"
-#include "analysis/response_table.hpp"
+#include "analysis/problem/normalisation.hpp"
+#include "analysis/problem/response_table.hpp"
 #include "analysis/transform/kernel_path.hpp"
 
 namespace korvan {
@@ -42,7 +42,7 @@ using CircleIntegrals = std::array<double, 6>;
 using CircleIntegralTable = std::array<CircleIntegrals, maxPositions * maxLoadedAreas>;
 
 // Plans the listed positions (0-based indices).
-void planBuriedHalfSpace(const Problem& normalised, std::span<const int> positions,
+void planBuriedHalfSpace(const NormalisedProblem& normalised, std::span<const int> positions,
                          BuriedHalfSpacePlan& plan);
 
 // The integrals of circles first to end - 1, the same bits on every path
@@ -56,7 +56,7 @@ CircleIntegrals circleIntegralsInLanes(const BuriedHalfSpacePlan& plan,
                                        const BuriedHalfSpacePlan::Circle& circle, KernelPath path);
 
 // Adds the half-space response to the rows of the listed positions.
-void addBuriedHalfSpaceResponse(const Problem& normalised, std::span<const int> positions,
+void addBuriedHalfSpaceResponse(const NormalisedProblem& normalised, std::span<const int> positions,
                                 const BuriedHalfSpacePlan& plan,
                                 const CircleIntegralTable& integrals, ResponseTable& integralTable);
 

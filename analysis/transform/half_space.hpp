@@ -5,8 +5,8 @@
 
 #include <span>
 
-#include "analysis/problem.hpp"
-#include "analysis/response_table.hpp"
+#include "analysis/problem/normalisation.hpp"
+#include "analysis/problem/response_table.hpp"
 
 namespace korvan {
 
@@ -14,14 +14,14 @@ namespace korvan {
 double hypergeometricHalf(double alpha, double c, double x);
 
 // Positions with depth exactly 0.
-void addSurfaceHalfSpaceResponse(const Problem& problem, ResponseTable& integralTable);
+void addSurfaceHalfSpaceResponse(const NormalisedProblem& problem, ResponseTable& integralTable);
 
 // The same for the listed positions (0-based) only.
-void addSurfaceHalfSpaceResponse(const Problem& problem, std::span<const int> positions,
+void addSurfaceHalfSpaceResponse(const NormalisedProblem& problem, std::span<const int> positions,
                                  ResponseTable& integralTable);
 
 // Positions in layer 1 with depth not 0.
-void addBuriedHalfSpaceResponse(const Problem& problem, ResponseTable& integralTable);
+void addBuriedHalfSpaceResponse(const NormalisedProblem& problem, ResponseTable& integralTable);
 
 // The six kernels of the integration over the loaded circle: v is the chord
 // coordinate x (kernels 1, 2, 6) or the angle phi (kernels 3, 4, 5).

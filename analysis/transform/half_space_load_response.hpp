@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "analysis/response_table.hpp"
+#include "analysis/problem/response_table.hpp"
 #include "analysis/transform/angle_factors.hpp"
 #include "analysis/transform/integrand_spread.hpp"
 #include "analysis/transform/plan_offset.hpp"

@@ -8,7 +8,7 @@
 // order of its operations, so both ways give the same bits.
 
 #include "analysis/layers/exponential_cut_off.hpp"
-#include "analysis/response_table.hpp"
+#include "analysis/problem/response_table.hpp"
 #include "analysis/transform/angle_factors.hpp"
 #include "analysis/transform/integrand_spread.hpp"
 #include "analysis/transform/top_layer_brackets.hpp"

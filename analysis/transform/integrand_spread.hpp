@@ -4,7 +4,7 @@
 // components of a row. The order of the additions is fixed: rounding makes
 // (old + S) + H cos 2theta and (old + H cos 2theta) + S differ.
 
-#include "analysis/response_table.hpp"
+#include "analysis/problem/response_table.hpp"
 #include "analysis/transform/angle_factors.hpp"
 
 namespace korvan {

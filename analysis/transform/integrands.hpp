@@ -2,7 +2,7 @@
 // The integrand of one loaded area at one position and one value of m,
 // added into that position's row of the current integrand table.
 
-#include "analysis/response_table.hpp"
+#include "analysis/problem/response_table.hpp"
 #include "analysis/transform/angle_factors.hpp"
 
 namespace korvan {

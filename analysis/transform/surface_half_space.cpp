@@ -82,14 +82,14 @@ void addOutsideLoad(ResponseComponents& row, const HalfSpaceMaterial& material, 
 
 }  // namespace
 
-void addSurfaceHalfSpaceResponse(const Problem& problem, ResponseTable& integralTable) {
+void addSurfaceHalfSpaceResponse(const NormalisedProblem& problem, ResponseTable& integralTable) {
   std::array<int, maxPositions> every{};
   int count = 0;
   for (std::int32_t i = 0; i < problem.positionCount && i < maxPositions; ++i) every[count++] = i;
   addSurfaceHalfSpaceResponse(problem, std::span<const int>(every.data(), count), integralTable);
 }
 
-void addSurfaceHalfSpaceResponse(const Problem& problem, std::span<const int> positions,
+void addSurfaceHalfSpaceResponse(const NormalisedProblem& problem, std::span<const int> positions,
                                  ResponseTable& integralTable) {
   const double nu = problem.poissonRatio[0];
   const HalfSpaceMaterial material{nu, problem.modulus[0], 1.0 - nu * nu};

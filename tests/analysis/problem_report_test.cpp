@@ -58,15 +58,6 @@ struct Section {
   std::string screen;
 };
 
-Section writeSection(Problem& problem, int problemNumber) {
-  std::ostringstream file, screenOut;
-  std::istringstream keyboard;
-  Console screen(keyboard, screenOut);
-  ReportOutput output(file, screen);
-  writeProblemReport(output, problem, problemNumber, FixedClock{}.now());
-  return Section{file.str(), screenOut.str()};
-}
-
 Problem oneLoadProblem() {
   Problem problem;
   problem.title = std::string(79, 'T') + "X";  // the 80th character is never printed
@@ -84,13 +75,28 @@ Problem oneLoadProblem() {
   problem.positionX[0] = 0.0;
   problem.positionY[0] = 27.0;
   problem.positionZ[0] = 30.25;
-  ResponseRow& row = problem.results[0];
+  return problem;
+}
+
+// Its result row.
+ProblemRows oneLoadRows() {
+  ProblemRows rows{};
+  ResponseRow& row = rows[0];
   row.normalStress = {-12.34, 5.0, 100.25};  // 100.25 is exact: a tie, away from zero
   row.shearStress = {0.0, -0.04, 2.5};
   row.normalStrain = {-0.00012341, 0.00012341, 0.0};
   row.displacement = {0.0123, -0.0005, 1.0};
   row.integrationStep = 0.1f;
-  return problem;
+  return rows;
+}
+
+Section writeSection(const Problem& problem, int problemNumber) {
+  std::ostringstream file, screenOut;
+  std::istringstream keyboard;
+  Console screen(keyboard, screenOut);
+  ReportOutput output(file, screen);
+  writeProblemReport(output, problem, oneLoadRows(), problemNumber, FixedClock{}.now());
+  return Section{file.str(), screenOut.str()};
 }
 
 TEST(ProblemReport, SectionDetails) {
@@ -124,10 +130,9 @@ TEST(ProblemReport, SectionDetails) {
             " SHEAR STRESS, PSI" + blanks(12) + ".0" + blanks(12) + ".0" + blanks(11) + "2.5");
   EXPECT_EQ(lines[57], " NORMAL STRAIN, IN/IN  -.1234E-03" + blanks(5) + ".1234E-03" + blanks(5) +
                            ".0000E+00");
-  // 0.0123 in is 12.3 mils; the row itself keeps its inches.
+  // 0.0123 in is 12.3 mils.
   EXPECT_EQ(lines[58], " DISPLACEMENT, MILS" + blanks(8) + "12.300" + blanks(9) + "-.500" +
                            blanks(6) + "1000.000");
-  EXPECT_EQ(problem.results[0].displacement, (std::array<double, 3>{0.0123, -0.0005, 1.0}));
   EXPECT_EQ(lines[59], "");
   EXPECT_EQ(lines[60], " " + std::string(72, '*'));
 }
@@ -155,7 +160,7 @@ TEST(ProblemReport, WarningLinesFollowTheSection) {
   std::istringstream keyboard;
   Console screen(keyboard, screenOut);
   ReportOutput output(file, screen);
-  writeProblemReport(output, problem, 1, FixedClock{}.now());
+  writeProblemReport(output, problem, oneLoadRows(), 1, FixedClock{}.now());
   const std::string section = file.str();
   writeReportWarnings(output, warnings);
   writeReportWarnings(output, {});

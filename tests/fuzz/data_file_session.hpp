@@ -9,7 +9,7 @@
 #include <string>
 
 #include "analysis/local_time.hpp"
-#include "analysis/problem.hpp"
+#include "analysis/problem/problem.hpp"
 #include "analysis/problem_report.hpp"
 #include "common/console.hpp"
 #include "common/free_form.hpp"
@@ -30,9 +30,9 @@ class DataFileSession {
 
   // The section of a problem, its title blanked (the file's own text may
   // spell anything); the report must show only finite numbers.
-  void writeSection(Problem& problem, std::int32_t problemNumber) {
+  void writeSection(Problem& problem, const ProblemRows& rows, std::int32_t problemNumber) {
     problem.title.assign(titleLength, ' ');
-    writeProblemReport(output_, problem, problemNumber, executed_);
+    writeProblemReport(output_, problem, rows, problemNumber, executed_);
     checkAndClear();
   }
 

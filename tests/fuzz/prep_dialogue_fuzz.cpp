@@ -15,7 +15,7 @@
 #include <string>
 #include <system_error>
 
-#include "analysis/problem.hpp"
+#include "analysis/problem/problem.hpp"
 #include "analysis/problem_reader.hpp"
 #include "common/free_form.hpp"
 #include "prep/run_prep.hpp"

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "analysis/driver/analyse_problem.hpp"
-#include "analysis/problem.hpp"
+#include "analysis/problem/problem.hpp"
 #include "analysis/problem_reader.hpp"
 #include "tests/fuzz/data_file_session.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
@@ -25,9 +25,9 @@ bool finite(const std::array<double, 3>& values) {
   return std::isfinite(values[0]) && std::isfinite(values[1]) && std::isfinite(values[2]);
 }
 
-void checkResults(const korvan::Problem& problem) {
+void checkResults(const korvan::Problem& problem, const korvan::ProblemRows& rows) {
   for (int i = 0; i < problem.positionCount; ++i) {
-    const korvan::ResponseRow& row = problem.results[i];
+    const korvan::ResponseRow& row = rows[i];
     require(finite(row.normalStress) && finite(row.shearStress) && finite(row.displacement) &&
                 finite(row.normalStrain) && std::isfinite(row.integrationStep),
             "a solved problem has finite results");
@@ -71,12 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!reading.unanalysable.empty() || farBeyondTheLoads(problem)) {
       continue;
     }
-    if (const std::optional<std::string_view> refused = korvan::analyseProblem(problem)) {
+    const korvan::SteppingResults analysed = korvan::analyseProblem(problem);
+    if (const std::optional<std::string_view> refused = analysed.refusal) {
       require(!refused->empty(), "a refusal gives its reason");
       continue;
     }
-    checkResults(problem);
-    session.writeSection(problem, problemNumber);
+    checkResults(problem, analysed.rows);
+    session.writeSection(problem, analysed.rows, problemNumber);
   }
   return 0;
 }

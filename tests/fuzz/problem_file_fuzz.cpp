@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "analysis/limits.hpp"
-#include "analysis/problem.hpp"
+#include "analysis/problem/limits.hpp"
+#include "analysis/problem/problem.hpp"
 #include "analysis/problem_reader.hpp"
 #include "tests/fuzz/data_file_session.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       continue;
     }
     checkAnalysable(problem);
-    session.writeSection(problem, problemNumber);
+    session.writeSection(problem, korvan::ProblemRows{}, problemNumber);
   }
   return 0;
 }

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "analysis/problem.hpp"
+#include "analysis/problem/problem.hpp"
 #include "analysis/problem_reader.hpp"
 #include "common/free_form.hpp"
 #include "tests/prep/prep_session.hpp"

@@ -98,11 +98,12 @@ TEST(AgreementWithFixedStepping, WithinATenthOfAPercentWhereTheSteppingIsAccurat
   }
   const AccurateResults accurate = testing::analyseAccurate(problem);
   Problem fixed = problem;
-  ASSERT_FALSE(analyseProblem(fixed).has_value());
+  const SteppingResults fixedSolved = analyseProblem(fixed);
+  ASSERT_FALSE(fixedSolved.refusal.has_value());
   double worst = 0.0;
   for (int i = 0; i < problem.positionCount; ++i) {
-    const double difference = testing::relativeDifference(testing::componentsOf(fixed.results[i]),
-                                                          testing::componentsOf(accurate.rows[i]));
+    const double difference = testing::relativeDifference(
+        testing::componentsOf(fixedSolved.rows[i]), testing::componentsOf(accurate.rows[i]));
     EXPECT_LT(difference, 1.0e-3) << "position " << i + 1;
     worst = std::max(worst, difference);
   }

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "analysis/accurate/accurate_analysis.hpp"
-#include "tests/analysis/driver/problem_fixtures.hpp"
+#include "tests/analysis/problem/problem_fixtures.hpp"
 #include "tests/analysis/transform/point_load_reference.hpp"
 
 namespace korvan::testing {

@@ -4,8 +4,9 @@
 
 #include "analysis/accurate/accurate_analysis.hpp"
 #include "analysis/accurate/stepping_check.hpp"
+#include "analysis/driver/analyse_problem.hpp"
 #include "tests/allocations/counted_allocations.hpp"
-#include "tests/analysis/driver/problem_fixtures.hpp"
+#include "tests/analysis/problem/problem_fixtures.hpp"
 
 namespace korvan {
 namespace {
@@ -27,8 +28,12 @@ TEST(AccurateAnalysis, AllocatesNothingWhileAProblemIsSolved) {
     testing::addPosition(problem, 5, 0.0, 0.0, 60.0);
     const std::size_t before = testing::allocationCount();
     AccurateSettings settings;
+    // The checked mode: the fixed stepping, the adaptive integration and
+    // their comparison.
+    const SteppingResults fixed = analyseProblem(problem);
+    ASSERT_FALSE(fixed.refusal.has_value());
     ASSERT_FALSE(analyseAccurately(problem, settings, workspace, *results).has_value());
-    *findings = compareWithAccurate(problem.results, results->rows, problem.positionCount);
+    *findings = compareWithAccurate(fixed.rows, results->rows, problem.positionCount);
     EXPECT_EQ(testing::allocationCount(), before);
   }
 }

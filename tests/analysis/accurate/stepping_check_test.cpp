@@ -93,9 +93,10 @@ TEST(SteppingCheckOnProblems, FlagsTheFullSlipWideLoadAndPassesTheBenignCase) {
       testing::addPosition(problem, z <= thickness ? 1 : 2, 0.0, 0.0, z);
     }
     Problem fixed = problem;
-    EXPECT_FALSE(analyseProblem(fixed).has_value());
+    const SteppingResults fixedSolved = analyseProblem(fixed);
+    EXPECT_FALSE(fixedSolved.refusal.has_value());
     const AccurateResults accurate = testing::analyseAccurate(problem, 1.0e-4);
-    return compareWithAccurate(fixed.results, accurate.rows, problem.positionCount);
+    return compareWithAccurate(fixedSolved.rows, accurate.rows, problem.positionCount);
   };
   const CheckFindings flagged = findingsFor({0, 0, 1}, 8.0, 1.0);
   ASSERT_GT(flagged.count, 0);

@@ -5,7 +5,7 @@
 #include "analysis/driver/analyse_problem.hpp"
 #include "tests/allocations/counted_allocations.hpp"
 #include "tests/analysis/driver/analysis_configurations.hpp"
-#include "tests/analysis/driver/problem_fixtures.hpp"
+#include "tests/analysis/problem/problem_fixtures.hpp"
 
 namespace korvan {
 namespace {
@@ -31,9 +31,8 @@ TEST(AnalyseProblem, AllocatesNothing) {
       testing::addPosition(problem, 3, 0.0, 3.0, 20.0);
       testing::addPosition(problem, 4, 30.0, 3.0, 30.0);
       testing::addPosition(problem, 5, 0.0, 0.0, 60.0);
-      IntegrationSummary summary;
       const std::size_t before = testing::allocationCount();
-      const auto reason = analyseProblem(problem, summary, options);
+      const auto reason = analyseProblem(problem, options).refusal;
       const std::size_t after = testing::allocationCount();
       EXPECT_EQ(reason, std::nullopt);
       EXPECT_EQ(after, before);

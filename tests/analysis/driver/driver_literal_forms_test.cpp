@@ -23,7 +23,7 @@
 #include "analysis/transform/bessel.hpp"
 #include "analysis/transform/half_space.hpp"
 #include "analysis/transform/integrands.hpp"
-#include "tests/analysis/driver/problem_fixtures.hpp"
+#include "tests/analysis/problem/problem_fixtures.hpp"
 
 namespace korvan {
 namespace {
@@ -40,7 +40,7 @@ constexpr double f1e_4 = 1.0e-4f;
 constexpr double f1e_6 = 1.0e-6f;
 
 struct Transcribed {
-  Problem problem;
+  ProblemRows rows{};
   double initialStep = 0.0;
   int points = 0;
 };
@@ -280,19 +280,12 @@ Transcribed transcribedAnalysis(Problem P) {
     if (simpson && tolerance <= f1e_6) break;
   }
 
-  addSurfaceHalfSpaceResponse(P, integral);
-  addBuriedHalfSpaceResponse(P, integral);
+  addSurfaceHalfSpaceResponse(testing::asNormalised(P), integral);
+  addBuriedHalfSpaceResponse(testing::asNormalised(P), integral);
 
-  // Restoration.
-  for (int j = 0; j < NL; ++j) {
-    P.radius[j] = P.radius[j] * L;
-    P.x[j] = P.x[j] * L;
-    P.y[j] = P.y[j] * L;
-  }
+  // Displacements in inches.
+  Transcribed transcribed;
   for (int i = 0; i < NP; ++i) {
-    P.positionX[i] = P.positionX[i] * L;
-    P.positionY[i] = P.positionY[i] * L;
-    P.positionZ[i] = P.positionZ[i] * L;
     integral.rows[i][0] = integral.rows[i][0] * L;
     integral.rows[i][1] = integral.rows[i][1] * L;
     integral.rows[i][2] = integral.rows[i][2] * L;
@@ -301,7 +294,7 @@ Transcribed transcribedAnalysis(Problem P) {
   // Results.
   for (int i = 0; i < NP; ++i) {
     const ResponseComponents& t = integral.rows[i];
-    ResponseRow& row = P.results[i];
+    ResponseRow& row = transcribed.rows[i];
     row.normalStress = {t[3], t[4], t[5]};
     row.shearStress = {t[6], t[7], t[8]};
     const int k = P.positionLayer[i] - 1;
@@ -315,7 +308,9 @@ Transcribed transcribedAnalysis(Problem P) {
     row.displacement = {t[1], t[2], t[0]};
     row.integrationStep = initialStep;
   }
-  return {P, initialStep, points};
+  transcribed.initialStep = initialStep;
+  transcribed.points = points;
+  return transcribed;
 }
 
 // ---- the problems ------------------------------------------------------------
@@ -437,29 +432,20 @@ void expectSame(const std::array<double, 3>& actual, const std::array<double, 3>
   }
 }
 
-TEST_P(DriverTranscription, ResultsAndRestoredGeometryAgreeBitForBit) {
+TEST_P(DriverTranscription, ResultsAgreeBitForBit) {
   const Problem given = GetParam().make();
   const Transcribed expected = transcribedAnalysis(given);
-  Problem actual = given;
-  IntegrationSummary summary;
-  ASSERT_FALSE(analyseProblem(actual, summary).has_value());
-  EXPECT_EQ(summary.transformPoints, expected.points);
+  const SteppingResults actual = analyseProblem(given);
+  ASSERT_FALSE(actual.refusal.has_value());
+  EXPECT_EQ(actual.summary.transformPoints, expected.points);
   for (int i = 0; i < given.positionCount; ++i) {
-    const ResponseRow& a = actual.results[i];
-    const ResponseRow& e = expected.problem.results[i];
+    const ResponseRow& a = actual.rows[i];
+    const ResponseRow& e = expected.rows[i];
     expectSame(a.normalStress, e.normalStress, "normal stress", i);
     expectSame(a.shearStress, e.shearStress, "shear stress", i);
     expectSame(a.displacement, e.displacement, "displacement", i);
     expectSame(a.normalStrain, e.normalStrain, "normal strain", i);
     EXPECT_EQ(a.integrationStep, expected.initialStep);
-    EXPECT_EQ(actual.positionX[i], expected.problem.positionX[i]);
-    EXPECT_EQ(actual.positionY[i], expected.problem.positionY[i]);
-    EXPECT_EQ(actual.positionZ[i], expected.problem.positionZ[i]);
-  }
-  for (int j = 0; j < given.loadedAreaCount; ++j) {
-    EXPECT_EQ(actual.radius[j], expected.problem.radius[j]);
-    EXPECT_EQ(actual.x[j], expected.problem.x[j]);
-    EXPECT_EQ(actual.y[j], expected.problem.y[j]);
   }
 }
 
@@ -475,7 +461,7 @@ TEST(ZeroTermTranscription, AgreesBitForBitInEveryLayer) {
       ResponseTable expected{};
       ResponseTable actual{};
       transcribedZeroTerm(p, step, expected);
-      addZeroTerm(p, step, actual);
+      addZeroTerm(testing::asNormalised(p), step, actual);
       for (int i = 0; i < p.positionCount; ++i) {
         EXPECT_EQ(actual.rows[i][verticalDisplacement], expected.rows[i][0])
             << "position " << i + 1 << " in layer " << p.positionLayer[i] << ", step " << step;

@@ -18,7 +18,7 @@
 #include "analysis/problem_reader.hpp"
 #include "common/free_form.hpp"
 #include "tests/analysis/driver/analysis_configurations.hpp"
-#include "tests/analysis/driver/problem_fixtures.hpp"
+#include "tests/analysis/problem/problem_fixtures.hpp"
 
 namespace korvan {
 namespace {
@@ -103,40 +103,24 @@ const std::vector<NamedProblem>& problems() {
   return all;
 }
 
-struct Analysed {
-  std::optional<std::string_view> reason;
-  IntegrationSummary summary;
-  Problem problem;
-};
-
-Analysed analysed(const Problem& given, const ExecutionOptions& options) {
-  Analysed a{std::nullopt, {}, given};
-  a.reason = analyseProblem(a.problem, a.summary, options);
-  return a;
-}
-
-void expectSameBits(const Analysed& actual, const Analysed& expected, const std::string& name) {
-  EXPECT_EQ(actual.reason, expected.reason) << name;
+void expectSameBits(const SteppingResults& actual, const SteppingResults& expected,
+                    const std::string& name) {
+  EXPECT_EQ(actual.refusal, expected.refusal) << name;
   EXPECT_EQ(actual.summary.transformPoints, expected.summary.transformPoints) << name;
   EXPECT_EQ(actual.summary.lastTransformParameter, expected.summary.lastTransformParameter) << name;
-  const Problem& a = actual.problem;
-  const Problem& e = expected.problem;
-  for (int i = 0; i < e.positionCount && i < maxPositions; ++i) {
-    EXPECT_EQ(std::memcmp(&a.results[i], &e.results[i], sizeof(ResponseRow)), 0)
+  // Every row, those beyond the positions too (they must stay zero).
+  for (std::size_t i = 0; i < expected.rows.size(); ++i) {
+    EXPECT_EQ(std::memcmp(&actual.rows[i], &expected.rows[i], sizeof(ResponseRow)), 0)
         << name << ", position " << i + 1;
   }
-  EXPECT_EQ(std::memcmp(&a.positionX, &e.positionX, sizeof e.positionX), 0) << name;
-  EXPECT_EQ(std::memcmp(&a.positionZ, &e.positionZ, sizeof e.positionZ), 0) << name;
-  EXPECT_EQ(std::memcmp(&a.radius, &e.radius, sizeof e.radius), 0) << name;
 }
 
 TEST(ScalarPath, IsTheDefaultAnalysis) {
   for (const NamedProblem& named : problems()) {
-    Analysed byDefault{std::nullopt, {}, named.problem};
-    byDefault.reason = analyseProblem(byDefault.problem, byDefault.summary);
+    const SteppingResults byDefault = analyseProblem(named.problem);
     ExecutionOptions scalar;
     scalar.kernels = KernelPath::scalar;
-    expectSameBits(analysed(named.problem, scalar), byDefault, named.name);
+    expectSameBits(analyseProblem(named.problem, scalar), byDefault, named.name);
   }
 }
 
@@ -146,9 +130,10 @@ TEST_P(EveryPath, GivesTheScalarPathsBits) {
   ExecutionOptions scalar;
   scalar.kernels = KernelPath::scalar;
   for (const NamedProblem& named : problems()) {
-    const Analysed expected = analysed(named.problem, scalar);
-    ASSERT_FALSE(expected.reason.has_value()) << named.name << ": " << *expected.reason;
-    expectSameBits(analysed(named.problem, testing::optionsFor(GetParam())), expected, named.name);
+    const SteppingResults expected = analyseProblem(named.problem, scalar);
+    ASSERT_FALSE(expected.refusal.has_value()) << named.name << ": " << *expected.refusal;
+    expectSameBits(analyseProblem(named.problem, testing::optionsFor(GetParam())), expected,
+                   named.name);
   }
 }
 

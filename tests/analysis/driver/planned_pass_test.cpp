@@ -17,7 +17,7 @@
 #include "analysis/driver/pass_plan.hpp"
 #include "analysis/driver/position_integrands.hpp"
 #include "analysis/transform/bessel.hpp"
-#include "tests/analysis/driver/problem_fixtures.hpp"
+#include "tests/analysis/problem/problem_fixtures.hpp"
 
 namespace korvan {
 namespace {
@@ -87,7 +87,7 @@ TEST_P(PlannedPass, AddsThePairByPairPassBits) {
   int inputs = 0;
   for (int n = 0; n < 40; ++n) {
     const Case c = randomCase(random);
-    const Problem& p = c.normalised;
+    const NormalisedProblem p = testing::asNormalised(c.normalised);
     PairTable pairs;
     fillPairTable(p, pairs);
     // Every position, then every second one as a worker's share.

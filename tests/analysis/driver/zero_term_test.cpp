@@ -6,11 +6,11 @@
 #include <ostream>
 #include <string>
 
-#include "analysis/driver/normalisation.hpp"
 #include "analysis/driver/position_integrands.hpp"
 #include "analysis/layers/bottom_layer_coefficients.hpp"
+#include "analysis/problem/normalisation.hpp"
 #include "analysis/transform/bessel.hpp"
-#include "tests/analysis/driver/problem_fixtures.hpp"
+#include "tests/analysis/problem/problem_fixtures.hpp"
 
 namespace korvan {
 namespace {
@@ -46,7 +46,7 @@ TEST_P(ZeroTermTest, AddsTheEndPointOfTheVerticalDisplacementOnly) {
   addPosition(p, c.layer, 0.0, 0.0, c.z);
   ResponseTable table;
   table.rows[0].fill(1.0);
-  addZeroTerm(p, 0.25, table);
+  addZeroTerm(testing::asNormalised(p), 0.25, table);
   EXPECT_EQ(table.rows[0][verticalDisplacement], 1.0 + c.change);
   for (int k = displacementX; k < responseComponentCount; ++k) EXPECT_EQ(table.rows[0][k], 1.0);
 }
@@ -81,7 +81,7 @@ TEST(ZeroTerm, UsesEachLayersOwnConstantsAndSumsTheLoads) {
   addPosition(p, 3, 0.0, 0.0, 20.0);
   addPosition(p, 5, 0.0, 0.0, 50.0);
   ResponseTable table;
-  addZeroTerm(p, 0.25, table);
+  addZeroTerm(testing::asNormalised(p), 0.25, table);
   const double c34 = 8.0 * (1.0 + 0.0) / ((1.0 + 0.25) * 16.0);
   const double c45 = 16.0 * (1.0 + 0.5) / ((1.0 + 0.0) * 32.0);
   const double one =
@@ -102,7 +102,7 @@ TEST(ZeroTerm, AHomogeneousStructureHasNoLayerOneEndPoint) {
   addPosition(p, 1, 0.0, 0.0, 0.0);
   addPosition(p, 1, 0.0, 0.0, 0.5);
   ResponseTable table;
-  addZeroTerm(p, 0.1, table);
+  addZeroTerm(testing::asNormalised(p), 0.1, table);
   EXPECT_EQ(table.rows[0][verticalDisplacement], 0.0);
   EXPECT_EQ(table.rows[1][verticalDisplacement], 0.0);
 }
@@ -120,7 +120,8 @@ TEST(ZeroTerm, IsTheLimitOfTheIntegrandOfLayersTwoToFive) {
   addPosition(p, 4, 0.0, 8.0, 30.0);
   addPosition(p, 5, 0.0, 0.0, 46.0);
   addPosition(p, 5, 12.0, 0.0, 200.0);
-  const InterfaceDepths lambda = normaliseProblem(p);
+  const NormalisedProblem n = normaliseProblem(p);
+  const InterfaceDepths lambda = n.interfaceDepth;
   LayerData layers;
   layers.modulus = p.modulus;
   layers.poissonRatio = p.poissonRatio;
@@ -130,17 +131,17 @@ TEST(ZeroTerm, IsTheLimitOfTheIntegrandOfLayersTwoToFive) {
   const CoefficientSolution solution = solveCoefficients(m, layers, 1.0, SlipValues{});
   const BottomLayerCoefficients bottom = bottomLayerCoefficients(m, layers, solution.coefficients);
   std::array<double, maxLoadedAreas> besselJ1Radius{};
-  besselJ1Array(1, m, p.radius, besselJ1Radius);
+  besselJ1Array(1, m, n.radius, besselJ1Radius);
   PairTable pairs{};
-  fillPairTable(p, pairs);
+  fillPairTable(n, pairs);
   ResponseTable integrand;
-  addPositionIntegrands(p, lambda, pairs,
+  addPositionIntegrands(n, lambda, pairs,
                         TransformPoint{m, &solution.coefficients, &besselJ1Radius, &bottom},
                         integrand);
 
   const double step = 0.1;
   ResponseTable endPoint;
-  addZeroTerm(p, step, endPoint);
+  addZeroTerm(n, step, endPoint);
   for (int i = 0; i < p.positionCount; ++i) {
     const double expected = endPoint.rows[i][verticalDisplacement];
     EXPECT_LT(expected, 0.0);

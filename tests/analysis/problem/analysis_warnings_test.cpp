@@ -1,4 +1,4 @@
-#include "analysis/driver/analysis_warnings.hpp"
+#include "analysis/problem/analysis_warnings.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/analysis/driver/problem_fixtures.hpp"
+#include "tests/analysis/problem/problem_fixtures.hpp"
 
 namespace korvan {
 namespace {

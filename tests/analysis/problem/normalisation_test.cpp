@@ -1,4 +1,4 @@
-#include "analysis/driver/normalisation.hpp"
+#include "analysis/problem/normalisation.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "tests/analysis/driver/problem_fixtures.hpp"
+#include "tests/analysis/problem/problem_fixtures.hpp"
 
 namespace korvan {
 namespace {
@@ -26,8 +26,9 @@ Problem threeByTwo() {
 }
 
 TEST(NormaliseProblem, DepthsAreRunningSumsOverTheTopThickness) {
-  Problem p = threeByTwo();
-  const InterfaceDepths lambda = normaliseProblem(p);
+  const NormalisedProblem n = normaliseProblem(threeByTwo());
+  EXPECT_EQ(n.lengthUnit, 3.0);
+  const InterfaceDepths& lambda = n.interfaceDepth;
   EXPECT_EQ(lambda[0], 1.0);
   EXPECT_EQ(lambda[1], 10.0 / 3.0);
   EXPECT_EQ(lambda[2], (10.0 + 11.0) / 3.0);
@@ -38,7 +39,7 @@ TEST(NormaliseProblem, TopLayerDepthIsExactlyOneForAnyThickness) {
   for (const double t : {0.1, 1.0 / 3.0, 4.0, 7.3, 1e-7, 123456.789}) {
     Problem p = threeByTwo();
     p.thickness[0] = t;
-    EXPECT_EQ(normaliseProblem(p)[0], 1.0) << t;
+    EXPECT_EQ(normaliseProblem(p).interfaceDepth[0], 1.0) << t;
   }
 }
 
@@ -46,60 +47,43 @@ TEST(NormaliseProblem, ScalesOnlyTheGivenLoadsAndPositionsAndLeavesTheRest) {
   Problem p = threeByTwo();
   p.radius[2] = 5.0;  // beyond the count
   p.positionZ[3] = 9.0;
-  const double pressure = p.pressure[0];
-  normaliseProblem(p);
-  EXPECT_EQ(p.radius[0], 2.0);
-  EXPECT_EQ(p.x[1], 9.0);
-  EXPECT_EQ(p.positionX[1], 4.5);
-  EXPECT_EQ(p.positionY[1], 2.0);
-  EXPECT_EQ(p.positionZ[2], 5.0);
-  EXPECT_EQ(p.radius[2], 5.0);
-  EXPECT_EQ(p.positionZ[3], 9.0);
-  EXPECT_EQ(p.pressure[0], pressure);
-  EXPECT_EQ(p.thickness[0], 3.0);
-  EXPECT_EQ(p.modulus[0], 5e5);
-}
-
-TEST(RestoreProblem, MultipliesLengthsAndDisplacementsBackButNotStresses) {
-  Problem p = threeByTwo();
-  normaliseProblem(p);
-  ResponseTable table;
-  for (auto& row : table.rows) row.fill(2.0);
-  restoreProblem(p, table);
-  EXPECT_EQ(p.radius[1], 6.0);
-  EXPECT_EQ(p.x[1], 27.0);
-  EXPECT_EQ(p.positionX[2], -3.0);
-  EXPECT_EQ(p.positionZ[2], 15.0);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(table.rows[i][verticalDisplacement], 6.0);
-    EXPECT_EQ(table.rows[i][displacementX], 6.0);
-    EXPECT_EQ(table.rows[i][displacementY], 6.0);
-    for (int c = normalStressX; c <= shearStressXY; ++c) EXPECT_EQ(table.rows[i][c], 2.0);
-  }
-  EXPECT_EQ(table.rows[3][verticalDisplacement], 2.0);  // beyond the count
+  const Problem given = p;
+  const NormalisedProblem n = normaliseProblem(p);
+  EXPECT_EQ(n.radius[0], 2.0);
+  EXPECT_EQ(n.x[1], 9.0);
+  EXPECT_EQ(n.positionX[1], 4.5);
+  EXPECT_EQ(n.positionY[1], 2.0);
+  EXPECT_EQ(n.positionZ[2], 5.0);
+  EXPECT_EQ(n.radius[2], 5.0);
+  EXPECT_EQ(n.positionZ[3], 9.0);
+  EXPECT_EQ(n.pressure[0], given.pressure[0]);
+  EXPECT_EQ(n.modulus, given.modulus);
+  EXPECT_EQ(n.poissonRatio, given.poissonRatio);
+  EXPECT_EQ(n.slip, given.slip);
+  EXPECT_EQ(n.positionLayer, given.positionLayer);
+  EXPECT_EQ(n.loadedAreaCount, 2);
+  EXPECT_EQ(n.positionCount, 3);
 }
 
 TEST(MaxHorizontalDistance, IsTheWidestLoadPositionPair) {
-  Problem p = threeByTwo();
-  normaliseProblem(p);
   // Position 3 at x = -1 to the load at x = 9 (normalised).
-  EXPECT_EQ(maxHorizontalDistance(p), 10.0);
+  EXPECT_EQ(maxHorizontalDistance(normaliseProblem(threeByTwo())), 10.0);
 }
 
 TEST(MaxHorizontalDistance, IsZeroOnTheAxisAndWithoutPairs) {
   Problem p = testing::layeredProblem({1, 1, 1, 1, 1}, {0, 0, 0, 0, 0});
-  EXPECT_EQ(maxHorizontalDistance(p), 0.0);
+  EXPECT_EQ(maxHorizontalDistance(normaliseProblem(p)), 0.0);
   addLoad(p, 100.0, 1.0, 2.0, 3.0);
-  EXPECT_EQ(maxHorizontalDistance(p), 0.0);
+  EXPECT_EQ(maxHorizontalDistance(normaliseProblem(p)), 0.0);
   addPosition(p, 1, 2.0, 3.0, 0.0);
   addPosition(p, 2, 2.0, 3.0, 5.0);
-  EXPECT_EQ(maxHorizontalDistance(p), 0.0);
+  EXPECT_EQ(maxHorizontalDistance(normaliseProblem(p)), 0.0);
 }
 
 TEST(MinModulus, TakesTheSmallestOfTheFiveLayers) {
-  EXPECT_EQ(minModulus(testing::layeredProblem({5, 4, 3, 2, 1}, {})), 1.0);
-  EXPECT_EQ(minModulus(testing::layeredProblem({5, 4, 0.5, 2, 1}, {})), 0.5);
-  EXPECT_EQ(minModulus(testing::layeredProblem({0.1, 4, 3, 2, 1}, {})), 0.1);
+  EXPECT_EQ(minModulus(normaliseProblem(testing::layeredProblem({5, 4, 3, 2, 1}, {}))), 1.0);
+  EXPECT_EQ(minModulus(normaliseProblem(testing::layeredProblem({5, 4, 0.5, 2, 1}, {}))), 0.5);
+  EXPECT_EQ(minModulus(normaliseProblem(testing::layeredProblem({0.1, 4, 3, 2, 1}, {}))), 0.1);
 }
 
 struct AngleCase {
@@ -119,7 +103,7 @@ TEST_P(PairGeometryTest, DistanceAndDirectionFromTheLoadCentre) {
   Problem p = testing::layeredProblem({1, 1, 1, 1, 1}, {});
   addLoad(p, 100.0, 1.0, 1.0, 2.0);
   addPosition(p, 1, c.positionX, c.positionY, 0.0);
-  const PairGeometry g = pairGeometry(p, 0, 0);
+  const PairGeometry g = pairGeometry(testing::asNormalised(p), 0, 0);
   EXPECT_DOUBLE_EQ(g.distance, c.distance);
   EXPECT_DOUBLE_EQ(g.angle, c.angle);
 }
@@ -143,6 +127,9 @@ TEST(Counts, AreClampedToTheArrays) {
   EXPECT_EQ(positionsOf(p), 0);
   p.positionCount = 99;
   EXPECT_EQ(positionsOf(p), maxPositions);
+  const NormalisedProblem n = testing::asNormalised(p);
+  EXPECT_EQ(loadedAreasOf(n), maxLoadedAreas);
+  EXPECT_EQ(positionsOf(n), maxPositions);
 }
 
 }  // namespace

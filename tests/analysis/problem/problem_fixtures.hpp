@@ -1,7 +1,8 @@
 #pragma once
-// Small problems shared by the driver's tests.
+// Small problems shared by the tests of the analysis.
 
-#include "analysis/problem.hpp"
+#include "analysis/problem/normalisation.hpp"
+#include "analysis/problem/problem.hpp"
 
 namespace korvan::testing {
 
@@ -32,6 +33,14 @@ inline void addPosition(Problem& problem, int layer, double x, double y, double 
   problem.positionX[i] = x;
   problem.positionY[i] = y;
   problem.positionZ[i] = z;
+}
+
+// The problem as the engines take it, its lengths read as already in units
+// of the thickness of layer 1 (dividing by 1 changes no bit). Its interface
+// depths are not meaningful: the tests that need them give them apart.
+inline NormalisedProblem asNormalised(Problem problem) {
+  problem.thickness[0] = 1.0;
+  return normaliseProblem(problem);
 }
 
 }  // namespace korvan::testing

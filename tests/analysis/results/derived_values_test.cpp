@@ -12,7 +12,7 @@
 #include <ostream>
 
 #include "analysis/driver/analyse_problem.hpp"
-#include "tests/analysis/driver/problem_fixtures.hpp"
+#include "tests/analysis/problem/problem_fixtures.hpp"
 
 namespace korvan {
 namespace {
@@ -100,15 +100,16 @@ TEST(PrincipalValuesOfTheAnalysis, DoNotDependOnTheDirectionFromTheLoad) {
   testing::addPosition(problem, 1, 3.0, 4.0, 2.0);
   testing::addPosition(problem, 2, 5.0, 0.0, 6.0);
   testing::addPosition(problem, 2, -3.0, 4.0, 6.0);
-  ASSERT_EQ(analyseProblem(problem), std::nullopt);
+  const SteppingResults problemSolved = analyseProblem(problem);
+  ASSERT_EQ(problemSolved.refusal, std::nullopt);
   for (int pair = 0; pair < 2; ++pair) {
     SCOPED_TRACE(pair);
     const int onAxis = 2 * pair;
     const int k = problem.positionLayer[onAxis] - 1;
     const DerivedValues axis =
-        deriveValues(problem.results[onAxis], problem.modulus[k], problem.poissonRatio[k]);
+        deriveValues(problemSolved.rows[onAxis], problem.modulus[k], problem.poissonRatio[k]);
     const DerivedValues off =
-        deriveValues(problem.results[onAxis + 1], problem.modulus[k], problem.poissonRatio[k]);
+        deriveValues(problemSolved.rows[onAxis + 1], problem.modulus[k], problem.poissonRatio[k]);
     ASSERT_GT(axis.principalStress[0] - axis.principalStress[2], 1.0);
     expectNear(off.principalStress, axis.principalStress, 1e-9);
     expectNear(off.principalStrain, axis.principalStrain, 1e-15);

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "tests/allocations/counted_allocations.hpp"
-#include "tests/analysis/driver/problem_fixtures.hpp"
+#include "tests/analysis/problem/problem_fixtures.hpp"
 
 namespace korvan {
 namespace {
@@ -33,8 +33,9 @@ TEST(ProblemAnalysis, AllocatesNothingWhileAProblemIsSolvedInAnyMode) {
     AnalysisWarnings warnings;
     IntegrationSummary fixed;
     IntegrationOutcome outcome;
+    ProblemRows rows;
     const std::size_t before = testing::allocationCount();
-    ASSERT_FALSE(analyser.analyse(problem, fixed, outcome, warnings).has_value());
+    ASSERT_FALSE(analyser.analyse(problem, rows, fixed, outcome, warnings).has_value());
     EXPECT_EQ(testing::allocationCount(), before);
     EXPECT_TRUE(warnings.empty());
     EXPECT_EQ(outcome.adaptiveRan, mode != IntegrationMode::fixedStepping);

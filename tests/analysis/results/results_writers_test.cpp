@@ -11,7 +11,7 @@
 
 #include "analysis/results/csv_results.hpp"
 #include "analysis/results/json_results.hpp"
-#include "tests/analysis/driver/problem_fixtures.hpp"
+#include "tests/analysis/problem/problem_fixtures.hpp"
 
 namespace korvan {
 namespace {
@@ -34,7 +34,7 @@ std::vector<std::string> csvLines(const std::string& text) {
 struct Fixture {
   Problem problem =
       testing::layeredProblem({500000, 50000, 20000, 15000, 10000}, {.35, .40, .45, .45, .45});
-  InputGeometry given;
+  ProblemRows rows{};
   IntegrationSummary summary{IntegrationScheme::simpson, 0.1, 42, 20.5, 0.8};
   AnalysisWarnings warnings{
       {AnalysisWarning::Subject::position, 2, "DEPTH OUTSIDE"},
@@ -47,10 +47,9 @@ struct Fixture {
     testing::addLoad(problem, 9000.0, 5.35, 0.0, 0.0);
     testing::addPosition(problem, 1, 0.0, 0.0, 0.0);
     testing::addPosition(problem, 2, 1.5, -2.0, 4.0);
-    problem.results[0].normalStress = {252.5, 252.5, 100.125};
-    problem.results[0].displacement = {0.0, -0.0, -0.0123};
-    problem.results[1].shearStress = {0.0, 0.0, 3.0};
-    given = inputGeometryOf(problem);
+    rows[0].normalStress = {252.5, 252.5, 100.125};
+    rows[0].displacement = {0.0, -0.0, -0.0123};
+    rows[1].shearStress = {0.0, 0.0, 3.0};
     outcome.adaptiveRan = true;
     outcome.adaptive = {1260, 60, true, 3.5e-5};
     outcome.checkFindings = 1;
@@ -59,7 +58,7 @@ struct Fixture {
   }
   ProblemResults results(std::string_view refusal = {}) const {
     const bool fixed = outcome.choice.mode != IntegrationMode::accurate;
-    return ProblemResults{12,       problem, given, refusal, fixed ? &summary : nullptr,
+    return ProblemResults{12,       problem, rows, refusal, fixed ? &summary : nullptr,
                           warnings, &outcome};
   }
 };

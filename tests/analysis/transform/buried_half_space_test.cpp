@@ -27,7 +27,7 @@ constexpr double exampleP = 100.0, exampleA = 1.0, exampleNu = 0.35, exampleE = 
 // The additions of one load at the origin to a position at (x, y, z).
 ResponseComponents singleLoadResponse(double x, double y, double z, double p = exampleP,
                                       double a = exampleA) {
-  Problem problem = halfSpaceProblem(exampleNu, exampleE);
+  NormalisedProblem problem = halfSpaceProblem(exampleNu, exampleE);
   addLoad(problem, p, a, 0.0, 0.0);
   addPosition(problem, 1, x, y, z);
   ResponseTable table{};
@@ -120,7 +120,7 @@ TEST(BuriedHalfSpace, OnTheAxisNothingHorizontalIsAdded) {
 // Each load starts from nothing: two loads, one of them on the axis, add what
 // each adds alone.
 TEST(BuriedHalfSpace, LoadsSuperpose) {
-  Problem problem = halfSpaceProblem(exampleNu, exampleE);
+  NormalisedProblem problem = halfSpaceProblem(exampleNu, exampleE);
   addLoad(problem, 70.0, 0.8, 1.5, -0.5);
   addLoad(problem, 100.0, 1.0, 0.0, 0.0);
   addPosition(problem, 1, 0.0, 0.0, 0.6);
@@ -136,7 +136,7 @@ TEST(BuriedHalfSpace, LoadsSuperpose) {
 }
 
 TEST(BuriedHalfSpace, AppliesLayerOnesFactorToTheIntegratedCorrections) {
-  Problem problem = halfSpaceProblem(0.25, 4000.0);
+  NormalisedProblem problem = halfSpaceProblem(0.25, 4000.0);
   addPosition(problem, 1, 1.0, 2.0, 0.4);
   ResponseTable table{};
   table.rows[0] = {1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0};
@@ -149,7 +149,7 @@ TEST(BuriedHalfSpace, AppliesLayerOnesFactorToTheIntegratedCorrections) {
 }
 
 TEST(BuriedHalfSpace, LeavesSurfaceAndDeeperLayerPositionsAlone) {
-  Problem problem = halfSpaceProblem(exampleNu, exampleE);
+  NormalisedProblem problem = halfSpaceProblem(exampleNu, exampleE);
   addLoad(problem, exampleP, exampleA, 0.0, 0.0);
   addPosition(problem, 1, 0.5, 0.0, 0.0);
   addPosition(problem, 2, 0.5, 0.0, 1.5);

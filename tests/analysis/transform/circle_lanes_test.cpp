@@ -29,7 +29,7 @@ TEST_P(CircleLanes, GiveTheScalarLoopsBits) {
   std::uniform_real_distribution<double> zOf(0.001, 1.0), aOf(0.05, 4.0), ROf(0.01, 12.0);
   // One problem whose plan has many circles: one load per circle, one
   // position inside layer 1.
-  Problem problem;
+  NormalisedProblem problem;
   problem.poissonRatio[0] = 0.35;
   problem.modulus[0] = 1000.0;
   BuriedHalfSpacePlan plan;

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "analysis/problem.hpp"
+#include "analysis/problem/normalisation.hpp"
 
 namespace korvan::testing {
 
-inline Problem halfSpaceProblem(double poissonRatio, double modulus) {
-  Problem problem;
+inline NormalisedProblem halfSpaceProblem(double poissonRatio, double modulus) {
+  NormalisedProblem problem;
   problem.poissonRatio[0] = poissonRatio;
   problem.modulus[0] = modulus;
   // Deeper layers that the half-space routines must not look at.
@@ -20,7 +20,8 @@ inline Problem halfSpaceProblem(double poissonRatio, double modulus) {
   return problem;
 }
 
-inline void addLoad(Problem& problem, double pressure, double radius, double x, double y) {
+inline void addLoad(NormalisedProblem& problem, double pressure, double radius, double x,
+                    double y) {
   const std::int32_t j = problem.loadedAreaCount++;
   problem.pressure[j] = pressure;
   problem.radius[j] = radius;
@@ -28,7 +29,8 @@ inline void addLoad(Problem& problem, double pressure, double radius, double x, 
   problem.y[j] = y;
 }
 
-inline void addPosition(Problem& problem, std::int32_t layer, double x, double y, double z) {
+inline void addPosition(NormalisedProblem& problem, std::int32_t layer, double x, double y,
+                        double z) {
   const std::int32_t i = problem.positionCount++;
   problem.positionLayer[i] = layer;
   problem.positionX[i] = x;

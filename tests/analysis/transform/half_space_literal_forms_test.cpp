@@ -230,7 +230,7 @@ TEST(HalfSpaceTranscription, BuriedPositionsAgreeBitForBit) {
   for (const auto& [p1, p2] : pressurePairs) {
     const std::vector<Load> loads{{p1, 1.0, 0.0, 0.0}, {p2, 1.35, 2.75, -0.5}};
     for (const PositionCase& position : positions) {
-      Problem problem = halfSpaceProblem(material.nu, material.E);
+      NormalisedProblem problem = halfSpaceProblem(material.nu, material.E);
       for (const Load& load : loads) addLoad(problem, load.p, load.a, load.x, load.y);
       addPosition(problem, 1, position.x, position.y, position.z);
       ResponseTable table{};
@@ -323,7 +323,7 @@ TEST(HalfSpaceTranscription, SurfacePositionsAgreeBitForBit) {
   for (const auto& [p1, p2] : pressurePairs) {
     const std::vector<Load> loads{{p1, 1.0, 0.0, 0.0}, {p2, 1.25, 2.75, -0.5}};
     for (const PositionCase& position : positions) {
-      Problem problem = halfSpaceProblem(material.nu, material.E);
+      NormalisedProblem problem = halfSpaceProblem(material.nu, material.E);
       for (const Load& load : loads) addLoad(problem, load.p, load.a, load.x, load.y);
       addPosition(problem, 1, position.x, position.y, position.z);
       ResponseTable table{};

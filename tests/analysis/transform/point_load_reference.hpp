@@ -9,7 +9,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "analysis/response_table.hpp"
+#include "analysis/problem/response_table.hpp"
 
 namespace korvan::testing {
 

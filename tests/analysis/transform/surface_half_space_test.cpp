@@ -39,7 +39,7 @@ class SurfaceTractions : public ::testing::TestWithParam<CoverCase> {};
 
 TEST_P(SurfaceTractions, NormalStressIsTheCoveringPressureAndShearIsZero) {
   const CoverCase c = GetParam();
-  Problem problem = halfSpaceProblem(0.35, 1000.0);
+  NormalisedProblem problem = halfSpaceProblem(0.35, 1000.0);
   addLoad(problem, 80.0, 1.0, 0.0, 0.0);
   addLoad(problem, 60.0, 0.5, 1.25, 0.0);
   addPosition(problem, 1, c.x, c.y, 0.0);
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Positions, SurfaceTractions,
                                            CoverCase{"outside both", 4.0, 3.0, 0.0}));
 
 TEST(SurfaceHalfSpace, FinishesTheIntegratedCorrectionsWithLayerOnesFactor) {
-  Problem problem = halfSpaceProblem(0.3, 1000.0);
+  NormalisedProblem problem = halfSpaceProblem(0.3, 1000.0);
   addPosition(problem, 1, 0.4, 0.2, 0.0);
   ResponseTable table{};
   table.rows[0] = sentinelRow();
@@ -80,7 +80,7 @@ TEST(SurfaceHalfSpace, FinishesTheIntegratedCorrectionsWithLayerOnesFactor) {
 }
 
 TEST(SurfaceHalfSpace, LeavesPositionsBelowTheSurfaceAlone) {
-  Problem problem = halfSpaceProblem(0.3, 1000.0);
+  NormalisedProblem problem = halfSpaceProblem(0.3, 1000.0);
   addLoad(problem, 80.0, 1.0, 0.0, 0.0);
   addPosition(problem, 1, 0.0, 0.0, 0.25);
   addPosition(problem, 2, 0.0, 0.0, -0.25);
@@ -99,7 +99,7 @@ TEST(SurfaceHalfSpace, LeavesPositionsBelowTheSurfaceAlone) {
 TEST(SurfaceHalfSpace, ClassicalDeflections) {
   const double p = 80.0, a = 2.0, nu = 0.25, E = 5000.0;
   const double f = 1.0 - nu * nu;
-  Problem problem = halfSpaceProblem(nu, E);
+  NormalisedProblem problem = halfSpaceProblem(nu, E);
   addLoad(problem, p, a, 0.0, 0.0);
   addPosition(problem, 1, 0.0, 0.0, 0.0);
   addPosition(problem, 1, 0.0, 2.0, 0.0);
@@ -128,7 +128,7 @@ TEST(SurfaceHalfSpace, ClassicalDeflections) {
 // p a^2 (1 - 2 nu)(1 + nu) / (2 E R) = 0.004, and H = -p a^2 (1 - 2 nu) / (2 R^2)
 // = -3.2 with cos 2theta = -0.28, sin 2theta = 0.96.
 TEST(SurfaceHalfSpace, HorizontalComponentsFollowTheDirectionFromTheCentre) {
-  Problem problem = halfSpaceProblem(0.25, 5000.0);
+  NormalisedProblem problem = halfSpaceProblem(0.25, 5000.0);
   addLoad(problem, 80.0, 2.0, 0.0, 0.0);
   addPosition(problem, 1, 0.6, 0.8, 0.0);
   addPosition(problem, 1, 3.0, 4.0, 0.0);
@@ -157,7 +157,7 @@ class SurfaceRim : public ::testing::TestWithParam<double> {};
 TEST_P(SurfaceRim, IsTheMeanOfBothSides) {
   const double angle = GetParam();
   const double p = 100.0, a = 5.0, nu = 0.3, E = 2000.0;
-  Problem problem = halfSpaceProblem(nu, E);
+  NormalisedProblem problem = halfSpaceProblem(nu, E);
   addLoad(problem, p, a, 0.0, 0.0);
   // 3-4-5 triangles keep R exactly 5 on the rim.
   const double x = std::round(a * std::cos(angle));
