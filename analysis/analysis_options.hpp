@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "analysis/integration_mode.hpp"
 #include "analysis/job_options.hpp"
+#include "analysis/modes/integration_mode.hpp"
 
 namespace korvan {
 

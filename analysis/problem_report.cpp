@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "common/exponent_text.hpp"
+
 namespace korvan {
 
 using notation::Layout;

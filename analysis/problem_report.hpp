@@ -8,8 +8,8 @@
 #include <span>
 #include <string_view>
 
-#include "analysis/integration_mode.hpp"
 #include "analysis/local_time.hpp"
+#include "analysis/modes/integration_mode.hpp"
 #include "analysis/problem/analysis_warnings.hpp"
 #include "analysis/problem/problem.hpp"
 #include "analysis/problem/result_rows.hpp"

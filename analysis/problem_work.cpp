@@ -2,11 +2,11 @@
 
 #include <sstream>
 
+#include "analysis/modes/solved_problem.hpp"
 #include "analysis/problem/analysis_warnings.hpp"
 #include "analysis/problem_report.hpp"
 #include "analysis/results/csv_results.hpp"
 #include "analysis/results/json_results.hpp"
-#include "analysis/results/solved_problem.hpp"
 #include "common/console.hpp"
 
 namespace korvan {

@@ -12,8 +12,8 @@
 
 #include "analysis/analysis_options.hpp"
 #include "analysis/local_time.hpp"
+#include "analysis/modes/problem_analysis.hpp"
 #include "analysis/problem_source.hpp"
-#include "analysis/results/problem_analysis.hpp"
 
 namespace korvan {
 

@@ -1,7 +1,7 @@
 #include <cmath>
 
+#include "analysis/modes/solved_problem.hpp"
 #include "analysis/results/problem_results.hpp"
-#include "analysis/results/solved_problem.hpp"
 #include "api/analyser_state.hpp"
 #include "api/problem_conversion.hpp"
 #include "api/results_of.hpp"
@@ -84,14 +84,14 @@ Results toResults(const Problem& problem, const SolvedProblem& solved) {
   for (const AnalysisWarning& warning : solved.warnings) {
     results.warnings.push_back({subjectOf(warning.subject), warning.number, warning.text});
   }
-  const IntegrationSummary& summary = solved.integration;
+  const SteppingSummary& summary = solved.integration;
   results.integration = {ruleOf(summary.scheme), summary.initialStep, summary.transformPoints,
                          summary.lastTransformParameter, summary.lastStep};
-  const IntegrationOutcome& outcome = solved.outcome;
+  const ModeOutcome& outcome = solved.outcome;
   results.mode = modeOf(outcome.choice.mode);
   results.tolerance = adaptiveToleranceOf(outcome.choice);
   if (outcome.adaptiveRan) {
-    const AccurateSummary& adaptive = outcome.adaptive;
+    const AdaptiveSummary& adaptive = outcome.adaptive;
     results.adaptive =
         AdaptiveIntegration{adaptive.toleranceReached, adaptive.largestEstimatedError,
                             adaptive.transformPoints, adaptive.panels, outcome.checkFindings};

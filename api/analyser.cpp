@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "analysis/accurate/accurate_analysis.hpp"
+#include "analysis/adaptive/adaptive_integration.hpp"
 #include "api/analyser_state.hpp"
 #include "korvan/analysis.hpp"
 

@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "analysis/integration_mode.hpp"
-#include "analysis/results/problem_analysis.hpp"
+#include "analysis/modes/integration_mode.hpp"
+#include "analysis/modes/problem_analysis.hpp"
 #include "korvan/analysis.hpp"
 #include "korvan/result.hpp"
 

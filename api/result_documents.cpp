@@ -8,11 +8,11 @@
 #include <system_error>
 
 #include "analysis/local_time.hpp"
+#include "analysis/modes/solved_problem.hpp"
 #include "analysis/output_file.hpp"
 #include "analysis/problem_report.hpp"
 #include "analysis/results/csv_results.hpp"
 #include "analysis/results/json_results.hpp"
-#include "analysis/results/solved_problem.hpp"
 #include "api/analyser_state.hpp"
 #include "api/problem_conversion.hpp"
 #include "common/console.hpp"

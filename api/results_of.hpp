@@ -2,8 +2,8 @@
 // The library's Results of a solved problem: the same values, from the
 // same function, as korvan's CSV and JSON rows.
 
+#include "analysis/modes/solved_problem.hpp"
 #include "analysis/problem/problem.hpp"
-#include "analysis/results/solved_problem.hpp"
 #include "korvan/analysis.hpp"
 
 namespace korvan::api {

@@ -13,12 +13,12 @@
 #include <memory>
 #include <stdexcept>
 
-#include "analysis/accurate/accurate_analysis.hpp"
-#include "analysis/accurate/layered_system.hpp"
-#include "analysis/accurate/stepping_check.hpp"
-#include "analysis/driver/analyse_problem.hpp"
+#include "analysis/adaptive/adaptive_integration.hpp"
+#include "analysis/adaptive/layered_system.hpp"
+#include "analysis/modes/problem_analysis.hpp"
+#include "analysis/modes/stepping_check.hpp"
 #include "analysis/problem/normalisation.hpp"
-#include "analysis/results/problem_analysis.hpp"
+#include "analysis/stepping/fixed_stepping.hpp"
 #include "bench/benchmark_problems.hpp"
 
 namespace korvan {
@@ -31,12 +31,12 @@ Problem oneLoadSixteenPositions() {
                                          {{{1, 0.0}, {1, 4.0}, {2, 16.0}, {3, 26.0}}});
 }
 
-void integrateWith(benchmark::State& state, Problem (*make)(), const AccurateSettings& settings) {
+void integrateWith(benchmark::State& state, Problem (*make)(), const AdaptiveSettings& settings) {
   const Problem problem = make();
-  AccurateWorkspace workspace;
-  auto results = std::make_unique<AccurateResults>();
+  AdaptiveWorkspace workspace;
+  auto results = std::make_unique<AdaptiveResults>();
   for (auto _ : state) {
-    if (analyseAccurately(problem, settings, workspace, *results)) {
+    if (analyseAdaptively(problem, settings, workspace, *results)) {
       throw std::runtime_error("not analysed");
     }
     benchmark::DoNotOptimize(results->rows);
@@ -47,7 +47,7 @@ void integrateWith(benchmark::State& state, Problem (*make)(), const AccurateSet
 }
 
 void accurate(benchmark::State& state, Problem (*make)()) {
-  integrateWith(state, make, AccurateSettings{});
+  integrateWith(state, make, AdaptiveSettings{});
 }
 
 // The check's own part of the default mode: the integration at 1e-4.
@@ -59,17 +59,17 @@ void checkIntegration(benchmark::State& state, Problem (*make)()) {
 // accurate integration at 1e-4 and the comparison.
 void checkedFixed(benchmark::State& state, Problem (*make)()) {
   const Problem given = make();
-  AccurateWorkspace workspace;
-  auto results = std::make_unique<AccurateResults>();
+  AdaptiveWorkspace workspace;
+  auto results = std::make_unique<AdaptiveResults>();
   auto findings = std::make_unique<CheckFindings>();
-  const AccurateSettings& settings = steppingCheckSettings;
+  const AdaptiveSettings& settings = steppingCheckSettings;
   for (auto _ : state) {
     const SteppingResults fixed = analyseProblem(given);
     if (fixed.refusal) throw std::runtime_error("not analysed");
-    if (analyseAccurately(given, settings, workspace, *results)) {
+    if (analyseAdaptively(given, settings, workspace, *results)) {
       throw std::runtime_error("not analysed");
     }
-    *findings = compareWithAccurate(fixed.rows, results->rows, given.positionCount);
+    *findings = compareWithAdaptive(fixed.rows, results->rows, given.positionCount);
     benchmark::DoNotOptimize(findings->count);
   }
   state.counters["findings"] = findings->count;
@@ -90,8 +90,8 @@ void program(benchmark::State& state, IntegrationMode mode, Problem (*make)()) {
   const Problem given = make();
   ProblemAnalyser analyser({mode, defaultAccurateTolerance});
   AnalysisWarnings warnings;
-  IntegrationSummary fixed;
-  auto outcome = std::make_unique<IntegrationOutcome>();
+  SteppingSummary fixed;
+  auto outcome = std::make_unique<ModeOutcome>();
   auto rows = std::make_unique<ProblemRows>();
   for (auto _ : state) {
     warnings.clear();
@@ -138,12 +138,12 @@ void layeredSolve(benchmark::State& state) {
   Problem problem = bench::checkStructure();
   problem.slip[0] = static_cast<double>(state.range(0));
   const NormalisedProblem normalised = normaliseProblem(problem);
-  const accurate::LayeredStructure structure =
-      accurate::layeredStructureOf(normalised, normalised.interfaceDepth);
+  const adaptive::LayeredStructure structure =
+      adaptive::layeredStructureOf(normalised, normalised.interfaceDepth);
   double m = 0.0;
   for (auto _ : state) {
     m = m < 20.0 ? m + 0.0137 : 0.0137;
-    benchmark::DoNotOptimize(accurate::solveLayeredSystem(m, structure));
+    benchmark::DoNotOptimize(adaptive::solveLayeredSystem(m, structure));
   }
 }
 BENCHMARK(layeredSolve)->Arg(1)->Arg(0);

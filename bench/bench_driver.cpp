@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "analysis/driver/analyse_problem.hpp"
-#include "analysis/driver/worker_set.hpp"
+#include "analysis/stepping/fixed_stepping.hpp"
+#include "analysis/stepping/worker_set.hpp"
 #include "bench/benchmark_problems.hpp"
 
 namespace korvan {
@@ -35,7 +35,7 @@ void analyse(benchmark::State& state, Problem (*make)()) {
     state.SkipWithError("this processor cannot run the path");
     return;
   }
-  IntegrationSummary summary;
+  SteppingSummary summary;
   for (auto _ : state) {
     const SteppingResults analysed = analyseProblem(given, options);
     if (analysed.refusal) throw std::runtime_error("not analysed");

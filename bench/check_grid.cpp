@@ -17,9 +17,9 @@
 #include <memory>
 #include <string>
 
-#include "analysis/accurate/accurate_analysis.hpp"
-#include "analysis/accurate/stepping_check.hpp"
-#include "analysis/driver/analyse_problem.hpp"
+#include "analysis/adaptive/adaptive_integration.hpp"
+#include "analysis/modes/stepping_check.hpp"
+#include "analysis/stepping/fixed_stepping.hpp"
 #include "bench/benchmark_problems.hpp"
 
 namespace korvan {
@@ -46,14 +46,14 @@ Problem structure(double E1, double E2, double h1, std::array<double, 3> slip) {
 struct Accuracy {
   double worst = 0.0;
   long long transformPoints = 0;
-  std::unique_ptr<AccurateResults> reference = std::make_unique<AccurateResults>();
+  std::unique_ptr<AdaptiveResults> reference = std::make_unique<AdaptiveResults>();
 };
 
-void measureAccuracy(const Problem& problem, const AccurateResults& checked, AccurateWorkspace& ws,
+void measureAccuracy(const Problem& problem, const AdaptiveResults& checked, AdaptiveWorkspace& ws,
                      Accuracy& accuracy) {
-  AccurateSettings settings;
+  AdaptiveSettings settings;
   settings.tolerance = 1.0e-10;
-  if (analyseAccurately(problem, settings, ws, *accuracy.reference)) return;
+  if (analyseAdaptively(problem, settings, ws, *accuracy.reference)) return;
   for (int i = 0; i < problem.positionCount; ++i) {
     accuracy.worst = std::max(
         accuracy.worst, largestRelativeDifference(checked.rows[i], accuracy.reference->rows[i]));
@@ -67,14 +67,14 @@ struct Tally {
   Accuracy* accuracy = nullptr;  // measured only when given
 };
 
-void run(const char* region, Problem problem, Tally& tally, bool details, AccurateWorkspace& ws,
-         AccurateResults& accurate) {
+void run(const char* region, Problem problem, Tally& tally, bool details, AdaptiveWorkspace& ws,
+         AdaptiveResults& accurate) {
   const SteppingResults fixed = analyseProblem(problem);
   if (fixed.refusal) return;
-  if (analyseAccurately(problem, steppingCheckSettings, ws, accurate)) return;
+  if (analyseAdaptively(problem, steppingCheckSettings, ws, accurate)) return;
   if (tally.accuracy) measureAccuracy(problem, accurate, ws, *tally.accuracy);
   const CheckFindings findings =
-      compareWithAccurate(fixed.rows, accurate.rows, problem.positionCount);
+      compareWithAdaptive(fixed.rows, accurate.rows, problem.positionCount);
   ++tally.problems;
   tally.values += problem.positionCount * reportedQuantityCount;
   tally.flaggedValues += findings.count;
@@ -124,8 +124,8 @@ int main(int argc, char** argv) {
   const bool details = argc > 1 && std::strcmp(argv[1], "--details") == 0;
   const bool accuracy = argc > 1 && std::strcmp(argv[1], "--accuracy") == 0;
   Accuracy fullSlipAccuracy, thinAccuracy, deepAccuracy, benchmarkAccuracy;
-  AccurateWorkspace workspace;
-  auto accurate = std::make_unique<AccurateResults>();
+  AdaptiveWorkspace workspace;
+  auto accurate = std::make_unique<AdaptiveResults>();
 
   // Full slip, radius 1.5 to 6 top-layer thicknesses; the surface, the
   // bottom of layer 1, the top of layer 2 and of the subgrade.

@@ -1,17 +1,17 @@
-#include "analysis/accurate/accurate_analysis.hpp"
+#include "analysis/adaptive/adaptive_integration.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/accurate/half_space_parts.hpp"
-#include "analysis/accurate/transform_points.hpp"
-#include "analysis/accurate/transform_quadrature.hpp"
+#include "analysis/adaptive/half_space_parts.hpp"
+#include "analysis/adaptive/transform_points.hpp"
+#include "analysis/adaptive/transform_quadrature.hpp"
 #include "analysis/problem/normalisation.hpp"
 #include "analysis/problem/problem_frame.hpp"
 
 namespace korvan {
 
-namespace accurate {
+namespace adaptive {
 
 // The large per-problem records, kept in the workspace rather than on the
 // stack.
@@ -167,17 +167,17 @@ void addHalfSpaceParts(const NormalisedProblem& normalised, double tolerance, An
 // normalised problem and, kept in results, their estimated errors.
 class AdaptiveEngine final : public IntegrationEngine {
  public:
-  AdaptiveEngine(const AccurateSettings& settings, AccurateWorkspace& workspace,
-                 AccurateResults& results)
+  AdaptiveEngine(const AdaptiveSettings& settings, AdaptiveWorkspace& workspace,
+                 AdaptiveResults& results)
       : settings_(settings), workspace_(workspace), results_(results) {}
 
   std::optional<std::string_view> integrate(const NormalisedProblem& normalised,
                                             EngineIntegrals& integrated) override;
 
  private:
-  const AccurateSettings& settings_;
-  AccurateWorkspace& workspace_;
-  AccurateResults& results_;
+  const AdaptiveSettings& settings_;
+  AdaptiveWorkspace& workspace_;
+  AdaptiveResults& results_;
 };
 
 std::optional<std::string_view> AdaptiveEngine::integrate(const NormalisedProblem& normalised,
@@ -213,24 +213,24 @@ std::optional<std::string_view> AdaptiveEngine::integrate(const NormalisedProble
 }
 
 }  // namespace
-}  // namespace accurate
+}  // namespace adaptive
 
-AccurateWorkspace::AccurateWorkspace(int panelCapacity)
-    : transform_(std::make_unique<accurate::TransformWorkspace>(panelCapacity)),
-      scratch_(std::make_unique<accurate::AnalysisScratch>()) {}
+AdaptiveWorkspace::AdaptiveWorkspace(int panelCapacity)
+    : transform_(std::make_unique<adaptive::TransformWorkspace>(panelCapacity)),
+      scratch_(std::make_unique<adaptive::AnalysisScratch>()) {}
 
-AccurateWorkspace::~AccurateWorkspace() = default;
+AdaptiveWorkspace::~AdaptiveWorkspace() = default;
 
-std::optional<std::string_view> analyseAccurately(const Problem& problem,
-                                                  const AccurateSettings& settings,
-                                                  AccurateWorkspace& workspace,
-                                                  AccurateResults& results) {
-  results = AccurateResults{};
+std::optional<std::string_view> analyseAdaptively(const Problem& problem,
+                                                  const AdaptiveSettings& settings,
+                                                  AdaptiveWorkspace& workspace,
+                                                  AdaptiveResults& results) {
+  results = AdaptiveResults{};
   const double tolerance = settings.tolerance;
   if (!(tolerance >= smallestAccurateTolerance && tolerance <= largestAccurateTolerance)) {
-    return accurate::toleranceOutOfRange;
+    return adaptive::toleranceOutOfRange;
   }
-  accurate::AdaptiveEngine engine(settings, workspace, results);
+  adaptive::AdaptiveEngine engine(settings, workspace, results);
   const FramedResults framed = analyseInFrame(problem, engine);
   results.rows = framed.rows;
   return framed.refusal;

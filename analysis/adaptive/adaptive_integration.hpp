@@ -9,23 +9,23 @@
 #include <optional>
 #include <string_view>
 
-#include "analysis/accurate/panel_error_estimate.hpp"
+#include "analysis/adaptive/panel_error_estimate.hpp"
 #include "analysis/problem/problem.hpp"
 #include "analysis/problem/response_table.hpp"
 #include "analysis/problem/result_rows.hpp"
 
 namespace korvan {
 
-namespace accurate {
+namespace adaptive {
 struct TransformWorkspace;
 struct AnalysisScratch;
-}  // namespace accurate
+}  // namespace adaptive
 
 inline constexpr double defaultAccurateTolerance = 1.0e-6;
 inline constexpr double smallestAccurateTolerance = 1.0e-12;
 inline constexpr double largestAccurateTolerance = 1.0e-2;
 
-struct AccurateSettings {
+struct AdaptiveSettings {
   // Relative to each position's largest stress, strain and displacement.
   double tolerance = defaultAccurateTolerance;
   // The bound on the work: at most this many panels of 21 transform points
@@ -36,7 +36,7 @@ struct AccurateSettings {
 
 // The default mode's check of the fixed stepping: at 1e-4, its panels
 // estimated by the difference of the two rules.
-inline constexpr AccurateSettings steppingCheckSettings{
+inline constexpr AdaptiveSettings steppingCheckSettings{
     .tolerance = 1.0e-4, .panelError = PanelErrorEstimate::difference};
 
 // A looser tolerance is integrated to this one (the check's): panels cut
@@ -46,38 +46,38 @@ inline constexpr AccurateSettings steppingCheckSettings{
 // and what meets it meets every looser tolerance.
 inline constexpr double loosestIntegratedTolerance = steppingCheckSettings.tolerance;
 
-struct AccurateSummary {
+struct AdaptiveSummary {
   std::int64_t transformPoints = 0;  // values of m at which the layered system was solved
   int panels = 0;
   bool toleranceReached = false;
   double largestEstimatedError = 0.0;  // the largest of the positions' estimates
 };
 
-struct AccurateResults {
+struct AdaptiveResults {
   // The same components, units and signs as the fixed stepping's rows
   // (displacements in inches); integrationStep is 0.
   ProblemRows rows{};
   // For each position the largest estimated error of its responses,
   // relative to its largest stress, strain or displacement respectively.
   std::array<double, maxPositions> estimatedError{};
-  AccurateSummary summary;
+  AdaptiveSummary summary;
 };
 
 // Holds the storage of the accurate analysis (some megabytes), allocated
 // when it is made; one workspace serves any number of problems in turn.
-class AccurateWorkspace {
+class AdaptiveWorkspace {
  public:
-  explicit AccurateWorkspace(int panelCapacity = AccurateSettings{}.maxPanels);
-  ~AccurateWorkspace();
-  AccurateWorkspace(const AccurateWorkspace&) = delete;
-  AccurateWorkspace& operator=(const AccurateWorkspace&) = delete;
+  explicit AdaptiveWorkspace(int panelCapacity = AdaptiveSettings{}.maxPanels);
+  ~AdaptiveWorkspace();
+  AdaptiveWorkspace(const AdaptiveWorkspace&) = delete;
+  AdaptiveWorkspace& operator=(const AdaptiveWorkspace&) = delete;
 
-  accurate::TransformWorkspace& transform() { return *transform_; }
-  accurate::AnalysisScratch& scratch() { return *scratch_; }
+  adaptive::TransformWorkspace& transform() { return *transform_; }
+  adaptive::AnalysisScratch& scratch() { return *scratch_; }
 
  private:
-  std::unique_ptr<accurate::TransformWorkspace> transform_;
-  std::unique_ptr<accurate::AnalysisScratch> scratch_;
+  std::unique_ptr<adaptive::TransformWorkspace> transform_;
+  std::unique_ptr<adaptive::AnalysisScratch> scratch_;
 };
 
 // Computes every response of every position of the problem in the frame
@@ -87,9 +87,9 @@ class AccurateWorkspace {
 // data and of a load too far from a position, or values that are not
 // finite. The tolerance must
 // lie in [1e-12, 1e-2]. Allocates nothing.
-std::optional<std::string_view> analyseAccurately(const Problem& problem,
-                                                  const AccurateSettings& settings,
-                                                  AccurateWorkspace& workspace,
-                                                  AccurateResults& results);
+std::optional<std::string_view> analyseAdaptively(const Problem& problem,
+                                                  const AdaptiveSettings& settings,
+                                                  AdaptiveWorkspace& workspace,
+                                                  AdaptiveResults& results);
 
 }  // namespace korvan

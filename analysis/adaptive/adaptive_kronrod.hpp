@@ -12,9 +12,9 @@
 #include <cmath>
 #include <limits>
 
-#include "analysis/accurate/kronrod_rule.hpp"
+#include "analysis/adaptive/kronrod_rule.hpp"
 
-namespace korvan::accurate {
+namespace korvan::adaptive {
 
 // |K - G| of a panel turned into an error estimate of K: resasc is the
 // integral of |f - mean| (Kronrod weights), resabs that of |f|.
@@ -138,4 +138,4 @@ KronrodResult<N> integrateAdaptively(F&& f, double a, double b, double relativeT
   }
 }
 
-}  // namespace korvan::accurate
+}  // namespace korvan::adaptive

@@ -1,11 +1,11 @@
-#include "analysis/accurate/depth_brackets.hpp"
+#include "analysis/adaptive/depth_brackets.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "analysis/transform/top_layer_brackets.hpp"
 
-namespace korvan::accurate {
+namespace korvan::adaptive {
 
 namespace {
 
@@ -70,4 +70,4 @@ DepthBrackets depthBrackets(double m, const DepthForm& form, const LayeredCoeffi
   return finiteOrZero(g);
 }
 
-}  // namespace korvan::accurate
+}  // namespace korvan::adaptive

@@ -9,9 +9,9 @@
 // that the layers below add to a half-space of layer 1's material; in
 // layers 2 to 5 they are the whole response.
 
-#include "analysis/accurate/layered_system.hpp"
+#include "analysis/adaptive/layered_system.hpp"
 
-namespace korvan::accurate {
+namespace korvan::adaptive {
 
 // Where a position's brackets come from: the layer whose equations hold
 // there (1 for every position at depth 0) and the depth, both fixed for a
@@ -37,4 +37,4 @@ struct DepthBrackets {
 
 DepthBrackets depthBrackets(double m, const DepthForm& form, const LayeredCoefficients& c);
 
-}  // namespace korvan::accurate
+}  // namespace korvan::adaptive

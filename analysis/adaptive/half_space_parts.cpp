@@ -1,14 +1,14 @@
-#include "analysis/accurate/half_space_parts.hpp"
+#include "analysis/adaptive/half_space_parts.hpp"
 
 #include <cmath>
 #include <numbers>
 
-#include "analysis/accurate/adaptive_kronrod.hpp"
+#include "analysis/adaptive/adaptive_kronrod.hpp"
 #include "analysis/transform/angle_factors.hpp"
 #include "analysis/transform/half_space_load_response.hpp"
 #include "analysis/transform/integrand_spread.hpp"
 
-namespace korvan::accurate {
+namespace korvan::adaptive {
 
 namespace {
 
@@ -173,4 +173,4 @@ bool addBuriedHalfSpace(ResponseComponents& row, ResponseComponents& error,
   return integrals.reached;
 }
 
-}  // namespace korvan::accurate
+}  // namespace korvan::adaptive

@@ -12,7 +12,7 @@
 #include "analysis/problem/response_table.hpp"
 #include "analysis/transform/plan_offset.hpp"
 
-namespace korvan::accurate {
+namespace korvan::adaptive {
 
 struct HalfSpaceLoad {
   double pressure = 0.0;
@@ -35,4 +35,4 @@ bool addBuriedHalfSpace(ResponseComponents& row, ResponseComponents& error,
                         const HalfSpaceLoad& load, const PlanOffset& offset, double z,
                         const HalfSpaceMaterial& material, double relativeTolerance);
 
-}  // namespace korvan::accurate
+}  // namespace korvan::adaptive

@@ -8,7 +8,7 @@
 #include <boost/math/quadrature/gauss.hpp>
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 
-namespace korvan::accurate {
+namespace korvan::adaptive {
 
 inline constexpr int kronrodPoints = 21;
 
@@ -39,4 +39,4 @@ inline const std::array<KronrodNode, kronrodPoints>& kronrodNodes() {
   return nodes;
 }
 
-}  // namespace korvan::accurate
+}  // namespace korvan::adaptive

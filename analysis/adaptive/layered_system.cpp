@@ -1,11 +1,11 @@
-#include "analysis/accurate/layered_system.hpp"
+#include "analysis/adaptive/layered_system.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
 
-namespace korvan::accurate {
+namespace korvan::adaptive {
 
 namespace {
 
@@ -230,4 +230,4 @@ LayeredCoefficients solveLayeredSystem(double m, const LayeredStructure& structu
   return result;
 }
 
-}  // namespace korvan::accurate
+}  // namespace korvan::adaptive

@@ -18,7 +18,7 @@
 #include "analysis/problem/interface_conditions.hpp"
 #include "analysis/problem/normalisation.hpp"
 
-namespace korvan::accurate {
+namespace korvan::adaptive {
 
 struct LayeredStructure {
   LayerData layers;                              // lengths in units of layer 1's thickness
@@ -39,4 +39,4 @@ struct LayeredCoefficients {
 // (m > 0). Allocates nothing.
 LayeredCoefficients solveLayeredSystem(double m, const LayeredStructure& structure);
 
-}  // namespace korvan::accurate
+}  // namespace korvan::adaptive

@@ -1,4 +1,4 @@
-#include "analysis/accurate/transform_points.hpp"
+#include "analysis/adaptive/transform_points.hpp"
 
 #include <algorithm>
 #include <boost/math/special_functions/detail/bessel_j0.hpp>
@@ -8,7 +8,7 @@
 #include "analysis/problem/normalisation.hpp"
 #include "analysis/transform/integrand_spread.hpp"
 
-namespace korvan::accurate {
+namespace korvan::adaptive {
 
 namespace {
 
@@ -174,4 +174,4 @@ void evaluateTransformPoint(const TransformProblem& p, double m, double* values)
   }
 }
 
-}  // namespace korvan::accurate
+}  // namespace korvan::adaptive

@@ -9,15 +9,15 @@
 #include <array>
 #include <cstdint>
 
-#include "analysis/accurate/depth_brackets.hpp"
-#include "analysis/accurate/layered_system.hpp"
-#include "analysis/accurate/panel_error_estimate.hpp"
+#include "analysis/adaptive/depth_brackets.hpp"
+#include "analysis/adaptive/layered_system.hpp"
+#include "analysis/adaptive/panel_error_estimate.hpp"
 #include "analysis/problem/limits.hpp"
 #include "analysis/problem/normalisation.hpp"
 #include "analysis/problem/response_table.hpp"
 #include "analysis/transform/angle_factors.hpp"
 
-namespace korvan::accurate {
+namespace korvan::adaptive {
 
 inline constexpr int maxPairs = maxPositions * maxLoadedAreas;
 
@@ -79,4 +79,4 @@ inline int componentCountOf(const TransformProblem& problem) {
 // order; a position past its end gets zeros.
 void evaluateTransformPoint(const TransformProblem& problem, double m, double* values);
 
-}  // namespace korvan::accurate
+}  // namespace korvan::adaptive

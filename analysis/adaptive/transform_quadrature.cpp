@@ -1,13 +1,13 @@
-#include "analysis/accurate/transform_quadrature.hpp"
+#include "analysis/adaptive/transform_quadrature.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "analysis/accurate/adaptive_kronrod.hpp"
-#include "analysis/accurate/kronrod_rule.hpp"
+#include "analysis/adaptive/adaptive_kronrod.hpp"
+#include "analysis/adaptive/kronrod_rule.hpp"
 
-namespace korvan::accurate {
+namespace korvan::adaptive {
 
 TransformWorkspace::TransformWorkspace(int panelCapacity)
     : capacity_(std::max(panelCapacity, 2)),
@@ -287,4 +287,4 @@ void integrateTransform(const TransformProblem& problem, const ErrorAllowance& a
   result.panels = run.count;
 }
 
-}  // namespace korvan::accurate
+}  // namespace korvan::adaptive

@@ -20,9 +20,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "analysis/accurate/transform_points.hpp"
+#include "analysis/adaptive/transform_points.hpp"
 
-namespace korvan::accurate {
+namespace korvan::adaptive {
 
 inline constexpr int maxComponents = maxPositions * responseComponentCount;
 using ComponentVector = std::array<double, maxComponents>;
@@ -63,4 +63,4 @@ struct TransformIntegrals {
 void integrateTransform(const TransformProblem& problem, const ErrorAllowance& allowance,
                         int maxPanels, TransformWorkspace& workspace, TransformIntegrals& result);
 
-}  // namespace korvan::accurate
+}  // namespace korvan::adaptive

@@ -1,11 +1,11 @@
-#include "analysis/accurate/check_warnings.hpp"
+#include "analysis/modes/check_warnings.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 
-#include "analysis/integration_mode.hpp"
+#include "common/exponent_text.hpp"
 #include "common/field_notation.hpp"
 
 namespace korvan {
@@ -88,7 +88,7 @@ void appendCheckWarnings(const CheckFindings& findings, AnalysisWarnings& warnin
   }
 }
 
-void appendToleranceWarning(const AccurateResults& results, int positionCount, double tolerance,
+void appendToleranceWarning(const AdaptiveResults& results, int positionCount, double tolerance,
                             AdaptivePurpose purpose, AnalysisWarnings& warnings) {
   if (results.summary.toleranceReached) return;
   std::string text = purpose == AdaptivePurpose::values

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "analysis/accurate/accurate_analysis.hpp"
-#include "analysis/accurate/stepping_check.hpp"
+#include "analysis/adaptive/adaptive_integration.hpp"
+#include "analysis/modes/stepping_check.hpp"
 #include "analysis/problem/analysis_warnings.hpp"
 
 namespace korvan {
@@ -31,7 +31,7 @@ enum class AdaptivePurpose { values, check };
 // bounds before it reached its tolerance: the tolerance, the largest
 // estimated error and the positions that missed it. Nothing when it was
 // reached.
-void appendToleranceWarning(const AccurateResults& results, int positionCount, double tolerance,
+void appendToleranceWarning(const AdaptiveResults& results, int positionCount, double tolerance,
                             AdaptivePurpose purpose, AnalysisWarnings& warnings);
 
 // A warning about the problem when the check could not be made.

@@ -5,12 +5,10 @@
 // problem, for the report and the results files.
 
 #include <array>
-#include <charconv>
 #include <optional>
-#include <string>
 #include <string_view>
 
-#include "analysis/accurate/accurate_analysis.hpp"
+#include "analysis/adaptive/adaptive_integration.hpp"
 #include "analysis/problem/limits.hpp"
 
 namespace korvan {
@@ -57,32 +55,13 @@ constexpr std::optional<double> adaptiveToleranceOf(const IntegrationChoice& cho
   return checkTolerance;
 }
 
-// A tolerance as the report and the warnings write it: the shortest
-// exponent form that reads back to the same number, in capitals ("1E-06",
-// "2.5E-07"); or, given a number of significant digits, an error estimate
-// rounded to them ("3.5E+02").
-inline std::string exponentText(double value, std::optional<int> significantDigits = {}) {
-  std::array<char, 32> digits{};
-  char* const first = digits.data();
-  char* const last = first + digits.size();
-  const auto [end, error] =
-      significantDigits
-          ? std::to_chars(first, last, value, std::chars_format::scientific, *significantDigits - 1)
-          : std::to_chars(first, last, value, std::chars_format::scientific);
-  std::string text(digits.data(), error == std::errc() ? end : digits.data());
-  for (char& c : text) {
-    if (c == 'e') c = 'E';
-  }
-  return text;
-}
-
 // What the adaptive integration gave for one problem: in accurate mode the
 // values' own estimates, in the checked mode how far the fixed stepping's
 // values lie from it.
-struct IntegrationOutcome {
+struct ModeOutcome {
   IntegrationChoice choice;
   bool adaptiveRan = false;  // accurate mode, or a check that was made
-  AccurateSummary adaptive;  // of that run
+  AdaptiveSummary adaptive;  // of that run
   int checkFindings = 0;     // printed values the check found off by more than 1 %
   // For each position the largest estimated relative error of its
   // responses, each group (stresses, strains, displacements) relative to

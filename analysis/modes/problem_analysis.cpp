@@ -1,18 +1,18 @@
-#include "analysis/results/problem_analysis.hpp"
+#include "analysis/modes/problem_analysis.hpp"
 
 #include <algorithm>
 
-#include "analysis/accurate/accurate_analysis.hpp"
-#include "analysis/accurate/check_warnings.hpp"
-#include "analysis/accurate/stepping_check.hpp"
+#include "analysis/adaptive/adaptive_integration.hpp"
+#include "analysis/modes/check_warnings.hpp"
+#include "analysis/modes/stepping_check.hpp"
 #include "analysis/problem/normalisation.hpp"
 
 namespace korvan {
 
 ProblemAnalyser::ProblemAnalyser(const IntegrationChoice& choice) : choice_(choice) {
   if (choice_.mode == IntegrationMode::fixedStepping) return;
-  workspace_ = std::make_unique<AccurateWorkspace>();
-  adaptive_ = std::make_unique<AccurateResults>();
+  workspace_ = std::make_unique<AdaptiveWorkspace>();
+  adaptive_ = std::make_unique<AdaptiveResults>();
   findings_ = std::make_unique<CheckFindings>();
 }
 
@@ -29,13 +29,13 @@ void ProblemAnalyser::collectDataWarnings(const Problem& problem,
 }
 
 std::optional<std::string_view> ProblemAnalyser::analyse(const Problem& problem, ProblemRows& rows,
-                                                         IntegrationSummary& fixed,
-                                                         IntegrationOutcome& outcome,
+                                                         SteppingSummary& fixed,
+                                                         ModeOutcome& outcome,
                                                          AnalysisWarnings& warnings) {
-  outcome = IntegrationOutcome{};
+  outcome = ModeOutcome{};
   outcome.choice = choice_;
   if (choice_.mode == IntegrationMode::accurate) {
-    return analyseAccurately(problem, rows, outcome, warnings);
+    return analyseInAccurateMode(problem, rows, outcome, warnings);
   }
   const SteppingResults stepped = analyseProblem(problem);
   fixed = stepped.summary;
@@ -47,12 +47,12 @@ std::optional<std::string_view> ProblemAnalyser::analyse(const Problem& problem,
   return std::nullopt;
 }
 
-std::optional<std::string_view> ProblemAnalyser::analyseAccurately(const Problem& problem,
-                                                                   ProblemRows& rows,
-                                                                   IntegrationOutcome& outcome,
-                                                                   AnalysisWarnings& warnings) {
-  const AccurateSettings settings{.tolerance = choice_.tolerance};
-  if (const auto refused = korvan::analyseAccurately(problem, settings, *workspace_, *adaptive_)) {
+std::optional<std::string_view> ProblemAnalyser::analyseInAccurateMode(const Problem& problem,
+                                                                       ProblemRows& rows,
+                                                                       ModeOutcome& outcome,
+                                                                       AnalysisWarnings& warnings) {
+  const AdaptiveSettings settings{.tolerance = choice_.tolerance};
+  if (const auto refused = korvan::analyseAdaptively(problem, settings, *workspace_, *adaptive_)) {
     return refused;
   }
   const int positionCount = positionsOf(problem);
@@ -69,15 +69,15 @@ std::optional<std::string_view> ProblemAnalyser::analyseAccurately(const Problem
 // again by the adaptive integration at the check's tolerance, and what is
 // off becomes a warning.
 void ProblemAnalyser::checkFixedStepping(const Problem& problem, const ProblemRows& rows,
-                                         IntegrationOutcome& outcome, AnalysisWarnings& warnings) {
+                                         ModeOutcome& outcome, AnalysisWarnings& warnings) {
   static_assert(steppingCheckSettings.tolerance == checkTolerance);
-  const AccurateSettings settings = steppingCheckSettings;
-  if (const auto refused = korvan::analyseAccurately(problem, settings, *workspace_, *adaptive_)) {
+  const AdaptiveSettings settings = steppingCheckSettings;
+  if (const auto refused = korvan::analyseAdaptively(problem, settings, *workspace_, *adaptive_)) {
     appendCheckNotMadeWarning(*refused, warnings);
     return;
   }
   const int positionCount = positionsOf(problem);
-  *findings_ = compareWithAccurate(rows, adaptive_->rows, positionCount);
+  *findings_ = compareWithAdaptive(rows, adaptive_->rows, positionCount);
   outcome.adaptiveRan = true;
   outcome.adaptive = adaptive_->summary;
   outcome.checkFindings = findings_->count;

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string_view>
 
-#include "analysis/driver/analyse_problem.hpp"
-#include "analysis/integration_mode.hpp"
+#include "analysis/modes/integration_mode.hpp"
 #include "analysis/problem/analysis_warnings.hpp"
 #include "analysis/problem/problem.hpp"
+#include "analysis/stepping/fixed_stepping.hpp"
 
 namespace korvan {
 
@@ -45,19 +45,19 @@ class ProblemAnalyser {
   // not reached are appended to warnings. Nothing is allocated while the
   // problem is solved.
   std::optional<std::string_view> analyse(const Problem& problem, ProblemRows& rows,
-                                          IntegrationSummary& fixed, IntegrationOutcome& outcome,
+                                          SteppingSummary& fixed, ModeOutcome& outcome,
                                           AnalysisWarnings& warnings);
 
  private:
-  std::optional<std::string_view> analyseAccurately(const Problem& problem, ProblemRows& rows,
-                                                    IntegrationOutcome& outcome,
-                                                    AnalysisWarnings& warnings);
-  void checkFixedStepping(const Problem& problem, const ProblemRows& rows,
-                          IntegrationOutcome& outcome, AnalysisWarnings& warnings);
+  std::optional<std::string_view> analyseInAccurateMode(const Problem& problem, ProblemRows& rows,
+                                                        ModeOutcome& outcome,
+                                                        AnalysisWarnings& warnings);
+  void checkFixedStepping(const Problem& problem, const ProblemRows& rows, ModeOutcome& outcome,
+                          AnalysisWarnings& warnings);
 
   IntegrationChoice choice_;
-  std::unique_ptr<AccurateWorkspace> workspace_;
-  std::unique_ptr<AccurateResults> adaptive_;
+  std::unique_ptr<AdaptiveWorkspace> workspace_;
+  std::unique_ptr<AdaptiveResults> adaptive_;
   std::unique_ptr<CheckFindings> findings_;
 };
 

@@ -1,4 +1,4 @@
-#include "analysis/results/solved_problem.hpp"
+#include "analysis/modes/solved_problem.hpp"
 
 #include <optional>
 

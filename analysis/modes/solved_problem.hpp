@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/driver/analyse_problem.hpp"
-#include "analysis/integration_mode.hpp"
+#include "analysis/modes/integration_mode.hpp"
+#include "analysis/modes/problem_analysis.hpp"
 #include "analysis/problem/analysis_warnings.hpp"
 #include "analysis/problem/problem.hpp"
-#include "analysis/results/problem_analysis.hpp"
 #include "analysis/results/problem_results.hpp"
+#include "analysis/stepping/fixed_stepping.hpp"
 
 namespace korvan {
 
@@ -21,8 +21,8 @@ struct SolvedProblem {
   std::string refusal;  // why the problem was not analysed; empty when it was
   ProblemRows rows{};   // the results of positions 1 to positionCount when analysed
   AnalysisWarnings warnings;
-  IntegrationSummary integration;  // the fixed stepping's (not run in accurate mode)
-  IntegrationOutcome outcome;      // the mode, and what the adaptive integration gave
+  SteppingSummary integration;  // the fixed stepping's (not run in accurate mode)
+  ModeOutcome outcome;          // the mode, and what the adaptive integration gave
 
   bool analysed() const { return refusal.empty(); }
 };

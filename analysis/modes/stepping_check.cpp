@@ -1,4 +1,4 @@
-#include "analysis/accurate/stepping_check.hpp"
+#include "analysis/modes/stepping_check.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -73,7 +73,7 @@ std::string_view reportedQuantityName(ReportedQuantity quantity) {
   return names[static_cast<int>(quantity)];
 }
 
-CheckFindings compareWithAccurate(const std::array<ResponseRow, maxPositions>& fixedRows,
+CheckFindings compareWithAdaptive(const std::array<ResponseRow, maxPositions>& fixedRows,
                                   const std::array<ResponseRow, maxPositions>& accurateRows,
                                   int positionCount) {
   CheckFindings findings;

@@ -51,7 +51,7 @@ inline constexpr double checkDisplacementFloor = 0.01;  // mils
 
 // fixedRows and accurateRows hold displacements in inches, as the analyses
 // leave them (before the report scales them to mils).
-CheckFindings compareWithAccurate(const std::array<ResponseRow, maxPositions>& fixedRows,
+CheckFindings compareWithAdaptive(const std::array<ResponseRow, maxPositions>& fixedRows,
                                   const std::array<ResponseRow, maxPositions>& accurateRows,
                                   int positionCount);
 

@@ -45,7 +45,7 @@ constexpr std::size_t integrationColumnCount = 3;
 // column before them keeps its place. position is 0-based, or -1 for the
 // row of a problem that cannot be analysed.
 void appendIntegrationCells(std::string& line, const ProblemResults& results, int position) {
-  const IntegrationOutcome* outcome = results.outcome;
+  const ModeOutcome* outcome = results.outcome;
   line += ',';
   if (outcome != nullptr) line += csvField(modeName(outcome->choice.mode));
   line += ',';

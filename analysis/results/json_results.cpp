@@ -48,7 +48,7 @@ Json loadedAreasJson(const ProblemResults& results) {
   return areas;
 }
 
-Json fixedSteppingJson(const IntegrationSummary& summary) {
+Json fixedSteppingJson(const SteppingSummary& summary) {
   return {{"scheme", summary.scheme == IntegrationScheme::weddle ? "weddle" : "simpson"},
           {"initial_step", summary.initialStep},
           {"transform_points", summary.transformPoints},
@@ -58,7 +58,7 @@ Json fixedSteppingJson(const IntegrationSummary& summary) {
 
 // The adaptive integration's run: the values' own in accurate mode, the
 // check's in the default mode.
-Json adaptiveJson(const IntegrationOutcome& outcome) {
+Json adaptiveJson(const ModeOutcome& outcome) {
   Json adaptive = {{"tolerance", adaptiveToleranceOf(outcome.choice).value_or(0.0)},
                    {"tolerance_reached", outcome.adaptive.toleranceReached},
                    {"largest_estimated_error", outcome.adaptive.largestEstimatedError},
@@ -71,7 +71,7 @@ Json adaptiveJson(const IntegrationOutcome& outcome) {
 }
 
 Json integrationJson(const ProblemResults& results) {
-  const IntegrationOutcome* outcome = results.outcome;
+  const ModeOutcome* outcome = results.outcome;
   Json integration = Json::object();
   if (outcome != nullptr) integration["mode"] = modeName(outcome->choice.mode);
   if (outcome != nullptr && outcome->choice.mode == IntegrationMode::accurate) {

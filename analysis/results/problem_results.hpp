@@ -9,25 +9,25 @@
 #include <span>
 #include <string_view>
 
-#include "analysis/driver/analyse_problem.hpp"
-#include "analysis/integration_mode.hpp"
+#include "analysis/modes/integration_mode.hpp"
 #include "analysis/problem/analysis_warnings.hpp"
 #include "analysis/problem/limits.hpp"
 #include "analysis/problem/problem.hpp"
 #include "analysis/problem/result_rows.hpp"
+#include "analysis/stepping/fixed_stepping.hpp"
 
 namespace korvan {
 
 struct ProblemResults {
-  std::int32_t number = 0;                // 1-based, in the data file
-  const Problem& problem;                 // as read
-  const ProblemRows& rows;                // the results when analysed
-  std::string_view refusal;               // empty: analysed
-  const IntegrationSummary* integration;  // the fixed stepping's; nullptr when it did not run
+  std::int32_t number = 0;             // 1-based, in the data file
+  const Problem& problem;              // as read
+  const ProblemRows& rows;             // the results when analysed
+  std::string_view refusal;            // empty: analysed
+  const SteppingSummary* integration;  // the fixed stepping's; nullptr when it did not run
   std::span<const AnalysisWarning> warnings;
   // The mode and what the adaptive integration gave; nullptr leaves them
   // out.
-  const IntegrationOutcome* outcome = nullptr;
+  const ModeOutcome* outcome = nullptr;
 
   bool analysed() const { return refusal.empty(); }
   int positionCount() const;    // 0 when not analysed

@@ -1,5 +1,5 @@
 // The initial step with the bonded and partial-slip solver behind the scan.
-#include "analysis/driver/initial_step.hpp"
+#include "analysis/stepping/initial_step.hpp"
 
 namespace korvan {
 

@@ -1,16 +1,16 @@
-#include "analysis/driver/analyse_problem.hpp"
+#include "analysis/stepping/fixed_stepping.hpp"
 
 #include <array>
 #include <cmath>
 
-#include "analysis/driver/initial_step.hpp"
-#include "analysis/driver/integrate_positions.hpp"
-#include "analysis/driver/integration_rules.hpp"
-#include "analysis/driver/pass_plan.hpp"
-#include "analysis/driver/position_integrands.hpp"
-#include "analysis/driver/zero_term.hpp"
 #include "analysis/layers/layer_coefficients.hpp"
 #include "analysis/problem/normalisation.hpp"
+#include "analysis/stepping/initial_step.hpp"
+#include "analysis/stepping/integrate_positions.hpp"
+#include "analysis/stepping/integration_rules.hpp"
+#include "analysis/stepping/pass_plan.hpp"
+#include "analysis/stepping/position_integrands.hpp"
+#include "analysis/stepping/zero_term.hpp"
 
 namespace korvan {
 
@@ -36,8 +36,8 @@ LayerData layerDataOf(const NormalisedProblem& problem) {
 
 std::optional<std::string_view> FixedSteppingEngine::integrate(const NormalisedProblem& problem,
                                                                EngineIntegrals& integrals) {
-  IntegrationSummary& summary = summary_;
-  summary = IntegrationSummary{};
+  SteppingSummary& summary = summary_;
+  summary = SteppingSummary{};
   IntegrationSetup setup;
   setup.normalised = &problem;
   const double R = maxHorizontalDistance(problem);

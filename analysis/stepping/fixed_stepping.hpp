@@ -7,10 +7,10 @@
 #include <optional>
 #include <string_view>
 
-#include "analysis/driver/integration_rules.hpp"
 #include "analysis/problem/problem.hpp"
 #include "analysis/problem/problem_frame.hpp"
 #include "analysis/problem/result_rows.hpp"
+#include "analysis/stepping/integration_rules.hpp"
 #include "analysis/transform/kernel_path.hpp"
 
 namespace korvan {
@@ -18,7 +18,7 @@ namespace korvan {
 class WorkerSet;
 
 // How the integration over m went, for measurements and checks.
-struct IntegrationSummary {
+struct SteppingSummary {
   IntegrationScheme scheme = IntegrationScheme::weddle;
   double initialStep = 0.0;          // 0 until the step is chosen
   std::int32_t transformPoints = 0;  // values of m at which the layered system was solved
@@ -46,11 +46,11 @@ class FixedSteppingEngine final : public IntegrationEngine {
                                             EngineIntegrals& integrals) override;
 
   // How the last integration went.
-  const IntegrationSummary& summary() const { return summary_; }
+  const SteppingSummary& summary() const { return summary_; }
 
  private:
   ExecutionOptions options_;
-  IntegrationSummary summary_;
+  SteppingSummary summary_;
 };
 
 // A problem analysed by the fixed stepping.
@@ -60,7 +60,7 @@ struct SteppingResults {
   // (a fixed text; then no result is meaningful).
   std::optional<std::string_view> refusal;
   ProblemRows rows{};
-  IntegrationSummary summary;
+  SteppingSummary summary;
 };
 
 // Solves the problem by the fixed stepping in the frame, done as the

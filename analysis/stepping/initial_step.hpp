@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "analysis/driver/integration_rules.hpp"
 #include "analysis/layers/layer_coefficients.hpp"
+#include "analysis/stepping/integration_rules.hpp"
 
 namespace korvan {
 

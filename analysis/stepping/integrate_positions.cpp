@@ -1,12 +1,12 @@
-#include "analysis/driver/integrate_positions.hpp"
+#include "analysis/stepping/integrate_positions.hpp"
 
 #include <array>
 #include <atomic>
 #include <thread>
 
-#include "analysis/driver/integration_loop.hpp"
-#include "analysis/driver/worker_set.hpp"
 #include "analysis/layers/bottom_layer_coefficients.hpp"
+#include "analysis/stepping/integration_loop.hpp"
+#include "analysis/stepping/worker_set.hpp"
 #include "analysis/transform/buried_half_space_plan.hpp"
 #include "analysis/transform/half_space.hpp"
 
@@ -63,7 +63,7 @@ struct LookAhead {
 
 template <typename OnWeighted>
 LookAhead lookAhead(const IntegrationSetup& setup, SteppingControl& control, int limit,
-                    SolvedPoint* points, PassWeighting* weightings, IntegrationSummary& summary,
+                    SolvedPoint* points, PassWeighting* weightings, SteppingSummary& summary,
                     OnWeighted&& onWeighted) {
   const ResponseTable noRows{};
   ResponseTable noIntegrals{};
@@ -101,7 +101,7 @@ void weighRows(const IntegrationSetup& setup, const PassWeighting& w, int first,
 
 // Where the stepping ended, and whether it converged.
 bool endOfIntegration(const IntegrationState& state, SteppingControl::Next next,
-                      IntegrationSummary& summary) {
+                      SteppingSummary& summary) {
   summary.lastTransformParameter = state.transformParameter;
   summary.lastStep = state.step;
   return next == SteppingControl::Next::converged;
@@ -111,7 +111,7 @@ bool endOfIntegration(const IntegrationState& state, SteppingControl::Next next,
 // when the plan has few Bessel arguments, those of several values of m fill
 // the lanes together.
 bool integrateOnThisThread(const IntegrationSetup& setup, int positionCount,
-                           ResponseTable& integralTable, IntegrationSummary& summary) {
+                           ResponseTable& integralTable, SteppingSummary& summary) {
   constexpr int batchAtMost = 8;
   const int batch = besselPointsPerCall(*setup.plan) < batchAtMost
                         ? besselPointsPerCall(*setup.plan)
@@ -148,7 +148,7 @@ struct Round {
 constexpr int rowsPerClaim = 4;
 
 bool integrateOnWorkers(const IntegrationSetup& setup, WorkerSet& workers, int positionCount,
-                        ResponseTable& integralTable, IntegrationSummary& summary) {
+                        ResponseTable& integralTable, SteppingSummary& summary) {
   IntegrationState state = setup.start;
   SteppingControl control(state);
   Round round;
@@ -204,7 +204,7 @@ bool integrateOnWorkers(const IntegrationSetup& setup, WorkerSet& workers, int p
 }  // namespace
 
 bool integratePositions(const IntegrationSetup& setup, WorkerSet* workers,
-                        ResponseTable& integralTable, IntegrationSummary& summary) {
+                        ResponseTable& integralTable, SteppingSummary& summary) {
   const int positionCount = positionsOf(*setup.normalised);
   if (workers == nullptr || workers->threadCount() < 2) {
     return integrateOnThisThread(setup, positionCount, integralTable, summary);

@@ -7,12 +7,12 @@
 // those values side by side, and then weight them into the integrals, each
 // worker on its own rows, one value of m after the other as on one thread.
 
-#include "analysis/driver/analyse_problem.hpp"
-#include "analysis/driver/integration_rules.hpp"
-#include "analysis/driver/pass_plan.hpp"
 #include "analysis/layers/layer_coefficients.hpp"
 #include "analysis/problem/normalisation.hpp"
 #include "analysis/problem/response_table.hpp"
+#include "analysis/stepping/fixed_stepping.hpp"
+#include "analysis/stepping/integration_rules.hpp"
+#include "analysis/stepping/pass_plan.hpp"
 
 namespace korvan {
 
@@ -31,7 +31,7 @@ struct IntegrationSetup {
 // guard stopped the stepping. workers may be null (the calling thread
 // alone). Allocates nothing.
 bool integratePositions(const IntegrationSetup& setup, WorkerSet* workers,
-                        ResponseTable& integralTable, IntegrationSummary& summary);
+                        ResponseTable& integralTable, SteppingSummary& summary);
 
 // Adds the half-space responses of the surface positions and of the
 // positions inside layer 1, the circle integrals of the latter on the

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "analysis/driver/integration_rules.hpp"
 #include "analysis/problem/response_table.hpp"
+#include "analysis/stepping/integration_rules.hpp"
 
 namespace korvan {
 

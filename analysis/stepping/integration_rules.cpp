@@ -1,4 +1,4 @@
-#include "analysis/driver/integration_rules.hpp"
+#include "analysis/stepping/integration_rules.hpp"
 
 #include <cmath>
 #include <cstring>

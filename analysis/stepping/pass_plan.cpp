@@ -1,4 +1,4 @@
-#include "analysis/driver/pass_plan.hpp"
+#include "analysis/stepping/pass_plan.hpp"
 
 #include <algorithm>
 #include <bit>

@@ -11,11 +11,11 @@
 #include <cstdint>
 #include <span>
 
-#include "analysis/driver/position_integrands.hpp"
 #include "analysis/layers/bottom_layer_coefficients.hpp"
 #include "analysis/layers/layer_coefficients.hpp"
 #include "analysis/problem/normalisation.hpp"
 #include "analysis/problem/response_table.hpp"
+#include "analysis/stepping/position_integrands.hpp"
 #include "analysis/transform/angle_factors.hpp"
 #include "analysis/transform/bessel_lanes.hpp"
 #include "analysis/transform/integrand_parts.hpp"

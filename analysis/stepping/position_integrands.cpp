@@ -1,4 +1,4 @@
-#include "analysis/driver/position_integrands.hpp"
+#include "analysis/stepping/position_integrands.hpp"
 
 #include "analysis/transform/bessel.hpp"
 #include "analysis/transform/integrands.hpp"

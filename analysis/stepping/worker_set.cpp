@@ -1,4 +1,4 @@
-#include "analysis/driver/worker_set.hpp"
+#include "analysis/stepping/worker_set.hpp"
 
 namespace korvan {
 

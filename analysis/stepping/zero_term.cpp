@@ -1,4 +1,4 @@
-#include "analysis/driver/zero_term.hpp"
+#include "analysis/stepping/zero_term.hpp"
 
 #include "analysis/problem/normalisation.hpp"
 

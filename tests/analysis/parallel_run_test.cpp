@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      "WARNING: PROBLEM 1, POSITION 1: PRINTED VALUES OFF BY MORE THAN 1 %"},
         IdentityCase{"driver_examples",
-                     [] { return sourceFile("tests/analysis/driver/data/driver_examples.dat"); },
+                     [] { return sourceFile("tests/analysis/stepping/data/driver_examples.dat"); },
                      {},
                      0,
                      5,

@@ -39,7 +39,7 @@ const ModeCase modes[] = {
 
 const char* const dataFiles[] = {
     "examples/two_layer_check.dat", "examples/dual_wheel_partial_slip.dat",
-    "examples/full_slip_buried.dat", "tests/analysis/driver/data/driver_examples.dat",
+    "examples/full_slip_buried.dat", "tests/analysis/stepping/data/driver_examples.dat",
     "tests/api/data/refused_and_warned.dat",
     // A tolerance out of reach (also the check's), check warnings under
     // partial slip, a wide load that only the fixed stepping warns of.

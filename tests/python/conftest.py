@@ -20,7 +20,7 @@ EXAMPLES = [
     "examples/two_layer_check.dat",
     "examples/dual_wheel_partial_slip.dat",
     "examples/full_slip_buried.dat",
-    "tests/analysis/driver/data/driver_examples.dat",
+    "tests/analysis/stepping/data/driver_examples.dat",
     "tests/api/data/refused_and_warned.dat",
 ]
 

@@ -71,7 +71,7 @@ std::string examplesAndGoldenProblems(int& problems) {
        {sourceDir / "examples" / "two_layer_check.dat",
         sourceDir / "examples" / "dual_wheel_partial_slip.dat",
         sourceDir / "examples" / "full_slip_buried.dat",
-        sourceDir / "tests" / "analysis" / "driver" / "data" / "driver_examples.dat"}) {
+        sourceDir / "tests" / "analysis" / "stepping" / "data" / "driver_examples.dat"}) {
     const std::string text = readText(file);
     problems += std::stoi(linesOf(text).at(2));
     records += problemRecordsOf(text);

@@ -30,7 +30,7 @@ const std::vector<std::string> thinTopLayer = {"400000 .35 .4 1", "30000 .40 12 
 // analysed; a title that is not UTF-8; full slip under two loads.
 std::string mixedDataFile() {
   const std::string golden =
-      readText(sourceDir / "tests" / "analysis" / "driver" / "data" / "driver_examples.dat");
+      readText(sourceDir / "tests" / "analysis" / "stepping" / "data" / "driver_examples.dat");
   return dataFileHeader(9) + problemRecordsOf(golden) +
          problemRecord(
              "Runway 09/27, \"north\" apron \xE2\x80\x93 Pr\xC3\xBC"

@@ -9,8 +9,8 @@
 
 #include <cmath>
 
-#include "analysis/driver/analyse_problem.hpp"
-#include "tests/analysis/accurate/accurate_test_support.hpp"
+#include "analysis/stepping/fixed_stepping.hpp"
+#include "tests/analysis/adaptive/adaptive_test_support.hpp"
 
 namespace korvan {
 namespace {
@@ -40,8 +40,8 @@ class Convergence : public ::testing::TestWithParam<SlipCase> {};
 
 TEST_P(Convergence, TighterToleranceMovesResultsByLessThanTheLooserOne) {
   const Problem problem = dualWheel(GetParam().slip);
-  const AccurateResults loose = testing::analyseAccurate(problem, 1.0e-6);
-  const AccurateResults tight = testing::analyseAccurate(problem, 1.0e-8);
+  const AdaptiveResults loose = testing::analyseAccurate(problem, 1.0e-6);
+  const AdaptiveResults tight = testing::analyseAccurate(problem, 1.0e-8);
   EXPECT_TRUE(loose.summary.toleranceReached);
   EXPECT_TRUE(tight.summary.toleranceReached);
   EXPECT_LE(tight.summary.largestEstimatedError, 1.0e-8);
@@ -64,9 +64,9 @@ TEST_P(Convergence, TighterToleranceMovesResultsByLessThanTheLooserOne) {
 // times below the error on the full-slip row).
 TEST_P(Convergence, LooseTolerancesKeepTheirPromise) {
   const Problem problem = dualWheel(GetParam().slip);
-  const AccurateResults reference = testing::analyseAccurate(problem, 1.0e-10);
+  const AdaptiveResults reference = testing::analyseAccurate(problem, 1.0e-10);
   for (const double tolerance : {1.0e-4, 1.0e-2}) {
-    const AccurateResults loose = testing::analyseAccurate(problem, tolerance);
+    const AdaptiveResults loose = testing::analyseAccurate(problem, tolerance);
     EXPECT_TRUE(loose.summary.toleranceReached) << tolerance;
     EXPECT_LE(loose.summary.largestEstimatedError, tolerance);
     for (int i = 0; i < problem.positionCount; ++i) {
@@ -96,7 +96,7 @@ TEST(AgreementWithFixedStepping, WithinATenthOfAPercentWhereTheSteppingIsAccurat
     const int layer = z <= 8.0 ? 1 : z <= 18.0 ? 2 : z <= 28.0 ? 3 : 4;
     for (const double x : {0.0, 4.0, 9.0}) testing::addPosition(problem, layer, x, 0.0, z);
   }
-  const AccurateResults accurate = testing::analyseAccurate(problem);
+  const AdaptiveResults accurate = testing::analyseAccurate(problem);
   Problem fixed = problem;
   const SteppingResults fixedSolved = analyseProblem(fixed);
   ASSERT_FALSE(fixedSolved.refusal.has_value());
@@ -114,12 +114,12 @@ TEST(AgreementWithFixedStepping, WithinATenthOfAPercentWhereTheSteppingIsAccurat
 TEST(BoundOnTheWork, AProblemBeyondTheBoundEndsWithFiniteValuesAndSaysSo) {
   Problem problem = dualWheel({1, 1, 1});
   testing::addPosition(problem, 1, 3000.0, 0.0, 0.5);
-  AccurateWorkspace workspace(64);
-  AccurateSettings settings;
+  AdaptiveWorkspace workspace(64);
+  AdaptiveSettings settings;
   settings.tolerance = 1.0e-12;
   settings.maxPanels = 40;
-  AccurateResults results;
-  ASSERT_FALSE(analyseAccurately(problem, settings, workspace, results).has_value());
+  AdaptiveResults results;
+  ASSERT_FALSE(analyseAdaptively(problem, settings, workspace, results).has_value());
   EXPECT_FALSE(results.summary.toleranceReached);
   EXPECT_LE(results.summary.panels, 40);
   EXPECT_GT(results.summary.largestEstimatedError, settings.tolerance);
@@ -134,7 +134,7 @@ TEST(BoundOnTheWork, AProblemBeyondTheBoundEndsWithFiniteValuesAndSaysSo) {
 TEST(BoundOnTheWork, AProblemWithoutLoadHasErrorsOfZero) {
   Problem problem = dualWheel({1, 1, 1});
   for (int j = 0; j < problem.loadedAreaCount; ++j) problem.load[j] = problem.pressure[j] = 0.0;
-  const AccurateResults results = testing::analyseAccurate(problem);
+  const AdaptiveResults results = testing::analyseAccurate(problem);
   EXPECT_TRUE(results.summary.toleranceReached);
   for (int i = 0; i < problem.positionCount; ++i) {
     EXPECT_EQ(results.estimatedError[i], 0.0) << "position " << i + 1;
@@ -144,17 +144,17 @@ TEST(BoundOnTheWork, AProblemWithoutLoadHasErrorsOfZero) {
 
 TEST(Tolerance, OutsideItsRangeIsRefused) {
   const Problem problem = dualWheel({1, 1, 1});
-  AccurateWorkspace workspace(16);
-  AccurateResults results;
+  AdaptiveWorkspace workspace(16);
+  AdaptiveResults results;
   for (const double tolerance : {0.0, 1.0e-13, 0.02, -1.0e-6, std::nan("")}) {
-    AccurateSettings settings;
+    AdaptiveSettings settings;
     settings.tolerance = tolerance;
-    EXPECT_TRUE(analyseAccurately(problem, settings, workspace, results).has_value()) << tolerance;
+    EXPECT_TRUE(analyseAdaptively(problem, settings, workspace, results).has_value()) << tolerance;
   }
   for (const double tolerance : {1.0e-12, 1.0e-2}) {
-    AccurateSettings settings;
+    AdaptiveSettings settings;
     settings.tolerance = tolerance;
-    EXPECT_FALSE(analyseAccurately(problem, settings, workspace, results).has_value()) << tolerance;
+    EXPECT_FALSE(analyseAdaptively(problem, settings, workspace, results).has_value()) << tolerance;
   }
 }
 

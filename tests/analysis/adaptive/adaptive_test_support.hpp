@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "analysis/accurate/accurate_analysis.hpp"
+#include "analysis/adaptive/adaptive_integration.hpp"
 #include "tests/analysis/problem/problem_fixtures.hpp"
 #include "tests/analysis/transform/point_load_reference.hpp"
 
@@ -28,12 +28,12 @@ inline void recordMeasured(const std::string& name, double value) {
   ::testing::Test::RecordProperty(name, text.str());
 }
 
-inline AccurateResults analyseAccurate(const Problem& problem, double tolerance = 1.0e-6) {
-  static AccurateWorkspace workspace;
-  AccurateSettings settings;
+inline AdaptiveResults analyseAccurate(const Problem& problem, double tolerance = 1.0e-6) {
+  static AdaptiveWorkspace workspace;
+  AdaptiveSettings settings;
   settings.tolerance = tolerance;
-  AccurateResults results;
-  const auto refused = analyseAccurately(problem, settings, workspace, results);
+  AdaptiveResults results;
+  const auto refused = analyseAdaptively(problem, settings, workspace, results);
   EXPECT_FALSE(refused.has_value()) << *refused;
   return results;
 }

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-#include "tests/analysis/accurate/accurate_test_support.hpp"
+#include "tests/analysis/adaptive/adaptive_test_support.hpp"
 
 namespace korvan {
 namespace {
@@ -46,7 +46,7 @@ TEST(HomogeneousHalfSpace, OnTheAxisFromTheSurfaceTo100Radii) {
   for (const double d : depthsInRadii) {
     testing::addPosition(problem, testing::layerAtDepth(d * radius), 0.0, 0.0, d * radius);
   }
-  const AccurateResults results = testing::analyseAccurate(problem);
+  const AdaptiveResults results = testing::analyseAccurate(problem);
   EXPECT_TRUE(results.summary.toleranceReached);
   double worst = 0.0;
   for (int i = 0; i < problem.positionCount; ++i) {
@@ -71,7 +71,7 @@ TEST(HomogeneousHalfSpace, OffTheAxisAgainstPointLoadsOverTheCircle) {
       testing::addPosition(problem, testing::layerAtDepth(z), xy[0], xy[1], z);
     }
   }
-  const AccurateResults results = testing::analyseAccurate(problem);
+  const AdaptiveResults results = testing::analyseAccurate(problem);
   EXPECT_TRUE(results.summary.toleranceReached);
   double worst = 0.0;
   for (int i = 0; i < problem.positionCount; ++i) {

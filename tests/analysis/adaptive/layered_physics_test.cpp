@@ -11,7 +11,7 @@
 #include <numbers>
 #include <string>
 
-#include "tests/analysis/accurate/accurate_test_support.hpp"
+#include "tests/analysis/adaptive/adaptive_test_support.hpp"
 
 namespace korvan {
 namespace {
@@ -71,7 +71,7 @@ TEST_P(LayeredPhysics, VerticalStressOnAPlaneCarriesTheLoad) {
     const double R = edges[8] * b;
     testing::addPosition(problem, testing::layerAtDepth(z), R, 0.0, z);
     testing::addPosition(problem, testing::layerAtDepth(z), 1.4 * R, 0.0, z);
-    const AccurateResults results = testing::analyseAccurate(problem);
+    const AdaptiveResults results = testing::analyseAccurate(problem);
     EXPECT_TRUE(results.summary.toleranceReached)
         << "depth " << z << " panels " << results.summary.panels << " error "
         << results.summary.largestEstimatedError;
@@ -106,7 +106,7 @@ TEST_P(LayeredPhysics, InterfaceConditionsHoldOnBothFaces) {
       testing::addPosition(problem, k + 2, xy[0], xy[1], depths[k]);
     }
   }
-  const AccurateResults results = testing::analyseAccurate(problem);
+  const AdaptiveResults results = testing::analyseAccurate(problem);
   EXPECT_TRUE(results.summary.toleranceReached);
   const bool fullSlip = c.slip[0] == 0.0;
   double worst = 0.0;
@@ -161,9 +161,9 @@ TEST_P(LayeredPhysics, LoadsSuperposeAndMirrorImagesMirror) {
     return problem;
   };
   const Problem both = withLoads(true, true);
-  const AccurateResults together = testing::analyseAccurate(both);
-  const AccurateResults first = testing::analyseAccurate(withLoads(true, false));
-  const AccurateResults second = testing::analyseAccurate(withLoads(false, true));
+  const AdaptiveResults together = testing::analyseAccurate(both);
+  const AdaptiveResults first = testing::analyseAccurate(withLoads(true, false));
+  const AdaptiveResults second = testing::analyseAccurate(withLoads(false, true));
   double worst = 0.0;
   for (int i = 0; i < both.positionCount; ++i) {
     const ResponseComponents a = testing::componentsOf(first.rows[i]);

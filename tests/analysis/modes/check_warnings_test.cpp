@@ -3,7 +3,7 @@
 // warning about a tolerance that was not reached; and the measure of how
 // far a position's fixed values lie from the accurate ones.
 
-#include "analysis/accurate/check_warnings.hpp"
+#include "analysis/modes/check_warnings.hpp"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +62,8 @@ TEST(CheckWarnings, StrainsInTheReportsExponentForm) {
             "-.1927E-03); USE --accurate");
 }
 
-AccurateResults missed(int positions, double estimate) {
-  AccurateResults results;
+AdaptiveResults missed(int positions, double estimate) {
+  AdaptiveResults results;
   results.summary.toleranceReached = false;
   results.summary.largestEstimatedError = estimate;
   for (int i = 0; i < positions; ++i) results.estimatedError[i] = estimate;
@@ -72,12 +72,12 @@ AccurateResults missed(int positions, double estimate) {
 
 TEST(ToleranceWarning, NamesTheToleranceTheEstimateAndThePositions) {
   AnalysisWarnings warnings;
-  AccurateResults one = missed(3, 3.4567e-5);
+  AdaptiveResults one = missed(3, 3.4567e-5);
   one.estimatedError[0] = one.estimatedError[1] = 1e-7;  // within 1e-6
   appendToleranceWarning(one, 3, 1e-6, AdaptivePurpose::values, warnings);
   // Twelve positions miss the check's tolerance: ten are named.
   appendToleranceWarning(missed(12, 0.25), 12, 1e-4, AdaptivePurpose::check, warnings);
-  AccurateResults reached = missed(2, 1e-9);
+  AdaptiveResults reached = missed(2, 1e-9);
   reached.summary.toleranceReached = true;
   appendToleranceWarning(reached, 2, 1e-6, AdaptivePurpose::values, warnings);
   ASSERT_EQ(warnings.size(), 2u);

@@ -3,7 +3,7 @@
 // analyser, not while a problem is solved. This test binary counts every
 // call of the global operator new.
 
-#include "analysis/results/problem_analysis.hpp"
+#include "analysis/modes/problem_analysis.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +31,8 @@ TEST(ProblemAnalysis, AllocatesNothingWhileAProblemIsSolvedInAnyMode) {
     testing::addPosition(problem, 1, 7.0, 0.0, 8.0);
     testing::addPosition(problem, 3, 3.0, 4.0, 25.0);
     AnalysisWarnings warnings;
-    IntegrationSummary fixed;
-    IntegrationOutcome outcome;
+    SteppingSummary fixed;
+    ModeOutcome outcome;
     ProblemRows rows;
     const std::size_t before = testing::allocationCount();
     ASSERT_FALSE(analyser.analyse(problem, rows, fixed, outcome, warnings).has_value());

@@ -2,12 +2,12 @@
 // printed value and the accurate one, on rows made by hand and on the
 // regions where the stepping is known to drift.
 
-#include "analysis/accurate/stepping_check.hpp"
+#include "analysis/modes/stepping_check.hpp"
 
 #include <gtest/gtest.h>
 
-#include "analysis/driver/analyse_problem.hpp"
-#include "tests/analysis/accurate/accurate_test_support.hpp"
+#include "analysis/stepping/fixed_stepping.hpp"
+#include "tests/analysis/adaptive/adaptive_test_support.hpp"
 
 namespace korvan {
 namespace {
@@ -46,7 +46,7 @@ TEST_P(SteppingCheck, FlagsDifferencesBeyondOnePercentOrTheFloor) {
   std::array<ResponseRow, maxPositions> fixed{}, accurate{};
   setQuantity(fixed[1], c.quantity, c.fixedValue);
   setQuantity(accurate[1], c.quantity, c.accurateValue);
-  const CheckFindings findings = compareWithAccurate(fixed, accurate, 2);
+  const CheckFindings findings = compareWithAdaptive(fixed, accurate, 2);
   ASSERT_EQ(findings.count, c.flagged ? 1 : 0);
   if (!c.flagged) return;
   EXPECT_EQ(findings.items[0].position, 2);
@@ -95,8 +95,8 @@ TEST(SteppingCheckOnProblems, FlagsTheFullSlipWideLoadAndPassesTheBenignCase) {
     Problem fixed = problem;
     const SteppingResults fixedSolved = analyseProblem(fixed);
     EXPECT_FALSE(fixedSolved.refusal.has_value());
-    const AccurateResults accurate = testing::analyseAccurate(problem, 1.0e-4);
-    return compareWithAccurate(fixedSolved.rows, accurate.rows, problem.positionCount);
+    const AdaptiveResults accurate = testing::analyseAccurate(problem, 1.0e-4);
+    return compareWithAdaptive(fixedSolved.rows, accurate.rows, problem.positionCount);
   };
   const CheckFindings flagged = findingsFor({0, 0, 1}, 8.0, 1.0);
   ASSERT_GT(flagged.count, 0);

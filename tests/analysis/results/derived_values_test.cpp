@@ -11,7 +11,7 @@
 #include <cmath>
 #include <ostream>
 
-#include "analysis/driver/analyse_problem.hpp"
+#include "analysis/stepping/fixed_stepping.hpp"
 #include "tests/analysis/problem/problem_fixtures.hpp"
 
 namespace korvan {

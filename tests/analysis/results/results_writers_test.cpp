@@ -35,12 +35,12 @@ struct Fixture {
   Problem problem =
       testing::layeredProblem({500000, 50000, 20000, 15000, 10000}, {.35, .40, .45, .45, .45});
   ProblemRows rows{};
-  IntegrationSummary summary{IntegrationScheme::simpson, 0.1, 42, 20.5, 0.8};
+  SteppingSummary summary{IntegrationScheme::simpson, 0.1, 42, 20.5, 0.8};
   AnalysisWarnings warnings{
       {AnalysisWarning::Subject::position, 2, "DEPTH OUTSIDE"},
       {AnalysisWarning::Subject::loadedArea, 1, "RADIUS WIDE; LOSE ACCURACY"},
   };
-  IntegrationOutcome outcome;
+  ModeOutcome outcome;
 
   Fixture() {
     problem.title = "A, \"B\" C" + std::string(72, ' ');

@@ -2,10 +2,10 @@
 // the global operator new.
 #include <gtest/gtest.h>
 
-#include "analysis/driver/analyse_problem.hpp"
+#include "analysis/stepping/fixed_stepping.hpp"
 #include "tests/allocations/counted_allocations.hpp"
-#include "tests/analysis/driver/analysis_configurations.hpp"
 #include "tests/analysis/problem/problem_fixtures.hpp"
+#include "tests/analysis/stepping/analysis_configurations.hpp"
 
 namespace korvan {
 namespace {

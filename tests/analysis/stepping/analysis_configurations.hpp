@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/driver/analyse_problem.hpp"
-#include "analysis/driver/worker_set.hpp"
+#include "analysis/stepping/fixed_stepping.hpp"
+#include "analysis/stepping/worker_set.hpp"
 #include "analysis/transform/kernel_path.hpp"
 
 namespace korvan::testing {

@@ -17,8 +17,8 @@
 
 #include "analysis/problem_reader.hpp"
 #include "common/free_form.hpp"
-#include "tests/analysis/driver/analysis_configurations.hpp"
 #include "tests/analysis/problem/problem_fixtures.hpp"
+#include "tests/analysis/stepping/analysis_configurations.hpp"
 
 namespace korvan {
 namespace {
@@ -89,7 +89,7 @@ const std::vector<NamedProblem>& problems() {
   static const std::vector<NamedProblem> all = [] {
     std::vector<NamedProblem> list;
     const std::filesystem::path source(KORVAN_SOURCE_DIR);
-    readProblems(source / "tests/analysis/driver/data/driver_examples.dat", list);
+    readProblems(source / "tests/analysis/stepping/data/driver_examples.dat", list);
     for (const char* example :
          {"two_layer_check.dat", "dual_wheel_partial_slip.dat", "full_slip_buried.dat"}) {
       readProblems(source / "examples" / example, list);

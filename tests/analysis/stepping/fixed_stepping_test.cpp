@@ -1,4 +1,4 @@
-#include "analysis/driver/analyse_problem.hpp"
+#include "analysis/stepping/fixed_stepping.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "tests/analysis/driver/analysis_configurations.hpp"
 #include "tests/analysis/problem/problem_fixtures.hpp"
+#include "tests/analysis/stepping/analysis_configurations.hpp"
 
 namespace korvan {
 namespace {
@@ -273,7 +273,7 @@ TEST(AnalyseProblem, WeddleStepIsBoundedByTheWidestPairAndStopsByMTwenty) {
     addLoad(problem, 9000.0, 5.35, 40.0, 0.0);
     addPosition(problem, 1, 0.0, 0.0, 0.0);
     addPosition(problem, 2, 3.0, 0.0, 8.0);
-    IntegrationSummary summary;
+    SteppingSummary summary;
     const SteppingResults problemSolved = analyseProblem(problem);
     summary = problemSolved.summary;
     ASSERT_EQ(problemSolved.refusal, std::nullopt);
@@ -289,7 +289,7 @@ TEST(AnalyseProblem, SimpsonEndsAfterFiveDoublingsWhateverTheGeometry) {
     addLoad(problem, 9000.0, 5.35, 0.0, 0.0);
     addLoad(problem, 9000.0, 5.35, spacing, 0.0);
     addPosition(problem, 1, 0.0, 0.0, 0.0);
-    IntegrationSummary summary;
+    SteppingSummary summary;
     const SteppingResults problemSolved = analyseProblem(problem);
     summary = problemSolved.summary;
     ASSERT_EQ(problemSolved.refusal, std::nullopt);

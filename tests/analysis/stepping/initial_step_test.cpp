@@ -1,4 +1,4 @@
-#include "analysis/driver/initial_step.hpp"
+#include "analysis/stepping/initial_step.hpp"
 
 #include <gtest/gtest.h>
 

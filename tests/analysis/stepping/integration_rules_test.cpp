@@ -1,4 +1,4 @@
-#include "analysis/driver/integration_rules.hpp"
+#include "analysis/stepping/integration_rules.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/driver/integration_loop.hpp"
+#include "analysis/stepping/integration_loop.hpp"
 
 namespace korvan {
 namespace {

@@ -14,8 +14,8 @@
 #include <random>
 #include <vector>
 
-#include "analysis/driver/pass_plan.hpp"
-#include "analysis/driver/position_integrands.hpp"
+#include "analysis/stepping/pass_plan.hpp"
+#include "analysis/stepping/position_integrands.hpp"
 #include "analysis/transform/bessel.hpp"
 #include "tests/analysis/problem/problem_fixtures.hpp"
 

@@ -3,7 +3,7 @@
 // golden files, to the last printed digit, with and without the CSV and
 // JSON files, with and without the check of the fixed stepping. After a deliberate change of the
 // computation, regenerate them with
-//   KORVAN_REGENERATE_GOLDEN=1 build/tests/analysis/driver/driver_tests
+//   KORVAN_REGENERATE_GOLDEN=1 build/tests/analysis/stepping/stepping_tests
 //   --gtest_filter='DriverGolden.*'
 // and review the difference before committing it.
 

@@ -16,10 +16,10 @@
 #include <ostream>
 #include <string>
 
-#include "analysis/driver/analyse_problem.hpp"
-#include "analysis/driver/zero_term.hpp"
 #include "analysis/layers/bottom_layer_coefficients.hpp"
 #include "analysis/layers/layer_coefficients.hpp"
+#include "analysis/stepping/fixed_stepping.hpp"
+#include "analysis/stepping/zero_term.hpp"
 #include "analysis/transform/bessel.hpp"
 #include "analysis/transform/half_space.hpp"
 #include "analysis/transform/integrands.hpp"

@@ -3,7 +3,7 @@
 // one run neither loses nor blocks the next (a fault there once hung the
 // set after some hundreds of short runs).
 
-#include "analysis/driver/worker_set.hpp"
+#include "analysis/stepping/worker_set.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "analysis/driver/zero_term.hpp"
+#include "analysis/stepping/zero_term.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <ostream>
 #include <string>
 
-#include "analysis/driver/position_integrands.hpp"
 #include "analysis/layers/bottom_layer_coefficients.hpp"
 #include "analysis/problem/normalisation.hpp"
+#include "analysis/stepping/position_integrands.hpp"
 #include "analysis/transform/bessel.hpp"
 #include "tests/analysis/problem/problem_fixtures.hpp"
 

@@ -2,9 +2,9 @@
 // test binary counts every call of the global operator new.
 #include <gtest/gtest.h>
 
-#include "analysis/accurate/accurate_analysis.hpp"
-#include "analysis/accurate/stepping_check.hpp"
-#include "analysis/driver/analyse_problem.hpp"
+#include "analysis/adaptive/adaptive_integration.hpp"
+#include "analysis/modes/stepping_check.hpp"
+#include "analysis/stepping/fixed_stepping.hpp"
 #include "tests/allocations/counted_allocations.hpp"
 #include "tests/analysis/problem/problem_fixtures.hpp"
 
@@ -12,8 +12,8 @@ namespace korvan {
 namespace {
 
 TEST(AccurateAnalysis, AllocatesNothingWhileAProblemIsSolved) {
-  AccurateWorkspace workspace(256);
-  auto results = std::make_unique<AccurateResults>();
+  AdaptiveWorkspace workspace(256);
+  auto results = std::make_unique<AdaptiveResults>();
   auto findings = std::make_unique<CheckFindings>();
   for (const std::array<double, 3> slip :
        {std::array<double, 3>{1, 1, 1}, std::array<double, 3>{0, 0, 1}}) {
@@ -27,13 +27,13 @@ TEST(AccurateAnalysis, AllocatesNothingWhileAProblemIsSolved) {
     testing::addPosition(problem, 3, 3.0, 4.0, 20.0);
     testing::addPosition(problem, 5, 0.0, 0.0, 60.0);
     const std::size_t before = testing::allocationCount();
-    AccurateSettings settings;
+    AdaptiveSettings settings;
     // The checked mode: the fixed stepping, the adaptive integration and
     // their comparison.
     const SteppingResults fixed = analyseProblem(problem);
     ASSERT_FALSE(fixed.refusal.has_value());
-    ASSERT_FALSE(analyseAccurately(problem, settings, workspace, *results).has_value());
-    *findings = compareWithAccurate(fixed.rows, results->rows, problem.positionCount);
+    ASSERT_FALSE(analyseAdaptively(problem, settings, workspace, *results).has_value());
+    *findings = compareWithAdaptive(fixed.rows, results->rows, problem.positionCount);
     EXPECT_EQ(testing::allocationCount(), before);
   }
 }
