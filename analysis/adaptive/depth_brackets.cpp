@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/transform/top_layer_brackets.hpp"
+#include "analysis/transform/layer_brackets.hpp"
 
 namespace korvan::adaptive {
 
@@ -53,20 +53,17 @@ DepthBrackets depthBrackets(double m, const DepthForm& form, const LayeredCoeffi
     const double lambda1 = form.bottom;
     const double Ea = std::exp(-m * (lambda1 - z));
     const double Eb = std::exp(-m * (lambda1 + z));
-    const TopLayerBracketValues v = topLayerBracketValues(t, nu, A1, C1, Ea, Eb);
-    g = {v.Gw, v.Gs, v.Gz, v.Gd, v.Gt};
-    return finiteOrZero(g);
+    return finiteOrZero(topLayerBracketValues(t, nu, A1, C1, Ea, Eb));
   }
   const auto& k = c.layer[form.layer - 1];
   const double A = k[0], B = k[1], C = k[2], D = k[3];
-  const double Ea = form.layer < 5 ? std::exp(-m * (form.bottom - z)) : 0.0;
   const double Eb = std::exp(-m * (z - form.top));
-  const double aE = A * Ea, cE = C * Ea, bE = B * Eb, dE = D * Eb;
-  g.Gw = aE - (2.0 - 4.0 * nu - t) * cE - (2.0 - 4.0 * nu + t) * dE - bE;
-  g.Gs = (1.0 + 4.0 * nu + t) * cE - (1.0 + 4.0 * nu - t) * dE + aE + bE;
-  g.Gz = aE - (1.0 - 2.0 * nu - t) * cE + (1.0 - 2.0 * nu + t) * dE + bE;
-  g.Gd = (1.0 + t) * cE - (1.0 - t) * dE + aE + bE;
-  g.Gt = (2.0 * nu + t) * cE + (2.0 * nu - t) * dE + aE - bE;
+  if (form.layer == 5) {
+    g = semiInfiniteLayerBracketValues(t, nu, B, D, Eb);
+  } else {
+    const double Ea = std::exp(-m * (form.bottom - z));
+    g = interiorLayerBracketValues(t, nu, A, B, C, D, Ea, Eb);
+  }
   return finiteOrZero(g);
 }
 

@@ -10,6 +10,7 @@
 // layers 2 to 5 they are the whole response.
 
 #include "analysis/adaptive/layered_system.hpp"
+#include "analysis/transform/layer_brackets.hpp"
 
 namespace korvan::adaptive {
 
@@ -31,9 +32,9 @@ struct DepthForm {
 
 DepthForm depthFormOf(int positionLayer, double z, const LayeredStructure& structure);
 
-struct DepthBrackets {
-  double Gw = 0.0, Gs = 0.0, Gz = 0.0, Gd = 0.0, Gt = 0.0;
-};
+// The formulas of the fixed stepping's integrands, the exponentials formed
+// here without a cut-off.
+using DepthBrackets = LayerBracketValues;
 
 DepthBrackets depthBrackets(double m, const DepthForm& form, const LayeredCoefficients& c);
 

@@ -11,7 +11,7 @@
 #include "analysis/problem/response_table.hpp"
 #include "analysis/transform/angle_factors.hpp"
 #include "analysis/transform/integrand_spread.hpp"
-#include "analysis/transform/top_layer_brackets.hpp"
+#include "analysis/transform/layer_brackets.hpp"
 
 namespace korvan {
 
@@ -87,7 +87,7 @@ inline TopLayerBrackets topLayerBrackets(double m, double z, double lambda1, dou
   const double t = m * z;
   const double Ea = cutOffExp(-m * (lambda1 - z));  // decays upward from interface 1
   const double Eb = cutOffExp(-m * (lambda1 + z));  // the image below interface 1
-  const TopLayerBracketValues g = topLayerBracketValues(t, nu, A1, C1, Ea, Eb);
+  const LayerBracketValues g = topLayerBracketValues(t, nu, A1, C1, Ea, Eb);
   TopLayerBrackets b;
   b.m = m;
   b.Gw = g.Gw;
@@ -136,20 +136,19 @@ inline InteriorFormBrackets interiorLayerBrackets(double m, double z, double zt,
   const double t = m * z;
   const double Ea = cutOffExp(-m * (zb - z));  // decays upward from the bottom
   const double Eb = cutOffExp(-m * (z - zt));  // decays downward from the top
+  const LayerBracketValues g = interiorLayerBracketValues(t, nu, A, B, C, D, Ea, Eb);
   InteriorFormBrackets b;
   b.onePlusNu = 1.0 + nu;
   b.Em = E * m;
-  b.Gw = A * Ea - (2.0 - 4.0 * nu - t) * C * Ea - (2.0 - 4.0 * nu + t) * D * Eb - B * Eb;
-  b.Gs = (1.0 + 4.0 * nu + t) * C * Ea - (1.0 + 4.0 * nu - t) * D * Eb + A * Ea + B * Eb;
-  b.Gz = (A - (1.0 - 2.0 * nu - t) * C) * Ea + (1.0 - 2.0 * nu + t) * D * Eb + B * Eb;
-  b.Gd = (1.0 + t) * C * Ea - (1.0 - t) * D * Eb + A * Ea + B * Eb;
-  b.Gt = (2.0 * nu + t) * C * Ea + (2.0 * nu - t) * D * Eb + A * Ea - B * Eb;
+  b.Gw = g.Gw;
+  b.Gs = g.Gs;
+  b.Gz = g.Gz;
+  b.Gd = g.Gd;
+  b.Gt = g.Gt;
   return b;
 }
 
-// The semi-infinite layer 5 below its top zt: the interior form without the
-// A, C terms, which would grow without bound with depth; each bracket keeps
-// the interior form's order of terms.
+// The semi-infinite layer 5 below its top zt.
 inline InteriorFormBrackets semiInfiniteLayerBrackets(double m, double z, double zt, double nu,
                                                       double E, double B, double D) {
   InteriorFormBrackets b;
@@ -161,14 +160,14 @@ inline InteriorFormBrackets semiInfiniteLayerBrackets(double m, double z, double
     b.addsNothing = true;
     return b;
   }
-  const double t = m * z;
+  const LayerBracketValues g = semiInfiniteLayerBracketValues(m * z, nu, B, D, Eb);
   b.onePlusNu = 1.0 + nu;
   b.Em = E * m;
-  b.Gw = -(2.0 - 4.0 * nu + t) * D * Eb - B * Eb;
-  b.Gs = -(1.0 + 4.0 * nu - t) * D * Eb + B * Eb;
-  b.Gz = (1.0 - 2.0 * nu + t) * D * Eb + B * Eb;
-  b.Gd = -(1.0 - t) * D * Eb + B * Eb;
-  b.Gt = (2.0 * nu - t) * D * Eb - B * Eb;
+  b.Gw = g.Gw;
+  b.Gs = g.Gs;
+  b.Gz = g.Gz;
+  b.Gd = g.Gd;
+  b.Gt = g.Gt;
   return b;
 }
 
