@@ -58,7 +58,8 @@ constexpr std::string_view exitStatuses =
     "     names the problems not analysed\n"
     "\n"
     "The problem data file, the report, the CSV and JSON files and these options\n"
-    "are described in README.md and docs/ of the source distribution.\n";
+    "are described in the manual page korvan(1) and in the manual: README.md and\n"
+    "docs/ of the source distribution, share/doc/korvan/ when installed.\n";
 
 std::string closingText() {
   const std::string tolerances = cli::powerOfTenText(smallestAccurateTolerance) + " to " +

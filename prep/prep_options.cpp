@@ -32,8 +32,9 @@ constexpr std::string_view exitStatuses =
     "  2  the command line was wrong (an unknown option); nothing was created\n"
     "  130, 143  SIGINT or SIGTERM ended the dialogue (what was saved stays)\n"
     "\n"
-    "The problem data file, ACDATA and these options are described in README.md\n"
-    "and docs/ of the source distribution.\n";
+    "The problem data file, ACDATA and these options are described in the manual\n"
+    "page korvan-prep(1) and in the manual: README.md and docs/ of the source\n"
+    "distribution, share/doc/korvan/ when installed.\n";
 
 // "FROM -.99 TO .50" as "-.99 to .50": the words of the refusal itself.
 std::string rangeWords(const FieldRule& rule) {
