@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string>
 
+#include "analysis/driver/problem_checks.hpp"
+#include "analysis/limits.hpp"
 #include "common/command_line.hpp"
 
 namespace korvan {
@@ -45,13 +47,7 @@ constexpr std::string_view synopsis =
     "never overwritten. Options may stand before, between or after the names; a\n"
     "name that begins with \"--\" is given as ./--name.\n";
 
-constexpr std::string_view closing =
-    "By default the values come from the fixed stepping of the transform\n"
-    "integrals, and the adaptive integration checks them at a tolerance of 1e-4:\n"
-    "a printed value off by more than 1 % is named in a warning. --no-check skips\n"
-    "the check. --accurate gives the adaptive integration's values instead, to\n"
-    "the relative tolerance TOL, a number from 1e-12 to 1e-2.\n"
-    "\n"
+constexpr std::string_view exitStatuses =
     "Exit status:\n"
     "  0  every problem was analysed and reported\n"
     "  1  a problem could not be analysed, a file could not be opened, created,\n"
@@ -62,7 +58,39 @@ constexpr std::string_view closing =
     "     names the problems not analysed\n"
     "\n"
     "The problem data file, the report, the CSV and JSON files and these options\n"
-    "are described in README.md and docs/ of the source distribution.\n";
+    "are described in the manual page korvan(1) and in the manual: README.md and\n"
+    "docs/ of the source distribution, share/doc/korvan/ when installed.\n";
+
+std::string closingText() {
+  const std::string tolerances = cli::powerOfTenText(smallestAccurateTolerance) + " to " +
+                                 cli::powerOfTenText(largestAccurateTolerance);
+  const std::string layers = "in layer 1 to " + std::to_string(layerCount);
+  // Written from the constants that the options and the analysis check.
+  const std::array<cli::HelpRow, 10> limits{{
+      {"TOL of --accurate", tolerances},
+      {"N of --jobs", "1 to " + std::to_string(maxJobs)},
+      {"FIRST, LAST of --problems", "1 to " + std::to_string(maxProblemNumber)},
+      {"loaded areas", "0 to " + std::to_string(maxLoadedAreas) + " per problem"},
+      {"positions", "0 to " + std::to_string(maxPositions) + " per problem, each " + layers},
+      {"Poisson's ratio", "above " + cli::limitText(lowestPoissonRatio) + " and at most " +
+                              cli::limitText(highestPoissonRatio)},
+      {"modulus", "above 0 psi"},
+      {"radius", "above 0 in"},
+      {"thickness", "above 0 in (layers 1 to " + std::to_string(layerCount - 1) + ")"},
+      {"slip value", "0 or more"},
+  }};
+  return "By default the values come from the fixed stepping of the transform\n"
+         "integrals, and the adaptive integration checks them at a tolerance of 1e-4:\n"
+         "a printed value off by more than 1 % is named in a warning. --no-check skips\n"
+         "the check. --accurate gives the adaptive integration's values instead, to\n"
+         "the relative tolerance TOL, a number from " +
+         tolerances +
+         ".\n"
+         "\n"
+         "Limits: a command line outside them is refused; a problem outside them gets\n"
+         "one line saying why in place of its section, and the run goes on.\n" +
+         cli::helpRows(limits) + "\n" + std::string(exitStatuses);
+}
 
 // The tolerance of --accurate=TOL: the whole value a number within the
 // range, or nothing.
@@ -91,6 +119,7 @@ int valueError(const cli::ProgramCommandLine& program, std::string_view option,
 
 std::variant<AnalysisOptions, int> readAnalysisOptions(const std::vector<std::string>& arguments,
                                                        std::ostream& screen, std::ostream& errors) {
+  static const std::string closing = closingText();
   const cli::ProgramCommandLine program{"korvan", synopsis, options, closing};
   auto read = cli::readCommandLine(program, arguments, screen, errors);
   if (const int* status = std::get_if<int>(&read)) return *status;

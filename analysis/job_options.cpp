@@ -44,11 +44,10 @@ std::optional<int> parseJobCount(std::string_view text) {
 }
 
 ParsedRange parseProblemRange(std::string_view text) {
-  constexpr long long highest = std::numeric_limits<std::int32_t>::max();
   const std::size_t dash = text.find('-');
   if (dash == std::string_view::npos) return {{}, RangeFault::notTwoNumbers};
-  const std::optional<long long> first = positiveNumber(text.substr(0, dash), highest);
-  const std::optional<long long> last = positiveNumber(text.substr(dash + 1), highest);
+  const std::optional<long long> first = positiveNumber(text.substr(0, dash), maxProblemNumber);
+  const std::optional<long long> last = positiveNumber(text.substr(dash + 1), maxProblemNumber);
   if (!first || !last) return {{}, RangeFault::notTwoNumbers};
   const ProblemRange range{static_cast<std::int32_t>(*first), static_cast<std::int32_t>(*last)};
   return {range, range.first > range.last ? RangeFault::firstAfterLast : RangeFault::none};

@@ -3,6 +3,7 @@
 // once, and which problems of the file are analysed.
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -20,6 +21,9 @@ int availableCores();
 // A whole number from 1 to maxJobs, in decimal digits only; nullopt for
 // anything else (0, a sign, blanks, a fraction, too many digits).
 std::optional<int> parseJobCount(std::string_view text);
+
+// The highest problem number --problems takes.
+inline constexpr std::int32_t maxProblemNumber = std::numeric_limits<std::int32_t>::max();
 
 // Problems FIRST to LAST of the file, both counted from 1.
 struct ProblemRange {

@@ -1,6 +1,9 @@
 #include "common/command_line.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
 
 #include "common/version.hpp"
 #include "common/visible_text.hpp"
@@ -123,18 +126,37 @@ std::variant<ParsedCommandLine, CommandLineError> parseCommandLine(
 
 std::string helpText(std::string_view synopsis, std::span<const OptionSpec> table,
                      std::string_view closing) {
-  std::size_t width = 0;
-  for (const OptionSpec& spec : table) width = std::max(width, usageOf(spec).size());
+  std::vector<HelpRow> rows;
+  for (const OptionSpec& spec : table) rows.push_back({usageOf(spec), std::string(spec.help)});
   std::string text(synopsis);
   text += "\nOptions:\n";
-  for (const OptionSpec& spec : table) {
-    const std::string usage = usageOf(spec);
-    text +=
-        "  " + usage + std::string(width - usage.size() + 2, ' ') + std::string(spec.help) + "\n";
-  }
+  text += helpRows(rows);
   text += "\n";
   text += closing;
   return text;
+}
+
+std::string helpRows(std::span<const HelpRow> rows) {
+  std::size_t width = 0;
+  for (const HelpRow& row : rows) width = std::max(width, row.name.size());
+  std::string text;
+  for (const HelpRow& row : rows) {
+    text += "  " + row.name + std::string(width - row.name.size() + 2, ' ') + row.text + "\n";
+  }
+  return text;
+}
+
+std::string limitText(double value) {
+  std::array<char, 32> buffer{};
+  const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  std::string text(buffer.data(), error == std::errc() ? end : buffer.data());
+  const std::size_t zero = text.starts_with('-') ? 1 : 0;
+  if (text.compare(zero, 2, "0.") == 0) text.erase(zero, 1);
+  return text;
+}
+
+std::string powerOfTenText(double value) {
+  return "1e" + std::to_string(static_cast<int>(std::lround(std::log10(value))));
 }
 
 int commandLineError(const ProgramCommandLine& program, std::string_view message,

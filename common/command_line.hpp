@@ -62,6 +62,24 @@ std::variant<ParsedCommandLine, CommandLineError> parseCommandLine(
 std::string helpText(std::string_view synopsis, std::span<const OptionSpec> table,
                      std::string_view closing);
 
+// A row of a part of the help text after the options (the limits): a name
+// and what it says.
+struct HelpRow {
+  std::string name;
+  std::string text;
+};
+
+// The rows one per line, "  NAME  TEXT", the texts aligned.
+std::string helpRows(std::span<const HelpRow> rows);
+
+// A limit as the help text writes it, from the constant that the program
+// checks against: the shortest form that reads back to the value, without
+// a zero before the point (.5, -.99, 20).
+std::string limitText(double value);
+
+// A power of ten as the help text writes it: 1e-12, 1e-2.
+std::string powerOfTenText(double value);
+
 // The two rows every program's table holds.
 inline constexpr OptionSpec helpOption{"help", OptionValue::none, "", "show this text and exit",
                                        'h'};

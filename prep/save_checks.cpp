@@ -4,30 +4,13 @@
 #include <cmath>
 #include <utility>
 
+#include "prep/field_rules.hpp"
 #include "prep/layer_depths.hpp"
 #include "prep/written_value.hpp"
 
 namespace korvan::prep {
 
 namespace {
-
-// A field of the data file and the values it can carry, as written.
-struct FieldRule {
-  DataField field;
-  double lowest;
-  double highest;
-  const char* range;  // the limits in the user's words
-};
-
-constexpr FieldRule modulusRule{modulusField, 1.0, 99999999.0, "FROM 1 TO 99999999 PSI"};
-// Above .5 a material would have a negative bulk modulus.
-constexpr FieldRule poissonRule{poissonRatioField, -0.99, 0.5, "FROM -.99 TO .50"};
-constexpr FieldRule thicknessRule{thicknessField, 0.1, 999.9, "FROM .1 TO 999.9 IN."};
-constexpr FieldRule slipRule{slipField, 0.0, 1000.0, "FROM 0 TO 1000"};
-constexpr FieldRule loadRule{loadField, -999999.0, 9999999.0, "FROM -999999 TO 9999999 LB"};
-constexpr FieldRule radiusRule{radiusField, 0.001, 999.999, "FROM .001 TO 999.999 IN."};
-constexpr FieldRule coordinateRule{coordinateField, -999.99, 9999.99,
-                                   "FROM -999.99 TO 9999.99 IN."};
 
 bool writtenWithin(float value, const FieldRule& rule) {
   const std::optional<double> written = writtenValue(value, rule.field.width, rule.field.decimals);

@@ -22,14 +22,10 @@ constexpr std::array<std::string_view, layerCount> poissonRatioOutside{
     "THE POISSON'S RATIO OF LAYER 3 IS NOT BETWEEN -1 AND 1",
     "THE POISSON'S RATIO OF LAYER 4 IS NOT BETWEEN -1 AND 1",
     "THE POISSON'S RATIO OF LAYER 5 IS NOT BETWEEN -1 AND 1"};
-// Above .5 the bulk modulus is negative: no material behaves so, and the
-// layered solution then gives results without meaning. .5 itself, the
-// incompressible limit, is analysed.
 constexpr std::array<std::string_view, layerCount> poissonRatioAboveHalf{
     "THE POISSON'S RATIO OF LAYER 1 IS ABOVE .5", "THE POISSON'S RATIO OF LAYER 2 IS ABOVE .5",
     "THE POISSON'S RATIO OF LAYER 3 IS ABOVE .5", "THE POISSON'S RATIO OF LAYER 4 IS ABOVE .5",
     "THE POISSON'S RATIO OF LAYER 5 IS ABOVE .5"};
-constexpr double highestPoissonRatio = 0.5;
 // A slip value is 0 (full slip), 1 (adhesion) or more (partial slip); a
 // negative one has no meaning in the interface conditions.
 constexpr std::array<std::string_view, 3> slipNegative{"THE SLIP VALUE OF INTERFACE 1 IS NEGATIVE",
@@ -57,7 +53,7 @@ std::optional<std::string_view> findInvalidProblemData(const Problem& problem) {
   for (int k = 0; k < layerCount; ++k) {
     const double nu = problem.poissonRatio[k];
     if (nu > highestPoissonRatio) return poissonRatioAboveHalf[k];
-    if (!(nu < 1.0 && nu > -1.0)) return poissonRatioOutside[k];
+    if (!(nu > lowestPoissonRatio)) return poissonRatioOutside[k];
   }
   for (std::size_t k = 0; k < problem.slip.size(); ++k) {
     if (problem.slip[k] < 0.0) return slipNegative[k];

@@ -10,6 +10,14 @@
 
 namespace korvan {
 
+// The Poisson's ratios analysed: above -1 (where the shear modulus
+// E / (2 (1 + nu)) would be infinite) and at most .5. Above .5 the bulk
+// modulus is negative: no material behaves so, and the layered solution then
+// gives results without meaning; .5 itself, the incompressible limit, is
+// analysed.
+inline constexpr double lowestPoissonRatio = -1.0;  // excluded
+inline constexpr double highestPoissonRatio = 0.5;  // included
+
 // The reason why the problem cannot be analysed, or nullopt. Checks the
 // layer data (thicknesses of layers 1 to 4 and moduli above 0, Poisson's
 // ratios above -1 and at most .5, slip values not negative) and that every

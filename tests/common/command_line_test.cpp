@@ -114,6 +114,22 @@ TEST(CommandLineHelp, ListsEveryOptionWithItsValueAndAlignedHelp) {
             "Exit status: 0\n");
 }
 
+// The limits that --help writes from the programs' constants, in the data
+// file's notation: no zero before the point, a power of ten as 1e-N.
+TEST(CommandLineHelp, WritesLimitsAsTheDataFileWritesNumbers) {
+  EXPECT_EQ(limitText(0.5), ".5");
+  EXPECT_EQ(limitText(-0.99), "-.99");
+  EXPECT_EQ(limitText(-1.0), "-1");
+  EXPECT_EQ(limitText(20.0), "20");
+  EXPECT_EQ(limitText(999.999), "999.999");
+  EXPECT_EQ(powerOfTenText(1.0e-12), "1e-12");
+  EXPECT_EQ(powerOfTenText(1.0e-2), "1e-2");
+  const std::array<HelpRow, 2> rows{{{"TOL", "1e-12 to 1e-2"}, {"Poisson's ratio", "at most .5"}}};
+  EXPECT_EQ(helpRows(rows),
+            "  TOL              1e-12 to 1e-2\n"
+            "  Poisson's ratio  at most .5\n");
+}
+
 TEST(CommandLineFound, ValuesAreLookedUpByName) {
   const std::vector<std::string> arguments{"--accurate", "--csv", "r.csv"};
   const ParsedCommandLine parsed = std::get<ParsedCommandLine>(parseCommandLine(arguments, table));
