@@ -4,8 +4,8 @@
 #include <charconv>
 #include <string>
 
-#include "analysis/driver/problem_checks.hpp"
-#include "analysis/limits.hpp"
+#include "analysis/problem/problem_checks.hpp"
+#include "analysis/problem/limits.hpp"
 #include "common/command_line.hpp"
 
 namespace korvan {
