@@ -42,8 +42,8 @@ inline constexpr AdaptiveSettings steppingCheckSettings{
 // A looser tolerance is integrated to this one (the check's): panels cut
 // for it and bisected less could end with a Gauss and a Kronrod result
 // that agree by chance, so that the estimate falls below the actual error
-// (by some 400 times at 1e-2 on a full-slip problem). Its cost is small,
-// and what meets it meets every looser tolerance.
+// (docs/adaptive-integration.md). Its cost is small, and what meets it
+// meets every looser tolerance.
 inline constexpr double loosestIntegratedTolerance = steppingCheckSettings.tolerance;
 
 struct AdaptiveSummary {

@@ -8,10 +8,10 @@ namespace korvan {
 //   integrand about its mean; it bounds the actual error with a wide
 //   margin, and is what every value given to a user is integrated with.
 // - difference: |K - G| itself. Where K is orders of magnitude better than
-//   G it is 3 to 30 times smaller at 1e-4, so fewer bisections, and about
-//   the actual error rather than a bound on it: right for the check, which
-//   compares printed values to 1 % and is some five orders of magnitude
-//   more accurate than that.
+//   G it is much smaller, so fewer bisections, and about the actual error
+//   rather than a bound on it: right for the check, which compares printed
+//   values to 1 % and is far more accurate than that
+//   (docs/adaptive-integration.md gives the figures).
 enum class PanelErrorEstimate { bounding, difference };
 
 }  // namespace korvan

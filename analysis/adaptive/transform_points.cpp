@@ -13,10 +13,9 @@ namespace korvan::adaptive {
 namespace {
 
 // Boost.Math's rational approximations of J0 and J1, accurate to a few
-// units of the last digit in absolute terms: some 45 ns for both at any
-// argument, where the general cyl_bessel_j takes 70 to 340 ns (it switches
-// to a slower asymptotic form at large arguments) and std::cyl_bessel_j
-// over 1 microsecond (bench_accurate measures them).
+// units of the last digit in absolute terms and several times faster than
+// the general cyl_bessel_j at large arguments (docs/adaptive-integration.md
+// gives the figures; bench_accurate measures them).
 double besselJ0(double x) {
   return boost::math::detail::bessel_j0(x);
 }

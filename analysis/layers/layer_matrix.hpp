@@ -12,7 +12,8 @@
 
 namespace korvan {
 
-Matrix4x4 layerMatrix(double x, double nu);
+// Q(x, nu); K itself is needed by the tests only
+// (tests/analysis/layers/layer_matrix_reference.hpp).
 Matrix4x4 inverseFactor(double x, double nu);
 
 }  // namespace korvan

@@ -8,8 +8,8 @@
 #include "analysis/stepping/initial_step.hpp"
 #include "analysis/stepping/integrate_positions.hpp"
 #include "analysis/stepping/integration_rules.hpp"
+#include "analysis/stepping/pair_table.hpp"
 #include "analysis/stepping/pass_plan.hpp"
-#include "analysis/stepping/position_integrands.hpp"
 #include "analysis/stepping/zero_term.hpp"
 
 namespace korvan {

@@ -15,7 +15,7 @@
 #include "analysis/layers/layer_coefficients.hpp"
 #include "analysis/problem/normalisation.hpp"
 #include "analysis/problem/response_table.hpp"
-#include "analysis/stepping/position_integrands.hpp"
+#include "analysis/stepping/pair_table.hpp"
 #include "analysis/transform/angle_factors.hpp"
 #include "analysis/transform/bessel_lanes.hpp"
 #include "analysis/transform/integrand_parts.hpp"

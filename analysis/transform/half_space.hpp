@@ -23,13 +23,4 @@ void addSurfaceHalfSpaceResponse(const NormalisedProblem& problem, std::span<con
 // Positions in layer 1 with depth not 0.
 void addBuriedHalfSpaceResponse(const NormalisedProblem& problem, ResponseTable& integralTable);
 
-// The six kernels of the integration over the loaded circle: v is the chord
-// coordinate x (kernels 1, 2, 6) or the angle phi (kernels 3, 4, 5).
-double halfSpaceKernel1(double v, double z, double a, double R);
-double halfSpaceKernel2(double v, double z, double a, double R);
-double halfSpaceKernel3(double v, double z, double a, double R);
-double halfSpaceKernel4(double v, double z, double a, double R);
-double halfSpaceKernel5(double v, double z, double a, double R);
-double halfSpaceKernel6(double v, double z, double a, double R);
-
 }  // namespace korvan

@@ -12,6 +12,7 @@
 #include "analysis/layers/interface_blocks.hpp"
 #include "analysis/layers/layer_matrix.hpp"
 #include "analysis/layers/split_factors.hpp"
+#include "tests/analysis/layers/layer_matrix_reference.hpp"
 
 namespace korvan {
 
@@ -32,7 +33,7 @@ double largestEntry(const Matrix<R, C>& m) {
 
 // U = Q(x, upperNu) * diag(1, 1, g, h) * K(x, lowerNu), multiplied out.
 Matrix4x4 interfaceMatrix(const InterfaceData& face) {
-  Matrix4x4 k = layerMatrix(face.x, face.lowerNu);
+  Matrix4x4 k = testing::layerMatrix(face.x, face.lowerNu);
   for (int j = 1; j <= 4; ++j) {
     k(3, j) *= face.g;
     k(4, j) *= face.h;
@@ -69,7 +70,8 @@ class InterfaceMatricesTest : public ::testing::TestWithParam<InterfaceData> {};
 TEST_P(InterfaceMatricesTest, QIsTheInverseOfKUpToItsFactor) {
   const InterfaceData& face = GetParam();
   const double nu = face.upperNu;
-  const Matrix4x4 product = multiply4x4by4x4(inverseFactor(face.x, nu), layerMatrix(face.x, nu));
+  const Matrix4x4 product =
+      multiply4x4by4x4(inverseFactor(face.x, nu), testing::layerMatrix(face.x, nu));
   const double scale = (1.0 + face.x) * (1.0 + face.x);
   for (int i = 1; i <= 4; ++i) {
     for (int j = 1; j <= 4; ++j) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/stepping/integration_loop.hpp"
+#include "tests/analysis/stepping/step_until_converged.hpp"
 
 namespace korvan {
 namespace {
@@ -158,7 +158,7 @@ Trace trace(IntegrationScheme scheme, double initialStep, double stepLimit,
   ResponseTable current;
   ResponseTable integral;
   t.state = startIntegration(scheme, initialStep, 0.5, stepLimit, onePosition, current, integral);
-  t.converged = stepUntilConverged(
+  t.converged = testing::stepUntilConverged(
       t.state, onePosition, current, integral, [&](double m, double, ResponseTable& table) {
         t.m.push_back(m);
         t.stepAt.push_back(t.state.step);
@@ -244,7 +244,7 @@ TEST(Stepping, GuardStopsAtMAboveOneThousandAndOnNaN) {
   IntegrationState state =
       startIntegration(IntegrationScheme::weddle, 0.1, 0.5, 0.2, 1, current, integral);
   int passes = 0;
-  EXPECT_FALSE(stepUntilConverged(state, 1, current, integral, [&](double, double, auto&) {
+  EXPECT_FALSE(testing::stepUntilConverged(state, 1, current, integral, [&](double, double, auto&) {
     ++passes;
     return PassOutcome{0, std::nan("")};
   }));
@@ -259,7 +259,7 @@ TEST(Stepping, GivesUpWhenTheStepHardlyAdvancesM) {
   IntegrationState state =
       startIntegration(IntegrationScheme::weddle, 1e-300, 0.0, 1e-300, 0, current, integral);
   std::int64_t passes = 0;
-  EXPECT_FALSE(stepUntilConverged(state, 0, current, integral, [&](double, double, auto&) {
+  EXPECT_FALSE(testing::stepUntilConverged(state, 0, current, integral, [&](double, double, auto&) {
     ++passes;
     return PassOutcome{1, 1.0};
   }));
@@ -271,7 +271,7 @@ TEST(Stepping, SimpsonIgnoresTheCheckValue) {
   ResponseTable integral;
   IntegrationState state =
       startIntegration(IntegrationScheme::simpson, 0.1, 0.5, 0.2, 1, current, integral);
-  EXPECT_TRUE(stepUntilConverged(state, 1, current, integral, [&](double, double, auto&) {
+  EXPECT_TRUE(testing::stepUntilConverged(state, 1, current, integral, [&](double, double, auto&) {
     return PassOutcome{0, std::nan("")};
   }));
 }

@@ -14,10 +14,11 @@
 #include <random>
 #include <vector>
 
+#include "analysis/stepping/pair_table.hpp"
 #include "analysis/stepping/pass_plan.hpp"
-#include "analysis/stepping/position_integrands.hpp"
 #include "analysis/transform/bessel.hpp"
 #include "tests/analysis/problem/problem_fixtures.hpp"
+#include "tests/analysis/stepping/pair_by_pair_integrands.hpp"
 
 namespace korvan {
 namespace {
@@ -110,8 +111,9 @@ TEST_P(PlannedPass, AddsThePairByPairPassBits) {
       std::array<double, maxLoadedAreas> radiusJ1{};
       besselJ1Array(p.loadedAreaCount, m, p.radius, radiusJ1);
       ResponseTable expected = start;
-      addPositionIntegrands(p, c.lambda, pairs,
-                            TransformPoint{m, &c.coefficients, &radiusJ1, &c.bottom}, expected);
+      testing::addPositionIntegrands(
+          p, c.lambda, pairs, testing::TransformPoint{m, &c.coefficients, &radiusJ1, &c.bottom},
+          expected);
       ResponseTable planned = start;
       addPlannedIntegrands(plan, m, c.coefficients, c.bottom, GetParam(), scratch, planned);
       ResponseTable share{};

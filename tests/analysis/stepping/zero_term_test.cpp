@@ -8,9 +8,10 @@
 
 #include "analysis/layers/bottom_layer_coefficients.hpp"
 #include "analysis/problem/normalisation.hpp"
-#include "analysis/stepping/position_integrands.hpp"
+#include "analysis/stepping/pair_table.hpp"
 #include "analysis/transform/bessel.hpp"
 #include "tests/analysis/problem/problem_fixtures.hpp"
+#include "tests/analysis/stepping/pair_by_pair_integrands.hpp"
 
 namespace korvan {
 namespace {
@@ -135,9 +136,9 @@ TEST(ZeroTerm, IsTheLimitOfTheIntegrandOfLayersTwoToFive) {
   PairTable pairs{};
   fillPairTable(n, pairs);
   ResponseTable integrand;
-  addPositionIntegrands(n, lambda, pairs,
-                        TransformPoint{m, &solution.coefficients, &besselJ1Radius, &bottom},
-                        integrand);
+  testing::addPositionIntegrands(
+      n, lambda, pairs,
+      testing::TransformPoint{m, &solution.coefficients, &besselJ1Radius, &bottom}, integrand);
 
   const double step = 0.1;
   ResponseTable endPoint;

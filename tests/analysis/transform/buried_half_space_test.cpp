@@ -10,6 +10,7 @@
 
 #include "analysis/transform/half_space.hpp"
 #include "tests/analysis/transform/half_space_fixture.hpp"
+#include "tests/analysis/transform/half_space_kernels.hpp"
 #include "tests/analysis/transform/point_load_reference.hpp"
 #include "tests/analysis/transform/quoted_value.hpp"
 
@@ -188,21 +189,22 @@ TEST_P(HalfSpaceKernels, HandComputedValue) {
   EXPECT_TRUE(matchesQuoted(k.kernel(k.v, 1.0, 1.0, 1.0), k.value));
 }
 
-INSTANTIATE_TEST_SUITE_P(AtOnePoint, HalfSpaceKernels,
-                         ::testing::Values(
-                             // 2 / (2 sqrt 3)
-                             KernelCase{"kernel1", halfSpaceKernel1, 0.0, "0.577350"},
-                             // 2 / sqrt 27 - 2 (1/3 + 1) / (2 sqrt 3)
-                             KernelCase{"kernel2", halfSpaceKernel2, 0.0, "-0.384900"},
-                             // (1 - 1/sqrt 3) / 2
-                             KernelCase{"kernel3", halfSpaceKernel3, std::acos(0.0), "0.211325"},
-                             // 1 / sqrt 27
-                             KernelCase{"kernel4", halfSpaceKernel4, std::acos(0.0), "0.192450"},
-                             // 1 / sqrt 243
-                             KernelCase{"kernel5", halfSpaceKernel5, std::acos(0.0), "0.064150"},
-                             // ln((1 + sqrt 3) / (sqrt 3 - 1))
-                             KernelCase{"kernel6", halfSpaceKernel6, 0.0, "1.316958"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    AtOnePoint, HalfSpaceKernels,
+    ::testing::Values(
+        // 2 / (2 sqrt 3)
+        KernelCase{"kernel1", testing::halfSpaceKernel1, 0.0, "0.577350"},
+        // 2 / sqrt 27 - 2 (1/3 + 1) / (2 sqrt 3)
+        KernelCase{"kernel2", testing::halfSpaceKernel2, 0.0, "-0.384900"},
+        // (1 - 1/sqrt 3) / 2
+        KernelCase{"kernel3", testing::halfSpaceKernel3, std::acos(0.0), "0.211325"},
+        // 1 / sqrt 27
+        KernelCase{"kernel4", testing::halfSpaceKernel4, std::acos(0.0), "0.192450"},
+        // 1 / sqrt 243
+        KernelCase{"kernel5", testing::halfSpaceKernel5, std::acos(0.0), "0.064150"},
+        // ln((1 + sqrt 3) / (sqrt 3 - 1))
+        KernelCase{"kernel6", testing::halfSpaceKernel6, 0.0, "1.316958"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace korvan

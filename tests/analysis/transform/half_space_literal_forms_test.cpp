@@ -14,6 +14,7 @@
 
 #include "analysis/transform/half_space.hpp"
 #include "tests/analysis/transform/half_space_fixture.hpp"
+#include "tests/analysis/transform/half_space_kernels.hpp"
 
 namespace korvan {
 namespace {
@@ -76,12 +77,12 @@ struct KernelPair {
 };
 
 constexpr std::array<KernelPair, 6> kernelPairs{{
-    {"kernel1", halfSpaceKernel1, kernel1, false},
-    {"kernel2", halfSpaceKernel2, kernel2, false},
-    {"kernel3", halfSpaceKernel3, kernel3, true},
-    {"kernel4", halfSpaceKernel4, kernel4, true},
-    {"kernel5", halfSpaceKernel5, kernel5, true},
-    {"kernel6", halfSpaceKernel6, kernel6, false},
+    {"kernel1", testing::halfSpaceKernel1, kernel1, false},
+    {"kernel2", testing::halfSpaceKernel2, kernel2, false},
+    {"kernel3", testing::halfSpaceKernel3, kernel3, true},
+    {"kernel4", testing::halfSpaceKernel4, kernel4, true},
+    {"kernel5", testing::halfSpaceKernel5, kernel5, true},
+    {"kernel6", testing::halfSpaceKernel6, kernel6, false},
 }};
 
 TEST(HalfSpaceKernelTranscription, EveryKernelAgreesBitForBitOverAGrid) {

@@ -1,15 +1,33 @@
-#include "analysis/stepping/position_integrands.hpp"
+#pragma once
+// The integrands of one value of m pair by pair, each (position, loaded
+// area) pair by its whole integrand routine and summed per position: the
+// reference that the planned passes of the stepping must give bit for bit.
 
+#include <array>
+
+#include "analysis/layers/bottom_layer_coefficients.hpp"
+#include "analysis/layers/layer_coefficients.hpp"
+#include "analysis/problem/normalisation.hpp"
+#include "analysis/problem/response_table.hpp"
+#include "analysis/stepping/pair_table.hpp"
 #include "analysis/transform/bessel.hpp"
 #include "analysis/transform/integrands.hpp"
 
-namespace korvan {
+namespace korvan::testing {
 
-namespace {
+// What every pair at this m shares.
+struct TransformPoint {
+  double m = 0.0;
+  const LayerCoefficients* coefficients = nullptr;
+  const std::array<double, maxLoadedAreas>* besselJ1Radius = nullptr;  // J1(m * a_j)
+  // B5, D5; needed, and formed, only when some position lies inside layer 5.
+  const BottomLayerCoefficients* bottomLayer = nullptr;
+};
 
 // Layer k's own four coefficients (k = 2, 3, 4).
-InteriorLayerTerm interiorLayer(const NormalisedProblem& normalised, const InterfaceDepths& lambda,
-                                const LayerCoefficients& c, int layer) {
+inline InteriorLayerTerm interiorLayer(const NormalisedProblem& normalised,
+                                       const InterfaceDepths& lambda, const LayerCoefficients& c,
+                                       int layer) {
   InteriorLayerTerm term;
   term.top = lambda[layer - 2];
   term.bottom = lambda[layer - 1];
@@ -38,9 +56,9 @@ InteriorLayerTerm interiorLayer(const NormalisedProblem& normalised, const Inter
   return term;
 }
 
-SemiInfiniteLayerTerm semiInfiniteLayer(const NormalisedProblem& normalised,
-                                        const InterfaceDepths& lambda,
-                                        const BottomLayerCoefficients& bottom) {
+inline SemiInfiniteLayerTerm semiInfiniteLayer(const NormalisedProblem& normalised,
+                                               const InterfaceDepths& lambda,
+                                               const BottomLayerCoefficients& bottom) {
   SemiInfiniteLayerTerm term;
   term.top = lambda[3];
   term.poissonRatio = normalised.poissonRatio[4];
@@ -50,31 +68,20 @@ SemiInfiniteLayerTerm semiInfiniteLayer(const NormalisedProblem& normalised,
   return term;
 }
 
-bool insideSemiInfiniteLayer(const NormalisedProblem& problem, int position) {
+inline bool insideSemiInfiniteLayer(const NormalisedProblem& problem, int position) {
   return problem.positionZ[position] != 0.0 && problem.positionLayer[position] == layerCount;
 }
 
-}  // namespace
-
-bool hasSemiInfiniteLayerPositions(const NormalisedProblem& problem) {
-  for (int i = 0; i < positionsOf(problem); ++i) {
-    if (insideSemiInfiniteLayer(problem, i)) return true;
-  }
-  return false;
-}
-
-void fillPairTable(const NormalisedProblem& normalised, PairTable& pairs) {
-  for (int i = 0; i < positionsOf(normalised); ++i) {
-    for (int j = 0; j < loadedAreasOf(normalised); ++j) {
-      const PairGeometry geometry = pairGeometry(normalised, i, j);
-      pairs[i][j] = PairPlacement{geometry.distance, angleFactorsOf(geometry.angle)};
-    }
-  }
-}
-
-void addPositionIntegrands(const NormalisedProblem& normalised, const InterfaceDepths& lambda,
-                           const PairTable& pairs, const TransformPoint& point,
-                           ResponseTable& currentIntegrandTable) {
+// Adds the integrand of every loaded area to the rows of positions 1 to
+// positionCount. A position at depth 0 takes the surface correction
+// whatever its layer; below the surface, layer 1 the top-layer correction,
+// layers 2 to 4 the whole interior response, layer 5 the whole response of
+// the semi-infinite layer (point.bottomLayer must then be set). A layer
+// number outside 1 to 5 receives nothing.
+inline void addPositionIntegrands(const NormalisedProblem& normalised,
+                                  const InterfaceDepths& lambda, const PairTable& pairs,
+                                  const TransformPoint& point,
+                                  ResponseTable& currentIntegrandTable) {
   const double m = point.m;
   const LayerCoefficients& c = *point.coefficients;
   const double lambda1 = lambda[0];
@@ -113,4 +120,4 @@ void addPositionIntegrands(const NormalisedProblem& normalised, const InterfaceD
   }
 }
 
-}  // namespace korvan
+}  // namespace korvan::testing
