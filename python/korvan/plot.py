@@ -213,7 +213,7 @@ def _integration_text(result: Result) -> str:
     return text
 
 
-def figure(problem: Problem, result: Result | None = None, *, mode=AnalysisMode.FIXED,
+def figure(problem: Problem, result: Result | None = None, *, mode=AnalysisMode.CHECKED,
            tolerance: float | None = None, number: int | None = None, note: str = "",
            fig: Figure | None = None) -> Figure:
     """The figure of one problem (see the module's description).
