@@ -115,7 +115,8 @@ def _drawings(path: str, analyser) -> tuple[list, bool]:
             print(f"korvan-plot: warning: \"{path}\": korvan's run ended with the status "
                   f"\"{document.end_status}\"" +
                   (f" ({document.end_message})" if document.end_message else "") +
-                  f"; the {count} problem{'s' if count != 1 else ''} it holds are drawn",
+                  (f"; the {count} problems it holds are drawn" if count != 1 else
+                   "; the 1 problem it holds is drawn"),
                   file=sys.stderr)
         return [(entry.number, entry.problem, entry.result, entry.reason)
                 for entry in document], complete
