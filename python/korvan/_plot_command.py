@@ -13,8 +13,11 @@ from ._modes import DEFAULT_TOLERANCE, AnalysisMode
 USAGE_END = """\
 Each figure shows the structure to scale (section and plan, with the
 moduli, the loaded areas and the positions), the surface deflection basin,
-and the vertical stress and the horizontal and vertical strains against
-depth at the positions' offsets. A problem of a data file is analysed by
+the vertical stress, the largest horizontal tensile strain and the vertical
+strain against depth at the positions' offsets, and the design values with
+where they occur: the largest tensile strain at the bottom of layer 1, the
+largest vertical strain on top of the subgrade (layer 5) and the largest
+surface deflection. A problem of a data file is analysed by
 the korvan package as korvan analyses it (--accurate and --no-check as
 korvan's); a problem of korvan's JSON is drawn with the values that korvan
 wrote. The basin and the depth profiles are computed for the figure, in
