@@ -164,11 +164,10 @@ Result<int> writeFiles(const std::vector<PavementProblem>& problems, const Resul
   for (const NamedFile& file : named) {
     // The system would take the name as ending at the NUL: another file.
     if (file.name.find('\0') != std::string::npos) {
-      return Error{ErrorKind::cannotWriteFile,
-                   std::string("cannot create the ") + file.kind +
-                       " file: its name holds a NUL character",
-                   "",
-                   0};
+      return Error{
+          ErrorKind::cannotWriteFile,
+          std::string("cannot create the ") + file.kind + " file: its name holds a NUL character",
+          "", 0};
     }
   }
   for (NamedFile& file : named) {

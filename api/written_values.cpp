@@ -54,11 +54,11 @@ std::optional<Error> moved(const Written& w, int number) {
   const double lastDigit = std::pow(10.0, -w.format.decimals);
   const double allowed = std::max(1e-3 * std::abs(w.value), 1e-2 * lastDigit);
   if (!(std::abs(*readBack - w.value) > allowed)) return std::nullopt;
-  const std::string text = trimmed(notation::formatFixed(w.held, w.format.width, w.format.decimals));
+  const std::string text =
+      trimmed(notation::formatFixed(w.held, w.format.width, w.format.decimals));
   return Error{ErrorKind::valueNotWritable,
-               w.subject + ": " + w.entry + " " + valueText(w) +
-                   " WOULD BE WRITTEN AS " + text + " (ITS FIELD HOLDS " +
-                   decimalsText(w.format.decimals) + ")",
+               w.subject + ": " + w.entry + " " + valueText(w) + " WOULD BE WRITTEN AS " + text +
+                   " (ITS FIELD HOLDS " + decimalsText(w.format.decimals) + ")",
                w.field, number};
 }
 
@@ -91,9 +91,12 @@ std::optional<Error> valueMovedByWriting(const PavementProblem& input, const Pro
                                          const prep::WorkingProblem& working, int number) {
   for (int k = 0; k < Limits::interfaces; ++k) {
     if (input.interfaces[k].condition != InterfaceCondition::partialSlip) continue;
-    const Written slip{"INTERFACE " + std::to_string(k + 1), "PARTIAL SLIP VALUE",
-                       indexed("interfaces", k, "slipValue"), input.interfaces[k].slipValue,
-                       working.slip[k], prep::slipField};
+    const Written slip{"INTERFACE " + std::to_string(k + 1),
+                       "PARTIAL SLIP VALUE",
+                       indexed("interfaces", k, "slipValue"),
+                       input.interfaces[k].slipValue,
+                       working.slip[k],
+                       prep::slipField};
     if (auto error = slipTurnedBonded(slip, number)) return error;
     if (auto error = moved(slip, number)) return error;
   }
@@ -105,8 +108,8 @@ std::optional<Error> valueMovedByWriting(const PavementProblem& input, const Pro
         {layer, "POISSON'S RATIO", indexed("layers", k, "poissonRatio"), problem.poissonRatio[k],
          working.poissonRatio[k], prep::poissonRatioField}};
     if (k < layerCount - 1) {
-      values.push_back({layer, "THICKNESS", indexed("layers", k, "thickness"),
-                        problem.thickness[k], working.thickness[k], prep::thicknessField});
+      values.push_back({layer, "THICKNESS", indexed("layers", k, "thickness"), problem.thickness[k],
+                        working.thickness[k], prep::thicknessField});
     }
     for (const Written& w : values) {
       if (auto error = moved(w, number)) return error;

@@ -88,8 +88,8 @@ TEST(DataFiles, ANameHoldingANulIsRefused) {
   ASSERT_FALSE(read.ok());
   EXPECT_EQ(read.error().kind, ErrorKind::cannotReadFile);
 
-  const Result<int> results = writeResultFiles({dualWheelProblem()},
-                                               {.report = cut + std::string("\0.rpt", 5)});
+  const Result<int> results =
+      writeResultFiles({dualWheelProblem()}, {.report = cut + std::string("\0.rpt", 5)});
   ASSERT_FALSE(results.ok());
   EXPECT_EQ(results.error().kind, ErrorKind::cannotWriteFile);
 }
