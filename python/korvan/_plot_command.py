@@ -17,12 +17,12 @@ the vertical stress, the largest horizontal tensile strain and the vertical
 strain against depth at the positions' offsets, and the design values with
 where they occur: the largest tensile strain at the bottom of layer 1, the
 largest vertical strain on top of the subgrade (layer 5) and the largest
-surface deflection. A problem of a data file is analysed by
-the korvan package as korvan analyses it (--accurate and --no-check as
-korvan's); a problem of korvan's JSON is drawn with the values that korvan
-wrote. The basin and the depth profiles are computed for the figure, in
-accurate mode for accurate values, else by the fixed stepping. The
-figures are INPUT's name with the problem's number, pave4-001.png,
+surface deflection. A problem of a data file is analysed by the korvan
+package as korvan analyses it (--accurate and --no-check as korvan's); a
+problem of korvan's JSON is drawn with the values that korvan wrote. The
+basin, the depth profiles and the design values are computed for the
+figure, in accurate mode for accurate values, else by the fixed stepping.
+The figures are INPUT's name with the problem's number, pave4-001.png,
 pave4-002.png, ..., in DIR, which is made when it does not exist; an
 existing file is never overwritten. A JSON document of a run that did not
 end complete (read failure, write failure, interrupted) is drawn as far as
