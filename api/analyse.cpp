@@ -119,9 +119,7 @@ Result<Results> analyseWith(const PavementProblem& input, ProblemAnalyser& analy
 }  // namespace api
 
 Result<Results> analyse(const PavementProblem& problem) {
-  // Without the check the analyser holds no workspace: nothing to allocate.
-  ProblemAnalyser fixedStepping({IntegrationMode::fixedStepping});
-  return api::analyseWith(problem, fixedStepping);
+  return analyse(problem, AnalysisChoice{});
 }
 
 std::string version() {

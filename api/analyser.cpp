@@ -1,14 +1,13 @@
 // The reusable Analyser of the public API: korvan's integration modes over
 // one ProblemAnalyser, whose workspace it makes once.
 
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <memory>
 #include <string>
 
 #include "analysis/adaptive/adaptive_integration.hpp"
 #include "api/analyser_state.hpp"
+#include "api/written_values.hpp"
 #include "korvan/analysis.hpp"
 
 namespace korvan {
@@ -19,18 +18,6 @@ static_assert(AnalysisChoice::defaultTolerance == defaultAccurateTolerance);
 static_assert(AnalysisChoice::checkTolerance == checkTolerance);
 
 namespace {
-
-// The shortest text that reads back to the value, in capitals: "0.5",
-// "1E-13", "0.010000000000000002".
-std::string shortest(double value) {
-  std::array<char, 32> digits{};
-  const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-  std::string text(digits.data(), error == std::errc() ? end : digits.data());
-  for (char& c : text) {
-    if (c == 'e') c = 'E';
-  }
-  return text;
-}
 
 Error choiceError(const char* field, std::string message) {
   return Error{ErrorKind::invalidChoice, std::move(message), field, 0};
@@ -58,9 +45,14 @@ Result<IntegrationChoice> integrationChoiceOf(const AnalysisChoice& choice) {
   }
   if (!(tolerance >= smallestAccurateTolerance && tolerance <= largestAccurateTolerance)) {
     return choiceError("tolerance",
-                       "THE TOLERANCE " + shortest(tolerance) + " IS OUTSIDE 1E-12 TO 1E-2");
+                       "THE TOLERANCE " + shortestText(tolerance) + " IS OUTSIDE 1E-12 TO 1E-2");
   }
   return IntegrationChoice{IntegrationMode::accurate, tolerance};
+}
+
+Error movedFromError() {
+  return Error{ErrorKind::invalidChoice,
+               "THE ANALYSER HAS BEEN MOVED FROM: IT HOLDS NO MODE NOR WORKSPACE", "", 0};
 }
 
 }  // namespace api
@@ -79,6 +71,7 @@ Analyser& Analyser::operator=(Analyser&& other) noexcept = default;
 Analyser::~Analyser() = default;
 
 Result<Results> Analyser::analyse(const PavementProblem& problem) {
+  if (!state_) return api::movedFromError();
   return api::analyseWith(problem, state_->analyser);
 }
 

@@ -17,9 +17,12 @@ struct Analyser::State {
 };
 
 // The library's way to the ProblemAnalyser of an Analyser (formatResults
-// and writeResultFiles analyse with it).
+// and writeResultFiles analyse with it): none when the Analyser has been
+// moved from.
 struct AnalyserAccess {
-  static ProblemAnalyser& problemAnalyser(Analyser& analyser) { return analyser.state_->analyser; }
+  static ProblemAnalyser* problemAnalyser(Analyser& analyser) {
+    return analyser.state_ ? &analyser.state_->analyser : nullptr;
+  }
 };
 
 namespace api {
@@ -27,6 +30,9 @@ namespace api {
 // The analysis's choice for the library's; nullopt with the Error when
 // korvan's options could not give it.
 Result<IntegrationChoice> integrationChoiceOf(const AnalysisChoice& choice);
+
+// The refusal of a call on an Analyser that has been moved from.
+Error movedFromError();
 
 // Checks the problem, solves it with the analyser and gives its Results:
 // the path of analyse() and of Analyser::analyse().

@@ -19,6 +19,7 @@
 #include "analysis/problem/interface_conditions.hpp"
 #include "analysis/problem_reader.hpp"
 #include "api/problem_conversion.hpp"
+#include "api/written_values.hpp"
 #include "common/free_form.hpp"
 #include "korvan/files.hpp"
 #include "prep/data_file.hpp"
@@ -158,7 +159,7 @@ std::optional<Error> slipWrittenAsFullSlip(const PavementProblem& input,
   return std::nullopt;
 }
 
-std::optional<Error> writableProblem(const PavementProblem& input,
+std::optional<Error> writableProblem(const PavementProblem& input, const Problem& problem,
                                      const prep::WorkingProblem& working, int number) {
   if (input.title.size() > prep::titleLength) {
     return Error{ErrorKind::valueNotWritable, "THE TITLE IS LONGER THAN 72 CHARACTERS", "title",
@@ -167,7 +168,8 @@ std::optional<Error> writableProblem(const PavementProblem& input,
   if (auto refused = firstRefusal(prep::layerGroupRefusals(working), number)) return refused;
   if (auto refused = slipWrittenAsFullSlip(input, working, number)) return refused;
   if (auto refused = firstRefusal(prep::loadedAreaGroupRefusals(working), number)) return refused;
-  return firstRefusal(prep::positionGroupRefusals(working), number);
+  if (auto refused = firstRefusal(prep::positionGroupRefusals(working), number)) return refused;
+  return api::valueMovedByWriting(input, problem, working, number);
 }
 
 std::string systemReason(int error) {
@@ -177,6 +179,11 @@ std::string systemReason(int error) {
 }  // namespace
 
 Result<std::vector<ProblemRecord>> readDataFile(const std::string& path) {
+  // The system would take the name as ending at the NUL: another file.
+  if (path.find('\0') != std::string::npos) {
+    return Error{ErrorKind::cannotReadFile,
+                 "cannot open the problem data file: its name holds a NUL character", "", 0};
+  }
   const std::string opening = "cannot open the problem data file \"" + path + "\": ";
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) {
@@ -217,7 +224,7 @@ Result<std::string> formatDataFile(const std::vector<PavementProblem>& problems)
         break;
       }
       const prep::WorkingProblem working = workingProblemOf(problem);
-      refused = writableProblem(problems[n], working, number);
+      refused = writableProblem(problems[n], problem, working, number);
       if (refused) break;
       prep::writeLayerGroup(file, working);
       prep::writeLoadedAreaGroup(file, working);
@@ -234,6 +241,10 @@ Result<std::string> formatDataFile(const std::vector<PavementProblem>& problems)
 }
 
 Result<void> writeDataFile(const std::string& path, const std::vector<PavementProblem>& problems) {
+  if (path.find('\0') != std::string::npos) {
+    return Error{ErrorKind::cannotWriteFile,
+                 "cannot create the data file: its name holds a NUL character", "", 0};
+  }
   Result<std::string> text = formatDataFile(problems);
   if (!text) return text.error();
   std::error_code error;

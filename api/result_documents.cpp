@@ -161,6 +161,15 @@ Result<int> writeFiles(const std::vector<PavementProblem>& problems, const Resul
   NamedFile named[] = {{"report", files.report, nullptr},
                        {"CSV", files.csv, nullptr},
                        {"JSON", files.json, nullptr}};
+  for (const NamedFile& file : named) {
+    // The system would take the name as ending at the NUL: another file.
+    if (file.name.find('\0') != std::string::npos) {
+      return Error{
+          ErrorKind::cannotWriteFile,
+          std::string("cannot create the ") + file.kind + " file: its name holds a NUL character",
+          "", 0};
+    }
+  }
   for (NamedFile& file : named) {
     if (file.name.empty()) continue;
     std::error_code error;
@@ -193,6 +202,14 @@ Result<int> writeFiles(const std::vector<PavementProblem>& problems, const Resul
   return notAnalysed;
 }
 
+// The documents have no place for an Error: for an Analyser that has been
+// moved from they are those of an Analyser of its choice, made for the
+// call.
+ProblemAnalyser analyserOfChoice(const Analyser& analyser) {
+  const Result<IntegrationChoice> chosen = api::integrationChoiceOf(analyser.choice());
+  return chosen ? ProblemAnalyser(*chosen) : defaultAnalyser();
+}
+
 }  // namespace
 
 ResultsDocuments formatResults(const std::vector<PavementProblem>& problems,
@@ -209,12 +226,20 @@ ResultsDocuments formatResults(const std::vector<ProblemRecord>& records,
 
 ResultsDocuments formatResults(const std::vector<PavementProblem>& problems, Analyser& analyser,
                                const ResultsOptions& options) {
-  return formatProblems(problems, AnalyserAccess::problemAnalyser(analyser), options);
+  if (ProblemAnalyser* own = AnalyserAccess::problemAnalyser(analyser)) {
+    return formatProblems(problems, *own, options);
+  }
+  ProblemAnalyser again = analyserOfChoice(analyser);
+  return formatProblems(problems, again, options);
 }
 
 ResultsDocuments formatResults(const std::vector<ProblemRecord>& records, Analyser& analyser,
                                const ResultsOptions& options) {
-  return formatRecords(records, AnalyserAccess::problemAnalyser(analyser), options);
+  if (ProblemAnalyser* own = AnalyserAccess::problemAnalyser(analyser)) {
+    return formatRecords(records, *own, options);
+  }
+  ProblemAnalyser again = analyserOfChoice(analyser);
+  return formatRecords(records, again, options);
 }
 
 Result<int> writeResultFiles(const std::vector<PavementProblem>& problems, const ResultFiles& files,
@@ -225,7 +250,9 @@ Result<int> writeResultFiles(const std::vector<PavementProblem>& problems, const
 
 Result<int> writeResultFiles(const std::vector<PavementProblem>& problems, const ResultFiles& files,
                              Analyser& analyser, const ResultsOptions& options) {
-  return writeFiles(problems, files, AnalyserAccess::problemAnalyser(analyser), options);
+  ProblemAnalyser* own = AnalyserAccess::problemAnalyser(analyser);
+  if (own == nullptr) return api::movedFromError();
+  return writeFiles(problems, files, *own, options);
 }
 
 }  // namespace korvan

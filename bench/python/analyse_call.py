@@ -5,9 +5,9 @@ problem).
     PYTHONPATH=build/python /usr/bin/python3 bench/python/analyse_call.py
         [--korvan build/analysis/korvan] [DATAFILE]
 
-The calls are timed with timeit (the best of 7 rounds): analyse() in its
-default mode (the fixed stepping alone), in korvan's default mode (checked)
-and in accurate mode, and a kept Analyser in checked mode; the program,
+The calls are timed with timeit (the best of 7 rounds): analyse() with the
+fixed stepping alone, in its and korvan's default mode (checked) and in
+accurate mode, and a kept Analyser in checked mode; the program,
 started as a process that writes its report and reads nothing from the
 keyboard, in its default mode and with --no-check, the best of 30 runs.
 """
@@ -51,7 +51,7 @@ def main() -> None:
           "positions")
     checked = korvan.Analyser("fixed checked")
     calls = {}
-    for name, call in (("korvan.analyse(problem)", lambda: korvan.analyse(problem)),
+    for name, call in (('analyse(problem, "fixed")', lambda: korvan.analyse(problem, "fixed")),
                        ('analyse(problem, "fixed checked")',
                         lambda: korvan.analyse(problem, "fixed checked")),
                        ("Analyser(checked).analyse(problem)", lambda: checked.analyse(problem)),
@@ -64,7 +64,7 @@ def main() -> None:
     with tempfile.TemporaryDirectory() as folder:
         for name, extra, against in (
                 ("korvan (default, checked)", [], 'analyse(problem, "fixed checked")'),
-                ("korvan --no-check", ["--no-check"], "korvan.analyse(problem)")):
+                ("korvan --no-check", ["--no-check"], 'analyse(problem, "fixed")')):
             spent = best_run([options.korvan, *extra, options.datafile], folder)
             print(f"{name:>36}: {spent * 1e3:8.3f} ms  ({spent / calls[against]:.0f} x "
                   f"{against})")

@@ -70,7 +70,8 @@ def main() -> None:
     problems = [gear_problem(i) for i in range(options.problems)]
     print(f"korvan {korvan.version()}: {len(problems)} problems of 4 wheels and 9 positions, "
           f"chunks of {options.chunk_size}, {os.cpu_count()} cores, best of {options.repeat}")
-    serial_time, serial = timed(lambda: korvan.batch.analyse_many(problems), options.repeat)
+    serial_time, serial = timed(lambda: korvan.batch.analyse_many(problems, mode="fixed"),
+                                options.repeat)
     print(f"{'serial':>24}: {serial_time:7.2f} s  {1e3 * serial_time / len(problems):6.3f} ms "
           "a problem")
 
@@ -84,7 +85,8 @@ def main() -> None:
         client = Client(cluster)
         started = time.perf_counter() - start
         spent, found = timed(lambda: korvan.batch.analyse_many(
-            problems, client=client, chunk_size=options.chunk_size), options.repeat)
+            problems, client=client, chunk_size=options.chunk_size, mode="fixed"),
+            options.repeat)
         client.close()
         cluster.close()
         name = (f"{workers} worker processes" if processes

@@ -102,7 +102,8 @@ enum class AnalysisMode {
   // structures, but off by several per cent, without a word, under full
   // slip, for thin top layers under wide loads and deep in layer 5.
   fixedStepping,
-  // korvan's default: the fixed stepping's values, each position computed
+  // korvan's default, and the library's: the fixed stepping's values (the
+  // same bits as fixedStepping's), each position computed
   // again by the adaptive integration at a tolerance of 1e-4, and a Warning
   // for each position with a printed value more than 1 % off (with floors
   // of .2 psi, 2e-7 in/in and .01 mil for values near zero).
@@ -114,15 +115,17 @@ enum class AnalysisMode {
 };
 
 // The mode of an analysis and the tolerance of accurate mode; korvan's
-// options --no-check and --accurate[=TOL]. The default is the mode of
-// analyse(problem): the fixed stepping alone.
+// options --no-check and --accurate[=TOL]. The default is korvan's and
+// analyse(problem)'s: checkedFixedStepping, the fixed stepping's values
+// with the check's warnings. The fixed stepping alone is
+// {.mode = AnalysisMode::fixedStepping}.
 struct AnalysisChoice {
   static constexpr double smallestTolerance = 1e-12;
   static constexpr double largestTolerance = 1e-2;
   static constexpr double defaultTolerance = 1e-6;  // of --accurate without a value
   static constexpr double checkTolerance = 1e-4;    // of the check, always
 
-  AnalysisMode mode = AnalysisMode::fixedStepping;
+  AnalysisMode mode = AnalysisMode::checkedFixedStepping;
   // Accurate mode only: the relative tolerance of the adaptive integration,
   // smallestTolerance to largestTolerance. Each position's responses are
   // computed until the estimated error of each group (stresses, strains,
@@ -162,14 +165,19 @@ struct Results {
   std::optional<AdaptiveIntegration> adaptive{};
 };
 
-// Analyses the problem by the fixed stepping alone: exactly korvan's
-// computation, so the values are korvan's to the last bit (korvan
-// --no-check). Refused with ErrorKind::invalidProblem when the data are
-// outside the limits stated in problem.hpp (the Error names the value),
-// with ErrorKind::analysisFailed when no result was found. Never gives an
-// infinite or NaN value. Safe to call from many threads at once: it keeps
-// no state between calls. Nothing is allocated while the problem is
-// solved; only its Results and messages are.
+// Analyses the problem as korvan does by default: the fixed stepping,
+// checked (checkedFixedStepping mode), so the values are korvan's to the
+// last bit and the warnings are those that korvan writes for the problem,
+// the check's among them. The same as analyse(problem, {}). Refused with
+// ErrorKind::invalidProblem when the data are outside the limits stated in
+// problem.hpp (the Error names the value), with ErrorKind::analysisFailed
+// when no result was found. Never gives an infinite or NaN value. Safe to
+// call from many threads at once: it keeps no state between calls. Each
+// call makes and frees the check's workspace (about 11 MB); for many
+// problems keep an Analyser. The fixed stepping alone (korvan --no-check),
+// which allocates nothing while the problem is solved and costs a fraction
+// of the check's time: analyse(problem, {.mode =
+// AnalysisMode::fixedStepping}).
 KORVAN_API Result<Results> analyse(const PavementProblem& problem);
 
 // Analyses problems one after another in one mode, reusing what the
@@ -204,8 +212,11 @@ class KORVAN_API Analyser {
   // AnalysisMode's. The tolerance of another mode is not looked at.
   static Result<Analyser> create(const AnalysisChoice& choice = {});
 
-  // An Analyser that has been moved from may only be assigned to or
-  // destroyed.
+  // An Analyser that has been moved from keeps its choice() but no
+  // workspace: its analyse() and writeResultFiles with it are refused with
+  // ErrorKind::invalidChoice ("THE ANALYSER HAS BEEN MOVED FROM: ..."),
+  // formatResults with it analyses with an Analyser of its choice made for
+  // the call; it may be assigned to.
   Analyser(Analyser&& other) noexcept;
   Analyser& operator=(Analyser&& other) noexcept;
   Analyser(const Analyser&) = delete;
@@ -216,8 +227,8 @@ class KORVAN_API Analyser {
 
   // Analyses the problem in the Analyser's mode: the values, warnings and
   // estimated errors of korvan in the same mode (korvan --no-check, korvan,
-  // korvan --accurate=TOL), to the last bit. In fixedStepping mode the
-  // same Results as analyse(problem). Refused as analyse(problem) is; in
+  // korvan --accurate=TOL), to the last bit. In checkedFixedStepping mode,
+  // the default, the same Results as analyse(problem). Refused as analyse(problem) is; in
   // accurate mode also with ErrorKind::analysisFailed when the adaptive
   // integration gave values that are not finite numbers. A check that
   // fails that way is no refusal: the fixed stepping's values stand, with a

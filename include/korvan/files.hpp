@@ -52,7 +52,13 @@ KORVAN_API Result<std::vector<ProblemRecord>> parseDataFile(std::string_view con
 // radius below .001, a depth outside its position's layer, ...), or when
 // the problem is one that analyse() refuses as invalid; or when a partial
 // slip value at interface 1 or 2 would be written as 0, which reads back as
-// full slip. The Error names the problem and the value.
+// full slip; or when a value's written form is not the value: one moved by
+// more than a thousandth of itself and a hundredth of its field's last
+// digit ("LAYER 1: THICKNESS 0.26 WOULD BE WRITTEN AS .3 (ITS FIELD HOLDS 1
+// DECIMAL)"; a partial slip value of 1.4 written as 1., which reads back as
+// bonded). The Error names the problem, the field and the value. A value
+// that the field holds to within that, as a radius of 5.35237 written as
+// 5.352 or a load of pressure times area, is written rounded.
 KORVAN_API Result<std::string> formatDataFile(const std::vector<PavementProblem>& problems);
 
 // Writes formatDataFile(problems) to a new file at path.

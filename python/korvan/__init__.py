@@ -9,7 +9,7 @@ wheel loads, from Python.
         loads=[korvan.Load(9000, 5.35, 0, 0)],
         positions=[korvan.Position(0, 0, 4, layer=1)])
     result = korvan.analyse(problem)
-    result.eps_x[0]      # the horizontal strain at the bottom of the asphalt
+    result.eps_h[0]      # the largest horizontal tensile strain at the bottom of the asphalt
 
 Units are lb, in and psi; displacements are in mils. Normal stresses and
 strains are positive in compression, a downward deflection is negative.
@@ -28,7 +28,8 @@ from ._errors import DataFileError, KorvanError, ProblemError
 from ._modes import CHECK_TOLERANCE, DEFAULT_TOLERANCE, AnalysisMode
 from ._problem import (MAX_LOADS, MAX_POSITIONS, Interface, InterfaceCondition, Layer, Load,
                        Position, Problem)
-from ._result import COLUMNS, AdaptiveIntegration, AnalysisWarning, Integration, Result
+from ._result import (COLUMNS, AdaptiveIntegration, AnalysisWarning, Integration, Result,
+                      horizontal_tensile_strain)
 
 __version__ = version()
 
@@ -37,5 +38,5 @@ __all__ = [
     "AdaptiveIntegration", "AnalysisMode", "AnalysisWarning", "Analyser", "DataFileError",
     "Integration", "Interface", "InterfaceCondition", "KorvanError", "Layer", "Load", "Position",
     "Problem", "ProblemError", "Result", "analyse", "format_data_file", "read_data_file", "run",
-    "version", "write_data_file",
+    "horizontal_tensile_strain", "version", "write_data_file",
 ]

@@ -72,7 +72,7 @@ def outcomes_of(items: list, code: int = 0, tolerance: float | None = None,
     return found
 
 
-def outcomes(problems: Iterable[Problem], mode=AnalysisMode.FIXED, tolerance=None) -> list:
+def outcomes(problems: Iterable[Problem], mode=AnalysisMode.CHECKED, tolerance=None) -> list:
     """outcomes_of() the problems in the mode."""
     _mode, code, tolerance = choice(mode, tolerance)
     return outcomes_of(natives(problems), code, tolerance)
@@ -96,17 +96,18 @@ def _problem(problem) -> Problem:
     return problem
 
 
-def analyse(problem: Problem, mode=AnalysisMode.FIXED, tolerance: float | None = None) -> Result:
+def analyse(problem: Problem, mode=AnalysisMode.CHECKED, tolerance: float | None = None) -> Result:
     """Analyses the problem: korvan's computation, to the last bit.
 
-    mode: AnalysisMode.FIXED (the default), the fixed stepping alone, as
-    korvan --no-check; AnalysisMode.CHECKED, korvan's default, the same
-    values checked by the adaptive integration, with a warning for each
-    position found off; AnalysisMode.ACCURATE, as korvan --accurate=TOL,
-    tolerance 1e-6 unless given (1e-12 to 1e-2). The names "fixed", "fixed
-    checked" and "accurate" stand for the modes. The checked and the
-    accurate mode make a workspace of about 11 MB for the call: an Analyser
-    keeps one for many problems.
+    mode: AnalysisMode.CHECKED (the default), korvan's default: the fixed
+    stepping's values checked by the adaptive integration, with korvan's
+    warnings, a warning for each position found off among them;
+    AnalysisMode.FIXED, the same values without the check and its warnings,
+    as korvan --no-check (a fraction of the time); AnalysisMode.ACCURATE, as
+    korvan --accurate=TOL, tolerance 1e-6 unless given (1e-12 to 1e-2). The
+    names "fixed checked", "fixed" and "accurate" stand for the modes. The
+    checked and the accurate mode make a workspace of about 11 MB for the
+    call: an Analyser keeps one for many problems.
 
     Raises ProblemError when the problem cannot be analysed: its data are
     outside the limits of the analysis (the error names the value; nothing
@@ -122,7 +123,12 @@ def analyse(problem: Problem, mode=AnalysisMode.FIXED, tolerance: float | None =
 
 
 def _path(path) -> bytes:
-    return os.fsencode(path)
+    """The file name as the library takes it. A name holding a NUL raises
+    ValueError, as open() does: the system would end the name there."""
+    name = os.fsencode(path)
+    if b"\0" in name:
+        raise ValueError(f"embedded null byte in the file name {os.fsdecode(name)!r}")
+    return name
 
 
 def _file_error(error, path) -> DataFileError:
@@ -186,16 +192,18 @@ def write_data_file(path, problems: Iterable[Problem]) -> None:
     created; ProblemError as format_data_file() (and then nothing is
     written).
     """
+    name = _path(path)
     problems = _writable(problems)
-    error = _korvan.write_data_file(_path(path), [native(p) for p in problems])
+    error = _korvan.write_data_file(name, [native(p) for p in problems])
     if error is not None:
         raise _write_error(error, problems, path)
 
 
-def run(path, errors: str = "return", mode=AnalysisMode.FIXED,
+def run(path, errors: str = "return", mode=AnalysisMode.CHECKED,
         tolerance: float | None = None) -> list:
     """Every problem of a data file, analysed as korvan analyses the file,
-    in the mode of analyse() (korvan's own default is AnalysisMode.CHECKED).
+    in the mode of analyse(): by default korvan's, AnalysisMode.CHECKED, with
+    the warnings that korvan writes.
 
     Raises DataFileError as read_data_file(). A problem that cannot be
     analysed gives, at its place in the list, the ProblemError (with its
@@ -230,7 +238,7 @@ class Analyser:
     tolerance that korvan's options could not give.
     """
 
-    def __init__(self, mode=AnalysisMode.FIXED, tolerance: float | None = None):
+    def __init__(self, mode=AnalysisMode.CHECKED, tolerance: float | None = None):
         self.mode, code, self.tolerance = choice(mode, tolerance)
         made = _korvan.analyser(code, self.tolerance or 0.0)
         if isinstance(made, _korvan.Error):

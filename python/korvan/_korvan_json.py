@@ -78,17 +78,49 @@ def _result_of(problem: Problem, entry: dict, tolerance: float | None) -> Result
                   tolerance if mode is not AnalysisMode.FIXED else None, estimated, adaptive)
 
 
-def read_korvan_json(path) -> list[JsonProblem]:
-    """Every problem of a document that korvan --json wrote."""
+class JsonDocument:
+    """The problems of a document and how korvan's run ended: end_status
+    "complete", "read failure", "write failure" or "interrupted" (korvan's
+    words), end_message its line of standard error, if any."""
+
+    def __init__(self, problems: list[JsonProblem], end_status: str, end_message: str):
+        self.problems = problems
+        self.end_status = end_status
+        self.end_message = end_message
+
+    def __iter__(self):
+        return iter(self.problems)
+
+    def __len__(self) -> int:
+        return len(self.problems)
+
+
+def _problem_number(entry: dict) -> int:
+    number = entry["number"]
+    if isinstance(number, bool) or not isinstance(number, int) or number < 1:
+        raise ValueError(f"the problem number {json.dumps(number)} is not a whole number from 1")
+    return number
+
+
+def read_korvan_json(path) -> JsonDocument:
+    """Every problem of a document that korvan --json wrote. Raises
+    ValueError, KeyError or TypeError for a document that is not korvan's."""
     with open(path, encoding="utf-8") as document:
         contents = json.load(document)
+    if not isinstance(contents, dict) or not isinstance(contents.get("problems"), list):
+        raise ValueError("the document is not an object holding \"problems\"")
     mode = AnalysisMode(contents.get("mode", "fixed"))
     tolerance = contents.get("tolerance")
     found = []
     for entry in contents["problems"]:
+        number = _problem_number(entry)
         problem = _problem_of(entry)
         analysed = entry["status"] == "ok"
-        found.append(JsonProblem(entry["number"], problem,
+        found.append(JsonProblem(number, problem,
                                  _result_of(problem, entry, tolerance) if analysed else None,
                                  "" if analysed else entry.get("reason") or "", mode))
-    return found
+    end = contents.get("end")
+    if not isinstance(end, dict):
+        # A document that korvan could not end: its JSON file failed.
+        return JsonDocument(found, "incomplete", "")
+    return JsonDocument(found, str(end.get("status", "incomplete")), str(end.get("message") or ""))

@@ -16,11 +16,12 @@ CHECK_TOLERANCE = _korvan.CHECK_TOLERANCE  # of the check in checked mode, alway
 class AnalysisMode(enum.Enum):
     """The integration modes, by the names korvan's CSV and JSON give them.
 
-    FIXED: the fixed stepping alone (korvan --no-check), the values users
-    compare with stored results; analyse()'s default. CHECKED: korvan's
-    default, the same values, each position computed again by the adaptive
-    integration at a tolerance of 1e-4 and a warning for each position with
-    a printed value more than 1 % off. ACCURATE: korvan --accurate[=TOL],
+    CHECKED: korvan's default and analyse()'s, the fixed stepping's values
+    (the values users compare with stored results), each position computed
+    again by the adaptive integration at a tolerance of 1e-4 and a warning
+    for each position with a printed value more than 1 % off. FIXED: the
+    same values alone, without the check and its warnings (korvan
+    --no-check). ACCURATE: korvan --accurate[=TOL],
     every response by adaptive quadrature to a relative tolerance, with an
     error estimate for each position.
     """

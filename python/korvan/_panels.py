@@ -16,7 +16,7 @@ from ._result import Result
 from ._structure import analysed_conditions, figure_depth, interface_depths, number_text
 
 if TYPE_CHECKING:
-    from .plot import Basin, Profile
+    from .plot import Basin, DesignValue, DesignValues, Profile
 
 MICRO = 1e6  # strains are drawn in microstrain
 
@@ -26,9 +26,53 @@ LOAD_COLOUR = "#b22222"
 
 PROFILE_QUANTITIES = (
     ("sigma_z", "vertical stress σz, psi", 1.0),
-    ("eps_x", "horizontal strain εx, microstrain", MICRO),
+    ("eps_h", "largest horizontal tensile strain εh, microstrain", MICRO),
     ("eps_z", "vertical strain εz, microstrain", MICRO),
 )
+
+
+# How the design values are marked: (key of DesignValues, marker, colour,
+# what it is).
+DESIGN_MARKS = (
+    ("tensile_strain", "v", "#6a1b9a", "tensile strain, bottom of layer 1"),
+    ("subgrade_strain", "s", "#00695c", "vertical strain, top of the subgrade"),
+    ("deflection", "D", "#000000", "surface deflection"),
+)
+
+
+def _direction_text(direction: float | None) -> str:
+    if direction is None:
+        return "in every direction"
+    if min(direction, 180.0 - direction) < 0.5:
+        return "along x"
+    if abs(direction - 90.0) < 0.5:
+        return "along y"
+    return f"{direction:.0f}° from x"
+
+
+def _where(value: DesignValue) -> str:
+    return f"x, y = {value.x:.4g}, {value.y:.4g} in"
+
+
+def design_lines(design: DesignValues | None) -> list[tuple[str, str]]:
+    """The heading's lines of the design values, each with its colour."""
+    if design is None:
+        return [("design values: none without a loaded area", "#000000")]
+    symbols = {"v": "▼", "s": "■", "D": "◆"}
+    lines = [(f"design values, the largest of {design.points} plan points:", "#000000")]
+    for key, marker, colour, what in DESIGN_MARKS:
+        value = getattr(design, key)
+        if key == "deflection":
+            amount = f"{value.value:.2f} mils"
+        else:
+            amount = f"{value.value * MICRO:.0f} µε"
+        if key == "tensile_strain":
+            amount += f" {_direction_text(value.direction)}"
+            what = "tensile strain, bottom of layer 1"
+        elif key == "subgrade_strain":
+            what = "vertical strain, top of the subgrade (layer 5)"
+        lines.append((f"{symbols[marker]} {what}: {amount} at {_where(value)}", colour))
+    return lines
 
 
 def _load_text(load: Load) -> str:
@@ -163,7 +207,8 @@ def draw_section(fig: Figure, ax, problem: Problem, result: Result) -> None:
     ax.set_title("Structure to scale (section along x; the positions as circles)", fontsize=10)
 
 
-def draw_plan(ax, problem: Problem, basin: Basin, profiles: list[Profile]) -> None:
+def draw_plan(ax, problem: Problem, basin: Basin, profiles: list[Profile],
+              design: DesignValues | None = None) -> None:
     for i, load in enumerate(problem.loads):
         ax.add_patch(Circle((load.x, load.y), load.radius, facecolor=LOAD_COLOUR, alpha=0.35,
                             edgecolor=LOAD_COLOUR, linewidth=0.8))
@@ -178,6 +223,13 @@ def draw_plan(ax, problem: Problem, basin: Basin, profiles: list[Profile]) -> No
     for colour, profile in zip(OFFSET_COLOURS, profiles):
         ax.plot([profile.x], [profile.y], linestyle="none", marker="o", markersize=8,
                 markerfacecolor="none", markeredgecolor=colour, markeredgewidth=1.6)
+    if design is not None:
+        for key, marker, colour, what in DESIGN_MARKS:
+            value = getattr(design, key)
+            mark, = ax.plot([value.x], [value.y], linestyle="none", marker=marker, markersize=6,
+                            markerfacecolor=colour, markeredgecolor="white",
+                            markeredgewidth=0.6, label=f"largest {what}", zorder=6)
+            mark.set_gid(f"design:{key}")
     # The loads and positions fill the plan; the basin's line runs beyond.
     xs = [v for load in problem.loads for v in (load.x - load.radius, load.x + load.radius)]
     ys = [v for load in problem.loads for v in (load.y - load.radius, load.y + load.radius)]
@@ -197,7 +249,8 @@ def draw_plan(ax, problem: Problem, basin: Basin, profiles: list[Profile]) -> No
     ax.grid(True, linewidth=0.4, alpha=0.5)
 
 
-def draw_basin(ax, problem: Problem, result: Result, basin: Basin) -> None:
+def draw_basin(ax, problem: Problem, result: Result, basin: Basin,
+               design: DesignValues | None = None) -> None:
     # A computed basin runs along x and is drawn against x; a basin of the
     # problem's own positions against the distance along their line.
     start = np.array([basin.x[0], basin.y[0]])
@@ -231,6 +284,12 @@ def draw_basin(ax, problem: Problem, result: Result, basin: Basin) -> None:
             ax.axvspan(origin + along - half, origin + along + half, color=LOAD_COLOUR,
                        alpha=0.12, linewidth=0)
     ax.axhline(0.0, color="black", linewidth=0.6)
+    if design is not None:
+        # The largest deflection, wherever it lies in plan: a level to read
+        # the basin against.
+        ax.axhline(design.deflection.value, color=DESIGN_MARKS[2][2], linewidth=0.8,
+                   linestyle="-.", label=f"largest: {design.deflection.value:.2f} mils",
+                   gid="design-level:deflection")
     ax.set_xlabel("x, in" if basin.computed else "distance along the line, in")
     ax.set_ylabel("deflection u_z, mils (downward negative)")
     ax.set_title(f"Surface deflection basin\n{where}", fontsize=10)
@@ -239,7 +298,7 @@ def draw_basin(ax, problem: Problem, result: Result, basin: Basin) -> None:
 
 
 def draw_profiles(axes, problem: Problem, result: Result, profiles: list[Profile],
-                   offsets: int) -> None:
+                  offsets: int, design: DesignValues | None = None) -> None:
     depth = figure_depth(problem)
     interfaces = interface_depths(problem)
     for column, (ax, (name, label, scale)) in enumerate(zip(axes, PROFILE_QUANTITIES)):
@@ -257,11 +316,24 @@ def draw_profiles(axes, problem: Problem, result: Result, profiles: list[Profile
             own = [i for i, p in enumerate(problem.positions)
                    if (p.x, p.y) == (profile.x, profile.y)]
             if own:
-                markers, = ax.plot(result.column(name)[own] * scale, result.z[own],
+                markers, = ax.plot(getattr(result, name)[own] * scale, result.z[own],
                                    linestyle="none", marker="o", markersize=5,
                                    markerfacecolor="white", markeredgecolor=colour,
                                    markeredgewidth=1.4, zorder=5)
                 markers.set_gid(f"profile-results:{name}:{n}")
+        mark = {"eps_h": "tensile_strain", "eps_z": "subgrade_strain"}.get(name)
+        if design is not None and mark is not None:
+            key, marker, colour, what = next(m for m in DESIGN_MARKS if m[0] == mark)
+            value = getattr(design, key)
+            star, = ax.plot([value.value * scale], [value.z], linestyle="none", marker=marker,
+                            markersize=7, markerfacecolor=colour, markeredgecolor="white",
+                            markeredgewidth=0.6, zorder=7)
+            star.set_gid(f"design:{key}:{name}")
+            ax.annotate(f"largest {value.value * scale:.0f}\nat x = {value.x:.4g}, "
+                        f"y = {value.y:.4g}", (value.value * scale, value.z), xytext=(6, 4),
+                        textcoords="offset points", fontsize=7.5, color=colour, zorder=7,
+                        bbox=dict(boxstyle="round,pad=0.15", facecolor="white",
+                                  edgecolor="none", alpha=0.8))
         ax.set_ylim(depth, 0.0)
         ax.set_xlabel(f"{label}\n(compression positive)")
         ax.grid(True, linewidth=0.4, alpha=0.5)

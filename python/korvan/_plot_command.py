@@ -13,40 +13,73 @@ from ._modes import DEFAULT_TOLERANCE, AnalysisMode
 USAGE_END = """\
 Each figure shows the structure to scale (section and plan, with the
 moduli, the loaded areas and the positions), the surface deflection basin,
-and the vertical stress and the horizontal and vertical strains against
-depth at the positions' offsets. A problem of a data file is analysed by
-the korvan package as korvan analyses it (--accurate and --no-check as
-korvan's); a problem of korvan's JSON is drawn with the values that korvan
-wrote. The basin and the depth profiles are computed for the figure, in
-accurate mode for accurate values, else by the fixed stepping. The
-figures are INPUT's name with the problem's number, pave4-001.png,
-pave4-002.png, ..., in DIR; an existing file is never overwritten.
+the vertical stress, the largest horizontal tensile strain and the vertical
+strain against depth at the positions' offsets, and the design values with
+where they occur: the largest tensile strain at the bottom of layer 1, the
+largest vertical strain on top of the subgrade (layer 5) and the largest
+surface deflection. A problem of a data file is analysed by the korvan
+package as korvan analyses it (--accurate and --no-check as korvan's); a
+problem of korvan's JSON is drawn with the values that korvan wrote. The
+basin, the depth profiles and the design values are computed for the
+figure, in accurate mode for accurate values, else by the fixed stepping.
+The figures are INPUT's name with the problem's number, pave4-001.png,
+pave4-002.png, ..., in DIR, which is made when it does not exist; an
+existing file is never overwritten. A JSON document of a run that did not
+end complete (read failure, write failure, interrupted) is drawn as far as
+it goes, with a warning on standard error.
 
 exit status: 0 every problem was drawn; 1 a problem could not be analysed
-(the others are drawn), INPUT could not be read, or a figure could not be
+(the others are drawn), INPUT could not be read, a JSON document's run did
+not end complete (its problems are drawn), or a figure could not be
 written; 2 the command line was wrong.
 """
 
 
+def _is_tolerance(text: str) -> bool:
+    try:
+        float(text)
+    except ValueError:
+        return False
+    return True
+
+
+def _joined_accurate(argv: list[str]) -> list[str]:
+    """The arguments with --accurate and its value as one, --accurate=TOL:
+    "--accurate TOL" when the next argument reads as a number (INPUT is a
+    file's name, never a number here), "--accurate" alone otherwise."""
+    joined = []
+    arguments = iter(range(len(argv)))
+    for i in arguments:
+        if argv[i] != "--accurate":
+            joined.append(argv[i])
+        elif i + 1 < len(argv) and _is_tolerance(argv[i + 1]):
+            joined.append(f"--accurate={argv[i + 1]}")
+            next(arguments)
+        else:
+            joined.append(f"--accurate={DEFAULT_TOLERANCE!r}")
+        if argv[i] == "--":
+            joined += argv[i + 1:]
+            break
+    return joined
+
+
 def _arguments(argv):
-    # --accurate takes its value after "=" only, as korvan's option does: the
-    # next argument is never taken for it.
-    argv = list(sys.argv[1:] if argv is None else argv)
-    argv = [f"--accurate={DEFAULT_TOLERANCE!r}" if a == "--accurate" else a for a in argv]
+    argv = _joined_accurate(list(sys.argv[1:] if argv is None else argv))
     parser = argparse.ArgumentParser(
         prog="korvan-plot", description="Figures of the problems of a korvan problem data "
         "file or of the JSON document of korvan --json.", epilog=USAGE_END,
         formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("input", metavar="INPUT", help="a problem data file or korvan's JSON")
     parser.add_argument("--out", metavar="DIR", default=".",
-                        help="the folder of the figures (the current one by default)")
+                        help="the folder of the figures (the current one by default), made "
+                        "when it does not exist")
     parser.add_argument("--format", choices=("png", "svg"), default="png",
                         help="the figures' format (png by default)")
     modes = parser.add_mutually_exclusive_group()
     modes.add_argument("--accurate", metavar="TOL", type=float,
                        help="a data file's problems by the adaptive integration to the relative "
                        f"tolerance TOL, 1e-12 to 1e-2 (--accurate alone: {DEFAULT_TOLERANCE:g}), "
-                       "as korvan --accurate")
+                       "as korvan --accurate; --accurate TOL and --accurate=TOL alike")
     modes.add_argument("--no-check", action="store_true",
                        help="a data file's problems by the fixed stepping alone, as korvan "
                        "--no-check; by default it is checked, as korvan checks it")
@@ -55,8 +88,13 @@ def _arguments(argv):
 
 
 def _is_json(path: str) -> bool:
+    """Whether the file is a JSON document rather than a data file (whose
+    first line is a heading): it begins with an object, an array or a
+    literal."""
     with open(path, "rb") as file:
-        return file.read(64).lstrip()[:1] == b"{"
+        start = file.read(64).lstrip()
+    return start[:1] in (b"{", b"[", b'"') or start.split(b" ")[0].rstrip() in (
+        b"null", b"true", b"false")
 
 
 def _fail(message: str) -> int:
@@ -64,24 +102,37 @@ def _fail(message: str) -> int:
     return 1
 
 
-def _drawings(path: str, analyser):
+def _drawings(path: str, analyser) -> tuple[list, bool]:
     """(number, problem, result or None, reason) of every problem: of a data
-    file analysed by the analyser, of korvan's JSON as korvan wrote them."""
+    file analysed by the analyser, of korvan's JSON as korvan wrote them;
+    and whether the input holds every problem (a JSON document of a run that
+    did not end complete does not: a warning says so)."""
     from ._analysis import read_data_file, result_or_error
     from ._errors import ProblemError
     if _is_json(path):
         from ._korvan_json import read_korvan_json
-        for entry in read_korvan_json(path):
-            yield entry.number, entry.problem, entry.result, entry.reason
-        return
+        document = read_korvan_json(path)
+        complete = document.end_status == "complete"
+        if not complete:
+            count = len(document)
+            print(f"korvan-plot: warning: \"{path}\": korvan's run ended with the status "
+                  f"\"{document.end_status}\"" +
+                  (f" ({document.end_message})" if document.end_message else "") +
+                  (f"; the {count} problems it holds are drawn" if count != 1 else
+                   "; the 1 problem it holds is drawn"),
+                  file=sys.stderr)
+        return [(entry.number, entry.problem, entry.result, entry.reason)
+                for entry in document], complete
     problems = read_data_file(path)
+    drawings = []
     for number, (problem, outcome) in enumerate(zip(problems, analyser.outcomes(problems)),
                                                 start=1):
         found = result_or_error(outcome, problem, number)
         if isinstance(found, ProblemError):
-            yield number, problem, None, found.message
+            drawings.append((number, problem, None, found.message))
         else:
-            yield number, problem, found, ""
+            drawings.append((number, problem, found, ""))
+    return drawings, True
 
 
 def main(argv=None) -> int:
@@ -105,14 +156,23 @@ def main(argv=None) -> int:
             print(f"korvan-plot: \"{path}\" is korvan's JSON, drawn with the values korvan "
                   "wrote: --accurate and --no-check are for data files", file=sys.stderr)
             return 2
-        drawings = list(_drawings(path, analyser))
+        drawings, complete = _drawings(path, analyser)
     except (OSError, DataFileError) as error:
         return _fail(str(error) if isinstance(error, DataFileError) else
                      f"cannot read \"{path}\": {error.strerror or error}")
-    except (ValueError, KeyError, TypeError) as error:
+    except (ValueError, KeyError, TypeError, AttributeError, IndexError) as error:
         return _fail(f"\"{path}\" is not korvan's JSON document: {error}")
-    if not os.path.isdir(arguments.out):
-        return _fail(f"the folder \"{arguments.out}\" does not exist")
+    numbers = [number for number, *_rest in drawings]
+    twice = sorted({number for number in numbers if numbers.count(number) > 1})
+    if twice:
+        return _fail(f"\"{path}\" holds problem {twice[0]} more than once: its figures would have "
+                     "one name")
+    if os.path.lexists(arguments.out) and not os.path.isdir(arguments.out):
+        return _fail(f"--out \"{arguments.out}\" is not a folder")
+    try:
+        os.makedirs(arguments.out, exist_ok=True)
+    except OSError as error:
+        return _fail(f"cannot make the folder \"{arguments.out}\": {error.strerror or error}")
 
     names = {number: os.path.join(arguments.out, f"{stem}-{number:03d}.{arguments.format}")
              for number, *_rest in drawings}
@@ -123,7 +183,7 @@ def main(argv=None) -> int:
 
     from . import plot  # matplotlib, once there is something to draw
 
-    status = 0
+    status = 0 if complete else 1
     for number, problem, result, reason in drawings:
         if result is None:
             status = _fail(f"problem {number} is not drawn: it cannot be analysed: {reason}")

@@ -47,6 +47,25 @@ COLUMNS = (
 _COLUMN_INDEX = {name: i for i, (name, *_rest) in enumerate(COLUMNS)}
 
 
+def horizontal_tensile_strain(eps_x, eps_y, gamma_xy):
+    """The smaller principal value of the horizontal strain tensor, whose
+    diagonal holds eps_x and eps_y and whose other terms half the
+    engineering shear strain gamma_xy: the most tensile normal strain in any
+    horizontal direction. With korvan's signs (compression positive) it is
+    negative in tension, and the design's tensile strain at the bottom of
+    the asphalt is its most negative value."""
+    eps_x, eps_y, gamma_xy = (np.asarray(v, dtype=np.float64) for v in (eps_x, eps_y, gamma_xy))
+    return (eps_x + eps_y) / 2 - np.hypot((eps_x - eps_y) / 2, gamma_xy / 2)
+
+
+def horizontal_tensile_direction(eps_x, eps_y, gamma_xy):
+    """The direction of horizontal_tensile_strain(), in degrees from x, 0
+    to 180 (0 along x, 90 along y; for equal principal values, 90)."""
+    eps_x, eps_y, gamma_xy = (np.asarray(v, dtype=np.float64) for v in (eps_x, eps_y, gamma_xy))
+    greater = np.degrees(0.5 * np.arctan2(gamma_xy, eps_x - eps_y))
+    return np.mod(greater + 90.0, 180.0)
+
+
 @dataclass(frozen=True)
 class AnalysisWarning:
     """Data that the analysis computes but whose results deserve caution.
@@ -167,6 +186,14 @@ class Result:
             raise KeyError(f"no column {name!r}; the columns are "
                            f"{', '.join(c[0] for c in COLUMNS)}")
         return self.values[:, _COLUMN_INDEX[name]]
+
+    @property
+    def eps_h(self) -> np.ndarray:
+        """The largest horizontal tensile strain, in/in, one value per
+        position: horizontal_tensile_strain(eps_x, eps_y, gamma_xy), the most
+        tensile normal strain in any horizontal direction. Negative in
+        tension; under a dual wheel often eps_y's rather than eps_x's."""
+        return horizontal_tensile_strain(self.eps_x, self.eps_y, self.gamma_xy)
 
     def records(self) -> list[dict]:
         """One dict per position, with the names of korvan's CSV columns:

@@ -73,10 +73,12 @@ def _on_cluster(client, problems: list[Problem], chunk_size: int, code: int,
 
 
 def analyse_many(problems: Iterable[Problem], client=None, chunk_size: int = DEFAULT_CHUNK_SIZE,
-                 errors: str = "raise", mode=AnalysisMode.FIXED,
+                 errors: str = "raise", mode=AnalysisMode.CHECKED,
                  tolerance: float | None = None) -> list:
     """The Result of each problem, in the order of the problems, as
-    korvan.analyse(problem, mode, tolerance) gives it.
+    korvan.analyse(problem, mode, tolerance) gives it: by default checked,
+    with korvan's warnings (AnalysisMode.FIXED for the fixed stepping
+    alone).
 
     Without a client the problems are analysed here, one after the other.
     With a dask.distributed Client they are sent in chunks of chunk_size

@@ -12,10 +12,17 @@ One figure per problem holds
   - the surface deflection basin: along the line of the problem's surface
     positions when it has at least five on one line, otherwise along x
     through the centroid of the loads, computed for the figure;
-  - the vertical stress and the horizontal and vertical strains against
-    depth at the plan offsets of the positions (four at most), computed for
-    the figure in every layer on both sides of each interface, with the
-    problem's own positions marked by their results.
+  - the vertical stress, the largest horizontal tensile strain (Result.eps_h)
+    and the vertical strain against depth at the plan offsets of the
+    positions (four at most), computed for the figure in every layer on both
+    sides of each interface, with the problem's own positions marked by
+    their results;
+  - the design values (design_values()): the largest horizontal tensile
+    strain at the bottom of layer 1, the asphalt, the largest vertical
+    compressive strain on top of layer 5, the subgrade, and the largest
+    surface deflection, each the largest over a grid of plan points around
+    the loads, named in the heading with where it occurs and marked in the
+    plan and the panels.
 
 Every value drawn is a value that korvan.analyse() computed: the markers
 are the problem's Result, the lines the Results of problems built for the
@@ -35,11 +42,12 @@ from . import _panels
 from ._analysis import analyse
 from ._modes import AnalysisMode
 from ._problem import Position, Problem
-from ._result import Result
+from ._result import Result, horizontal_tensile_direction, horizontal_tensile_strain
 from ._structure import analysed_conditions, figure_depth, interface_depths, load_centroid
 
-__all__ = ["BASIN_POSITIONS", "PROFILE_OFFSETS", "Basin", "Profile", "analysed_conditions",
-           "basin_data", "figure", "figure_depth", "interface_depths", "line_mode",
+__all__ = ["BASIN_POSITIONS", "DESIGN_GRID", "PROFILE_OFFSETS", "Basin", "DesignValue",
+           "DesignValues", "Profile", "analysed_conditions", "basin_data", "design_points",
+           "design_values", "figure", "figure_depth", "interface_depths", "line_mode",
            "profile_data", "profile_positions"]
 
 # A basin drawn from the problem's own surface positions needs this many on
@@ -57,6 +65,13 @@ BASIN_REACH = 48.0  # in
 
 # Warnings written at the foot of the figure; the Result holds them all.
 WARNINGS_SHOWN = 3
+
+# The design values are sought on a grid of DESIGN_GRID by DESIGN_GRID plan
+# points over the loaded areas and one radius around them, with the loads'
+# centres, the midpoints between loads (up to DESIGN_PAIRS_UP_TO loads) and
+# the positions' offsets.
+DESIGN_GRID = 13
+DESIGN_PAIRS_UP_TO = 8
 
 
 @dataclass(frozen=True)
@@ -94,6 +109,40 @@ class Profile:
     sigma_z: np.ndarray
     eps_x: np.ndarray
     eps_z: np.ndarray
+    eps_y: np.ndarray
+    eps_h: np.ndarray  # the largest horizontal tensile strain, Result.eps_h
+
+
+@dataclass(frozen=True)
+class DesignValue:
+    """One design value and where it occurs: value in in/in (a strain,
+    korvan's sign: a tensile strain negative) or mils (the deflection,
+    downward negative); x, y, z in and the layer whose equations gave it;
+    direction: for the tensile strain, its direction in degrees from x (0
+    along x, 90 along y), None where it is the same in every horizontal
+    direction and for the other values."""
+
+    value: float
+    x: float
+    y: float
+    z: float
+    layer: int
+    direction: float | None = None
+
+
+@dataclass(frozen=True)
+class DesignValues:
+    """What the design of a pavement is checked with, each the largest over
+    the design_points(): tensile_strain, the most tensile horizontal strain
+    at the bottom of layer 1 (the asphalt; fatigue cracking); subgrade_strain,
+    the largest vertical compressive strain on top of layer 5 (the subgrade;
+    rutting); deflection, the largest surface deflection (its most negative
+    u_z). points: how many plan points were searched."""
+
+    tensile_strain: DesignValue
+    subgrade_strain: DesignValue
+    deflection: DesignValue
+    points: int
 
 
 def _surface_line(problem: Problem):
@@ -183,6 +232,68 @@ def profile_positions(problem: Problem, x: float, y: float) -> list[Position]:
     return positions
 
 
+def design_points(problem: Problem) -> list[tuple[float, float]]:
+    """The plan points at which design_values() looks: a grid over the
+    loaded areas and one radius around them, the loads' centres, the
+    midpoints between two loads and the positions' offsets."""
+    loads = problem.loads
+    reach = max(load.radius for load in loads)
+    low_x = min(load.x - load.radius for load in loads) - reach
+    high_x = max(load.x + load.radius for load in loads) + reach
+    low_y = min(load.y - load.radius for load in loads) - reach
+    high_y = max(load.y + load.radius for load in loads) + reach
+    points = [(load.x, load.y) for load in loads]
+    if len(loads) <= DESIGN_PAIRS_UP_TO:
+        points += [((a.x + b.x) / 2, (a.y + b.y) / 2)
+                   for i, a in enumerate(loads) for b in loads[i + 1:]]
+    points += [(p.x, p.y) for p in problem.positions]
+    points += [(float(x), float(y)) for x in np.linspace(low_x, high_x, DESIGN_GRID)
+               for y in np.linspace(low_y, high_y, DESIGN_GRID)]
+    return list(dict.fromkeys(points))
+
+
+def design_values(problem: Problem, mode=AnalysisMode.FIXED,
+                  tolerance: float | None = None) -> DesignValues | None:
+    """The design values of the problem (see DesignValues), analysed in the
+    mode at the design_points(): at the surface, at the bottom of layer 1
+    (in layer 1) and on top of layer 5 (in layer 5). None without loads."""
+    if not problem.loads:
+        return None
+    from ._analysis import Analyser
+    from ._problem import MAX_POSITIONS
+
+    points = design_points(problem)
+    bottom_1 = interface_depths(problem)[0]
+    top_5 = interface_depths(problem)[-1]
+    wanted = [Position(x, y, z, layer) for x, y in points
+              for z, layer in ((0.0, 1), (bottom_1, 1), (top_5, 5))]
+    analyser = Analyser(mode, tolerance)
+    parts = [analyser.analyse(_with_positions(problem, wanted[i:i + MAX_POSITIONS],
+                                              "design values"))
+             for i in range(0, len(wanted), MAX_POSITIONS)]
+    values = {name: np.concatenate([getattr(part, name) for part in parts])
+              for name in ("x", "y", "z", "layer", "eps_x", "eps_y", "gamma_xy", "eps_z", "u_z")}
+    surface, asphalt, subgrade = (np.arange(k, len(wanted), 3) for k in range(3))
+
+    def at(i: int, value: float, direction: float | None = None) -> DesignValue:
+        return DesignValue(float(value), float(values["x"][i]), float(values["y"][i]),
+                           float(values["z"][i]), int(values["layer"][i]), direction)
+
+    eps_h = horizontal_tensile_strain(values["eps_x"], values["eps_y"], values["gamma_xy"])
+    i = asphalt[np.argmin(eps_h[asphalt])]
+    # No direction where the horizontal strain is the same in every one (on
+    # the axis of a single load).
+    spread = np.hypot((values["eps_x"][i] - values["eps_y"][i]) / 2, values["gamma_xy"][i] / 2)
+    direction = (None if spread <= 1e-9 * abs(eps_h[i]) else
+                 float(horizontal_tensile_direction(values["eps_x"][i], values["eps_y"][i],
+                                                    values["gamma_xy"][i])))
+    tensile = at(i, eps_h[i], direction)
+    i = subgrade[np.argmax(values["eps_z"][subgrade])]
+    vertical = at(i, values["eps_z"][i])
+    i = surface[np.argmin(values["u_z"][surface])]
+    return DesignValues(tensile, vertical, at(i, values["u_z"][i]), len(points))
+
+
 def profile_data(problem: Problem, mode=AnalysisMode.FIXED,
                  tolerance: float | None = None) -> tuple[list[Profile], int]:
     """The depth profiles that figure() draws, analysed in the mode, and how
@@ -194,7 +305,7 @@ def profile_data(problem: Problem, mode=AnalysisMode.FIXED,
         computed = analyse(_with_positions(problem, profile_positions(problem, x, y),
                                            "depth profile"), mode, tolerance)
         profiles.append(Profile(x, y, computed.z, computed.layer, computed.sigma_z,
-                                computed.eps_x, computed.eps_z))
+                                computed.eps_x, computed.eps_z, computed.eps_y, computed.eps_h))
     return profiles, len(offsets)
 
 
@@ -213,7 +324,7 @@ def _integration_text(result: Result) -> str:
     return text
 
 
-def figure(problem: Problem, result: Result | None = None, *, mode=AnalysisMode.FIXED,
+def figure(problem: Problem, result: Result | None = None, *, mode=AnalysisMode.CHECKED,
            tolerance: float | None = None, number: int | None = None, note: str = "",
            fig: Figure | None = None) -> Figure:
     """The figure of one problem (see the module's description).
@@ -230,6 +341,7 @@ def figure(problem: Problem, result: Result | None = None, *, mode=AnalysisMode.
         result = analyse(problem, mode, tolerance)
     basin = basin_data(problem, result)
     profiles, offsets = profile_data(problem, *line_mode(result))
+    design = design_values(problem, *line_mode(result))
 
     warnings = [f"WARNING: {w}" for w in result.warnings[:WARNINGS_SHOWN]]
     if len(result.warnings) > WARNINGS_SHOWN:
@@ -238,7 +350,7 @@ def figure(problem: Problem, result: Result | None = None, *, mode=AnalysisMode.
 
     fig = fig or Figure(figsize=(15, 10.5), dpi=100)
     bottom = 0.08 + (0.015 * len(warnings) + 0.01 if warnings else 0.0)
-    grid = fig.add_gridspec(2, 4, left=0.06, right=0.95, top=0.89, bottom=bottom, hspace=0.3,
+    grid = fig.add_gridspec(2, 4, left=0.06, right=0.95, top=0.875, bottom=bottom, hspace=0.3,
                             wspace=0.16, height_ratios=(1.0, 1.1))
     section = fig.add_subplot(grid[0, 0:3])
     plan = fig.add_subplot(grid[0, 3])
@@ -251,9 +363,9 @@ def figure(problem: Problem, result: Result | None = None, *, mode=AnalysisMode.
     basin_axes.set_position([box.x0, box.y0, box.width * 0.86, box.height])
 
     _panels.draw_section(fig, section, problem, result)
-    _panels.draw_plan(plan, problem, basin, profiles)
-    _panels.draw_basin(basin_axes, problem, result, basin)
-    _panels.draw_profiles(depth_axes, problem, result, profiles, offsets)
+    _panels.draw_plan(plan, problem, basin, profiles, design)
+    _panels.draw_basin(basin_axes, problem, result, basin, design)
+    _panels.draw_profiles(depth_axes, problem, result, profiles, offsets, design)
 
     heading = f"Problem {number}" if number is not None else "Problem"
     if problem.title:
@@ -266,6 +378,10 @@ def figure(problem: Problem, result: Result | None = None, *, mode=AnalysisMode.
         summary += f"; {note}"
     fig.text(0.06, 0.948, summary, fontsize=9.5, ha="left", va="top", color="#333333",
              linespacing=1.4)
+    # The design values at the right of the heading, each in its mark's colour.
+    for n, (line, colour) in enumerate(_panels.design_lines(design)):
+        fig.text(0.66, 0.978 - 0.018 * n, line, fontsize=9, ha="left", va="top", color=colour,
+                 fontweight="bold" if n == 0 else "normal")
     if warnings:
         fig.text(0.06, 0.008, "\n".join(warnings), fontsize=8.5, ha="left", va="bottom",
                  color="#8a4b00")

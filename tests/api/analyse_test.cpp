@@ -227,7 +227,9 @@ TEST(LoadedAreas, APressureStandsForItsLoad) {
 TEST(Results, HoldEveryPositionWithItsWarningsAndIntegration) {
   PavementProblem problem = dualWheelProblem();
   problem.positions.push_back({0.0, 0.0, 40.0, 2});  // far below layer 2
-  const Result<Results> results = analyse(problem);
+  // The fixed stepping alone: the check would add its findings at the
+  // position far outside its layer.
+  const Result<Results> results = analyse(problem, {.mode = AnalysisMode::fixedStepping});
   ASSERT_TRUE(results.ok());
   ASSERT_EQ(results->positions.size(), 6u);
   EXPECT_EQ(results->positions[5].layer, 2);

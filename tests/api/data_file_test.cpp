@@ -58,6 +58,42 @@ TEST(DataFiles, AWrittenProblemReadsBackAsTheFieldsRoundIt) {
   EXPECT_EQ(read.positions.back().layer, 3);
 }
 
+TEST(DataFiles, ValuesTheirFieldsHoldCloselyAreWrittenRounded) {
+  // Moved by less than a thousandth of the value: a computed radius, a
+  // coordinate of rounding noise, a slip value of 999.6.
+  PavementProblem problem = dualWheelProblem();
+  problem.loadedAreas[0].radius = 5.35237;
+  problem.loadedAreas[1].y = 1e-16;
+  problem.interfaces[1] = Interface::partialSlip(999.6);
+  const Result<std::string> text = formatDataFile({problem});
+  ASSERT_TRUE(text.ok()) << text.error().message;
+  const Result<std::vector<ProblemRecord>> back = parseDataFile(*text);
+  ASSERT_TRUE(back.ok());
+  EXPECT_EQ((*back)[0].problem.loadedAreas[0].radius, 5.352);
+  EXPECT_EQ((*back)[0].problem.loadedAreas[1].y, 0.0);
+  EXPECT_EQ((*back)[0].problem.interfaces[1].slipValue, 1000.0);
+}
+
+TEST(DataFiles, ANameHoldingANulIsRefused) {
+  // The system would end the name at the NUL: another file.
+  const TemporaryFolder folder;
+  const std::string cut = folder / "x";
+  const Result<void> written = writeDataFile(cut + std::string("\0y.dat", 6), {dualWheelProblem()});
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.error().kind, ErrorKind::cannotWriteFile);
+  EXPECT_FALSE(std::filesystem::exists(cut));
+
+  ASSERT_TRUE(writeDataFile(cut, {dualWheelProblem()}).ok());
+  const Result<std::vector<ProblemRecord>> read = readDataFile(cut + std::string("\0junk", 5));
+  ASSERT_FALSE(read.ok());
+  EXPECT_EQ(read.error().kind, ErrorKind::cannotReadFile);
+
+  const Result<int> results =
+      writeResultFiles({dualWheelProblem()}, {.report = cut + std::string("\0.rpt", 5)});
+  ASSERT_FALSE(results.ok());
+  EXPECT_EQ(results.error().kind, ErrorKind::cannotWriteFile);
+}
+
 TEST(DataFiles, AreNeverOverwritten) {
   const TemporaryFolder folder;
   const std::string path = folder / "p.dat";
@@ -131,6 +167,33 @@ INSTANTIATE_TEST_SUITE_P(
                        "interfaces[1].slipValue",
                        "INTERFACE 2: A PARTIAL SLIP VALUE THAT IS WRITTEN AS 0 READS BACK AS FULL "
                        "SLIP"},
+        // Values whose written form is another value: the file would hold
+        // another problem.
+        UnwritableCase{"PartialSlipWrittenAsBonded",
+                       [](PavementProblem& p) { p.interfaces[0] = Interface::partialSlip(1.4); },
+                       "interfaces[0].slipValue",
+                       "INTERFACE 1: PARTIAL SLIP VALUE 1.4 WOULD BE WRITTEN AS 1. (ITS FIELD "
+                       "HOLDS WHOLE NUMBERS), WHICH READS BACK AS BONDED"},
+        UnwritableCase{"PartialSlipRounded",
+                       [](PavementProblem& p) { p.interfaces[2] = Interface::partialSlip(2.6); },
+                       "interfaces[2].slipValue",
+                       "INTERFACE 3: PARTIAL SLIP VALUE 2.6 WOULD BE WRITTEN AS 3. (ITS FIELD "
+                       "HOLDS WHOLE NUMBERS)"},
+        UnwritableCase{"ThicknessRounded", [](PavementProblem& p) { p.layers[2].thickness = .26; },
+                       "layers[2].thickness",
+                       "LAYER 3: THICKNESS 0.26 WOULD BE WRITTEN AS .3 (ITS FIELD HOLDS 1 "
+                       "DECIMAL)"},
+        UnwritableCase{"DepthWrittenAsZero", [](PavementProblem& p) { p.positions[0].z = .0049; },
+                       "positions[0].z",
+                       "POSITION 1: DEPTH 0.0049 WOULD BE WRITTEN AS .00 (ITS FIELD HOLDS 2 "
+                       "DECIMALS)"},
+        UnwritableCase{"LoadOfAPressureRounded",
+                       [](PavementProblem& p) {
+                         p.loadedAreas[1] = LoadedArea::withPressure(1.0, 0.5, 13.5, 0.0);
+                       },
+                       "loadedAreas[1].pressure",
+                       "LOADED AREA 2: VERTICAL LOAD (PRESSURE TIMES AREA) 0.785398 WOULD BE "
+                       "WRITTEN AS 1. (ITS FIELD HOLDS WHOLE NUMBERS)"},
         UnwritableCase{"DepthOutsideItsLayer", [](PavementProblem& p) { p.positions[1].z = 4.5; },
                        "positions[1].z",
                        "POSITION 2: DEPTH MUST BE FROM .00 TO 4.00 IN. IN LAYER 1!"},

@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, ModesMatchKorvan,
                            return file + "_" + std::get<1>(info.param).name;
                          });
 
-TEST(Modes, TheFixedSteppingIsAnalyseAndTheModesKeepItsValues) {
+TEST(Modes, AnalyseIsTheCheckedFixedSteppingAndTheModesKeepItsValues) {
   // Full slip: the check finds the fixed stepping off, and says so without
   // changing a bit of its values; accurate mode gives other values.
   PavementProblem problem = dualWheelProblem(3.0);
@@ -201,20 +201,63 @@ TEST(Modes, TheFixedSteppingIsAnalyseAndTheModesKeepItsValues) {
   const Result<Results> checked = analyse(problem, {.mode = AnalysisMode::checkedFixedStepping});
   const Result<Results> accurate = analyse(problem, {.mode = AnalysisMode::accurate});
   ASSERT_TRUE(plain.ok() && fixed.ok() && checked.ok() && accurate.ok());
-  EXPECT_FALSE(plain->tolerance || plain->adaptive);
+  EXPECT_EQ(AnalysisChoice{}.mode, AnalysisMode::checkedFixedStepping);
+  EXPECT_EQ(plain->mode, AnalysisMode::checkedFixedStepping);
+  EXPECT_EQ(plain->tolerance, AnalysisChoice::checkTolerance);
   EXPECT_FALSE(fixed->tolerance || fixed->adaptive);
   EXPECT_EQ(checked->tolerance, AnalysisChoice::checkTolerance);
   EXPECT_EQ(accurate->tolerance, AnalysisChoice::defaultTolerance);
-  ASSERT_TRUE(checked->adaptive.has_value());
+  ASSERT_TRUE(checked->adaptive.has_value() && plain->adaptive.has_value());
   EXPECT_GT(checked->adaptive->checkFindings, 0);
-  EXPECT_GT(checked->warnings.size(), plain->warnings.size());
+  EXPECT_EQ(plain->adaptive->checkFindings, checked->adaptive->checkFindings);
+  EXPECT_GT(plain->warnings.size(), fixed->warnings.size());
+  ASSERT_EQ(plain->warnings.size(), checked->warnings.size());
+  for (std::size_t i = 0; i < plain->warnings.size(); ++i) {
+    EXPECT_EQ(plain->warnings[i].text, checked->warnings[i].text);
+  }
   for (std::size_t i = 0; i < plain->positions.size(); ++i) {
     EXPECT_EQ(valuesOf(fixed->positions[i]), valuesOf(plain->positions[i]));
     EXPECT_EQ(valuesOf(checked->positions[i]), valuesOf(plain->positions[i]));
     EXPECT_NE(valuesOf(accurate->positions[i]), valuesOf(plain->positions[i]));
-    EXPECT_FALSE(plain->positions[i].estimatedRelativeError.has_value());
+    EXPECT_FALSE(fixed->positions[i].estimatedRelativeError.has_value());
+    EXPECT_EQ(plain->positions[i].estimatedRelativeError,
+              checked->positions[i].estimatedRelativeError);
     EXPECT_LE(*accurate->positions[i].estimatedRelativeError, AnalysisChoice::defaultTolerance);
   }
+}
+
+// A moved-from Analyser keeps its choice but no workspace: an Error, not a
+// crash, wherever it is used.
+TEST(Modes, AMovedFromAnalyserIsRefusedAsAnError) {
+  Result<Analyser> made = Analyser::create({.mode = AnalysisMode::accurate, .tolerance = 1e-7});
+  ASSERT_TRUE(made.ok());
+  Analyser& movedFrom = *made;
+  Analyser kept = std::move(movedFrom);
+  const PavementProblem problem = dualWheelProblem();
+
+  const Result<Results> refused = movedFrom.analyse(problem);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().kind, ErrorKind::invalidChoice);
+  EXPECT_EQ(refused.error().message.rfind("THE ANALYSER HAS BEEN MOVED FROM", 0), 0u);
+
+  const TemporaryFolder folder;
+  const Result<int> written =
+      writeResultFiles({problem}, {.report = folder / "r.rpt", .csv = folder / "r.csv"}, movedFrom);
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.error().kind, ErrorKind::invalidChoice);
+  EXPECT_FALSE(std::filesystem::exists(folder / "r.rpt"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "r.csv"));
+
+  // The documents have no Error: those of an Analyser of its choice.
+  const ResultsOptions options{.executed = ReportTime{2027, 1, 4, 12, 0}};
+  EXPECT_EQ(formatResults(std::vector{problem}, movedFrom, options).csv,
+            formatResults(std::vector{problem}, kept, options).csv);
+
+  const Result<Results> analysed = kept.analyse(problem);
+  ASSERT_TRUE(analysed.ok());
+  EXPECT_EQ(analysed->mode, AnalysisMode::accurate);
+  movedFrom = std::move(kept);
+  EXPECT_TRUE(movedFrom.analyse(problem).ok());
 }
 
 struct ToleranceCase {

@@ -53,6 +53,42 @@ TEST_P(MatchesKorvan, AnalyseGivesTheCsvValuesBitForBit) {
   EXPECT_GT(compared, 0);
 }
 
+// korvan checks the fixed stepping unless told not to, and so do
+// analyse(problem), AnalysisChoice{} and Analyser::create(): the same
+// warnings, the check's among them, as korvan without options writes.
+TEST_P(MatchesKorvan, TheDefaultModeGivesKorvansWarnings) {
+  const std::string input = sourcePath(GetParam());
+  const TemporaryFolder folder;
+  const nlohmann::json json = nlohmann::json::parse(runKorvan(input, folder).json);
+  const Result<std::vector<ProblemRecord>> records = readDataFile(input);
+  ASSERT_TRUE(records.ok()) << records.error().message;
+  ASSERT_EQ(records->size(), json["problems"].size());
+  Result<Analyser> analyser = Analyser::create();
+  ASSERT_TRUE(analyser.ok());
+  EXPECT_EQ(analyser->choice().mode, AnalysisMode::checkedFixedStepping);
+  std::size_t warnings = 0;
+  for (std::size_t n = 0; n < records->size(); ++n) {
+    const nlohmann::json& entry = json["problems"][n];
+    if (entry["status"] != "ok") continue;
+    std::vector<std::string> korvans;
+    for (const nlohmann::json& warning : entry["warnings"]) korvans.push_back(warning["text"]);
+    warnings += korvans.size();
+    for (const Result<Results>& results :
+         {analyse((*records)[n].problem), analyser->analyse((*records)[n].problem)}) {
+      ASSERT_TRUE(results.ok()) << results.error().message;
+      EXPECT_EQ(results->mode, AnalysisMode::checkedFixedStepping);
+      std::vector<std::string> texts;
+      for (const Warning& warning : results->warnings) texts.push_back(warning.text);
+      EXPECT_EQ(texts, korvans) << "problem " << n + 1;
+    }
+  }
+  // The full-slip example's fixed stepping is several per cent off: the
+  // check warns of it.
+  if (input.ends_with("full_slip_buried.dat")) {
+    EXPECT_GE(warnings, 6u);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Examples, MatchesKorvan,
                          ::testing::Values("examples/two_layer_check.dat",
                                            "examples/dual_wheel_partial_slip.dat",

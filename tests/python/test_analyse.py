@@ -147,3 +147,38 @@ def test_every_value_is_finite_and_the_summary_is_korvans(problem):
     assert full_slip.integration.rule == "simpson"
     assert not math.isnan(full_slip.integration.last_step)
     assert korvan.version() == korvan.__version__
+
+
+@pytest.mark.parametrize("example", EXAMPLES)
+def test_without_a_mode_every_call_gives_the_warnings_of_korvan(example, tmp_path):
+    # korvan checks the fixed stepping unless told not to; so do analyse(),
+    # Analyser(), run() and analyse_many() when given no mode.
+    import korvan.batch
+    run_korvan(source(example), tmp_path)
+    entries = json_document(tmp_path / "k.json")["problems"]
+    analysed = [entry["status"] == "ok" for entry in entries]
+    expected = [[(w["about"], w["number"] or 0, w["text"]) for w in entry["warnings"]]
+                for entry, ok in zip(entries, analysed) if ok]
+    problems = [p for p, ok in zip(korvan.read_data_file(source(example)), analysed) if ok]
+
+    def warnings(results):
+        return [[(w.subject, w.number or 0, w.text) for w in r.warnings] for r in results]
+
+    analyser = korvan.Analyser()
+    found = {
+        "analyse": [korvan.analyse(p) for p in problems],
+        "Analyser": [analyser.analyse(p) for p in problems],
+        "run": [r for r, ok in zip(korvan.run(source(example)), analysed) if ok],
+        "analyse_many": korvan.batch.analyse_many(problems),
+    }
+    for name, results in found.items():
+        assert warnings(results) == expected, name
+        assert all(r.mode is korvan.AnalysisMode.CHECKED for r in results), name
+    if example.endswith("full_slip_buried.dat"):
+        # Its deflection is several per cent low by the fixed stepping.
+        assert sum(map(len, expected)) >= 6
+    # The fixed stepping alone is one choice away, with the same values.
+    for problem, checked in zip(problems, found["analyse"]):
+        fixed = korvan.analyse(problem, korvan.AnalysisMode.FIXED)
+        assert np.array_equal(bits(fixed.values), bits(checked.values))
+        assert fixed.mode is korvan.AnalysisMode.FIXED

@@ -64,6 +64,61 @@ def test_values_a_data_file_cannot_hold_are_refused(problems, number, field, val
     assert not (tmp_path / "new.dat").exists()
 
 
+def _with_interface(k, interface):
+    interfaces = [korvan.Interface.bonded()] * 3
+    interfaces[k] = interface
+    return dual_wheel(interfaces=interfaces)
+
+
+def _with_layer(k, **changes):
+    layers = list(dual_wheel().layers)
+    layers[k] = korvan.Layer(**{"modulus": layers[k].modulus,
+                                "poisson_ratio": layers[k].poisson_ratio,
+                                "thickness": layers[k].thickness, **changes})
+    return dual_wheel(layers=layers)
+
+
+# Values whose written form is another value: the file would hold another
+# problem (a partial slip of 1.4 would read back as bonded, results 40 %
+# off).
+@pytest.mark.parametrize("problem, field, value, text", [
+    (_with_interface(0, korvan.Interface.partial_slip(1.4)), "interfaces[0].slip_value", 1.4,
+     "INTERFACE 1: PARTIAL SLIP VALUE 1.4 WOULD BE WRITTEN AS 1. (ITS FIELD HOLDS WHOLE NUMBERS), "
+     "WHICH READS BACK AS BONDED"),
+    (_with_interface(1, korvan.Interface.partial_slip(2.6)), "interfaces[1].slip_value", 2.6,
+     "INTERFACE 2: PARTIAL SLIP VALUE 2.6 WOULD BE WRITTEN AS 3. (ITS FIELD HOLDS WHOLE NUMBERS)"),
+    (_with_layer(1, thickness=.26), "layers[1].thickness", .26,
+     "LAYER 2: THICKNESS 0.26 WOULD BE WRITTEN AS .3 (ITS FIELD HOLDS 1 DECIMAL)"),
+    (dual_wheel(positions=[korvan.Position(0, 0, .0049, 1)]), "positions[0].z", .0049,
+     "POSITION 1: DEPTH 0.0049 WOULD BE WRITTEN AS .00 (ITS FIELD HOLDS 2 DECIMALS)"),
+], ids=["slip 1.4", "slip 2.6", "thickness .26", "depth .0049"])
+def test_a_value_that_writing_would_change_is_refused(problem, field, value, text, tmp_path):
+    with pytest.raises(korvan.ProblemError) as raised:
+        korvan.write_data_file(tmp_path / "new.dat", [problem])
+    error = raised.value
+    assert (error.field, error.value, error.message, error.kind) == \
+        (field, value, text, "value not writable")
+    assert not (tmp_path / "new.dat").exists()
+    with pytest.raises(korvan.ProblemError):
+        korvan.format_data_file([problem])
+
+
+@pytest.mark.parametrize("call", [
+    lambda folder: korvan.write_data_file(str(folder / "x") + "\0y.dat", [dual_wheel()]),
+    lambda folder: korvan.write_data_file(bytes(folder / "x") + b"\0y.dat", [dual_wheel()]),
+    lambda folder: korvan.read_data_file(str(folder / "x") + "\0junk"),
+    lambda folder: korvan.run(str(folder / "x") + "\0junk"),
+], ids=["write", "write bytes", "read", "run"])
+def test_a_file_name_holding_a_nul_raises_value_error_as_open_does(call, tmp_path):
+    # The system would end the name at the NUL: another file, x.
+    with pytest.raises(ValueError, match="null byte"):
+        call(tmp_path)
+    assert not (tmp_path / "x").exists()
+    korvan.write_data_file(tmp_path / "x", [dual_wheel()])
+    with pytest.raises(ValueError, match="null byte"):
+        call(tmp_path)
+
+
 def korvans_message(path, tmp_path) -> str:
     """korvan's own line on standard error for a data file it cannot read."""
     completed = run_korvan(path, tmp_path)

@@ -1,7 +1,9 @@
 """korvan-plot writes one figure per problem that can be analysed, of a data
 file or of korvan's JSON, and never overwrites one."""
 
+import json
 import subprocess
+from pathlib import Path
 
 import numpy as np
 import pytest
@@ -78,8 +80,85 @@ def test_the_command_takes_korvans_integration_modes(tmp_path):
     ([], 2, "required: INPUT"),
     (["missing.dat"], 1, 'cannot read "missing.dat"'),
     ([source("README.md")], 1, "cannot read the number of problems"),
-    ([source("examples/two_layer_check.dat"), "--out", "no/such/folder"], 1, "does not exist"),
+    ([source("examples/two_layer_check.dat"), "--out", source("README.md")], 1,
+     f'--out "{source("README.md")}" is not a folder'),
 ])
 def test_command_line_errors(arguments, status, text, tmp_path):
     done = plot_command(*arguments)
     assert done.returncode == status and text in done.stderr
+    assert "Traceback" not in done.stderr
+
+
+def test_the_folder_of_out_is_made_when_it_does_not_exist(tmp_path):
+    done = plot_command(source("examples/two_layer_check.dat"), "--out", tmp_path / "new" / "figs")
+    assert done.returncode == 0, done.stderr
+    assert [p.name for p in (tmp_path / "new" / "figs").iterdir()] == ["two_layer_check-001.png"]
+
+
+@pytest.mark.parametrize("arguments", [["--accurate", "1e-7"], ["--accurate=1e-7"]],
+                         ids=["apart", "joined"])
+def test_accurate_takes_its_tolerance_apart_or_after_the_sign(arguments, tmp_path):
+    # As --help shows it, --accurate TOL; INPUT after --accurate alone is a name.
+    done = plot_command(*arguments, source("examples/two_layer_check.dat"), "--out", tmp_path)
+    assert done.returncode == 0, done.stderr
+    assert (tmp_path / "two_layer_check-001.png").exists()
+    alone = plot_command("--accurate", source("examples/two_layer_check.dat"), "--out",
+                         tmp_path / "alone")
+    assert alone.returncode == 0, alone.stderr
+    refused = plot_command("--accurate", "5", source("examples/two_layer_check.dat"))
+    assert refused.returncode == 2 and "THE TOLERANCE 5 IS OUTSIDE" in refused.stderr
+
+
+def korvans_json(tmp_path, change) -> Path:
+    """korvan's JSON of the partial-slip example (two problems), changed."""
+    run_korvan(source("examples/dual_wheel_partial_slip.dat"), tmp_path)
+    document = json.loads((tmp_path / "k.json").read_text())
+    change(document)
+    path = tmp_path / "changed.json"
+    path.write_text(json.dumps(document))
+    return path
+
+
+def _set_number(value):
+    def change(document):
+        document["problems"][1]["number"] = value
+    return change
+
+
+@pytest.mark.parametrize("change, text", [
+    (_set_number("two"), 'the problem number "two" is not a whole number from 1'),
+    (_set_number(2.5), "the problem number 2.5 is not a whole number from 1"),
+    (_set_number(None), "the problem number null is not a whole number from 1"),
+    (_set_number(1), "holds problem 1 more than once"),
+], ids=["text", "fraction", "null", "twice"])
+def test_a_json_document_with_bad_numbers_draws_nothing(change, text, tmp_path):
+    path = korvans_json(tmp_path, change)
+    (tmp_path / "figs").mkdir()
+    done = plot_command(path, "--out", tmp_path / "figs")
+    assert done.returncode == 1 and text in done.stderr, done.stderr
+    assert "Traceback" not in done.stderr
+    assert list((tmp_path / "figs").iterdir()) == []
+
+
+@pytest.mark.parametrize("contents", ["null", "[]", " [1, 2]", "true", '"text"', "{}"])
+def test_json_that_is_not_an_object_of_problems_is_not_korvans_document(contents, tmp_path):
+    (tmp_path / "k.json").write_text(contents)
+    done = plot_command(tmp_path / "k.json", "--out", tmp_path)
+    assert done.returncode == 1
+    assert "is not korvan's JSON document" in done.stderr, done.stderr
+    assert "data file" not in done.stderr
+
+
+@pytest.mark.parametrize("status", ["interrupted", "read failure"])
+def test_a_json_of_a_run_that_did_not_end_complete_is_drawn_with_a_warning(status, tmp_path):
+    def change(document):
+        del document["problems"][1]
+        document["end"] = {"status": status, "problems_declared": 2,
+                           "message": "the run ended early"}
+    path = korvans_json(tmp_path, change)
+    (tmp_path / "figs").mkdir()
+    done = plot_command(path, "--out", tmp_path / "figs")
+    assert done.returncode == 1
+    assert [p.name for p in (tmp_path / "figs").iterdir()] == ["changed-001.png"]
+    assert done.stderr == (f'korvan-plot: warning: "{path}": korvan\'s run ended with the status '
+                           f'"{status}" (the run ended early); the 1 problem it holds is drawn\n')
