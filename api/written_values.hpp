@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "analysis/problem.hpp"
+#include "analysis/problem/problem.hpp"
 #include "korvan/problem.hpp"
 #include "korvan/result.hpp"
 #include "prep/working_problem.hpp"
