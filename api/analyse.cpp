@@ -99,7 +99,7 @@ Results toResults(const Problem& problem, const SolvedProblem& solved) {
   return results;
 }
 
-Result<Results> analyseWith(const PavementProblem& input, ProblemAnalyser& analyser) {
+Result<Results> analyseWith(const PavementProblem& input, ModeAnalyser& analyser) {
   Problem problem;
   if (const auto refusal = api::toProblem(input, problem)) {
     return Error{ErrorKind::invalidProblem, refusal->message, refusal->field, 0};

@@ -1,5 +1,5 @@
 // The reusable Analyser of the public API: korvan's integration modes over
-// one ProblemAnalyser, whose workspace it makes once.
+// one ModeAnalyser, whose workspace it makes once.
 
 #include <cmath>
 #include <memory>
@@ -60,7 +60,7 @@ Error movedFromError() {
 Result<Analyser> Analyser::create(const AnalysisChoice& choice) {
   const Result<IntegrationChoice> chosen = api::integrationChoiceOf(choice);
   if (!chosen) return chosen.error();
-  return Analyser(choice, std::make_unique<State>(State{ProblemAnalyser(*chosen)}));
+  return Analyser(choice, std::make_unique<State>(State{ModeAnalyser(*chosen)}));
 }
 
 Analyser::Analyser(const AnalysisChoice& choice, std::unique_ptr<State> state)

@@ -1,26 +1,26 @@
 #pragma once
 // What an Analyser holds behind the public header: the analysis's own
-// ProblemAnalyser (the mode and the adaptive integration's workspace), and
+// ModeAnalyser (the mode and the adaptive integration's workspace), and
 // the one path from a PavementProblem to its Results in any mode.
 
 #include <optional>
 
 #include "analysis/modes/integration_mode.hpp"
-#include "analysis/modes/problem_analysis.hpp"
+#include "analysis/modes/mode_analyser.hpp"
 #include "korvan/analysis.hpp"
 #include "korvan/result.hpp"
 
 namespace korvan {
 
 struct Analyser::State {
-  ProblemAnalyser analyser;
+  ModeAnalyser analyser;
 };
 
-// The library's way to the ProblemAnalyser of an Analyser (formatResults
+// The library's way to the ModeAnalyser of an Analyser (formatResults
 // and writeResultFiles analyse with it): none when the Analyser has been
 // moved from.
 struct AnalyserAccess {
-  static ProblemAnalyser* problemAnalyser(Analyser& analyser) {
+  static ModeAnalyser* problemAnalyser(Analyser& analyser) {
     return analyser.state_ ? &analyser.state_->analyser : nullptr;
   }
 };
@@ -36,7 +36,7 @@ Error movedFromError();
 
 // Checks the problem, solves it with the analyser and gives its Results:
 // the path of analyse() and of Analyser::analyse().
-Result<Results> analyseWith(const PavementProblem& input, ProblemAnalyser& analyser);
+Result<Results> analyseWith(const PavementProblem& input, ModeAnalyser& analyser);
 
 }  // namespace api
 }  // namespace korvan

@@ -14,10 +14,10 @@
 #include <string_view>
 #include <system_error>
 
-#include "analysis/data_file_messages.hpp"
-#include "analysis/output_file.hpp"
+#include "analysis/data_file/data_file_messages.hpp"
+#include "analysis/data_file/problem_reader.hpp"
 #include "analysis/problem/interface_conditions.hpp"
-#include "analysis/problem_reader.hpp"
+#include "analysis/report/output_file.hpp"
 #include "api/problem_conversion.hpp"
 #include "api/written_values.hpp"
 #include "common/free_form.hpp"

@@ -7,10 +7,10 @@
 #include <streambuf>
 #include <system_error>
 
-#include "analysis/local_time.hpp"
 #include "analysis/modes/solved_problem.hpp"
-#include "analysis/output_file.hpp"
-#include "analysis/problem_report.hpp"
+#include "analysis/report/local_time.hpp"
+#include "analysis/report/output_file.hpp"
+#include "analysis/report/problem_report.hpp"
 #include "analysis/results/csv_results.hpp"
 #include "analysis/results/json_results.hpp"
 #include "api/analyser_state.hpp"
@@ -45,7 +45,7 @@ LocalTime executionTime(const ResultsOptions& options) {
 // The three documents, problem by problem, as korvan's run writes them.
 class DocumentWriter {
  public:
-  DocumentWriter(const Outputs& outputs, ProblemAnalyser& analyser, const ResultsOptions& options,
+  DocumentWriter(const Outputs& outputs, ModeAnalyser& analyser, const ResultsOptions& options,
                  const std::string& reportName)
       : outputs_(outputs),
         analyser_(analyser),
@@ -95,7 +95,7 @@ class DocumentWriter {
 
  private:
   Outputs outputs_;
-  ProblemAnalyser& analyser_;
+  ModeAnalyser& analyser_;
   LocalTime executed_;
   DiscardingBuffer discarding_;
   std::istringstream keyboard_;
@@ -110,12 +110,12 @@ const std::string noRefusal;
 // korvan's default mode, the fixed stepping checked by the adaptive
 // integration, for the documents of a call without an Analyser: its
 // workspace is made once for the call.
-ProblemAnalyser defaultAnalyser() {
-  return ProblemAnalyser(IntegrationChoice{});
+ModeAnalyser defaultAnalyser() {
+  return ModeAnalyser(IntegrationChoice{});
 }
 
-ResultsDocuments formatAll(std::size_t count, ProblemAnalyser& analyser,
-                           const ResultsOptions& options, const auto& problemAt) {
+ResultsDocuments formatAll(std::size_t count, ModeAnalyser& analyser, const ResultsOptions& options,
+                           const auto& problemAt) {
   std::ostringstream report, csv, json;
   ResultsDocuments documents;
   DocumentWriter writer({&report, &csv, &json}, analyser, options, "");
@@ -143,13 +143,13 @@ Error fileError(const NamedFile& file, const std::string& what) {
 }
 
 ResultsDocuments formatProblems(const std::vector<PavementProblem>& problems,
-                                ProblemAnalyser& analyser, const ResultsOptions& options) {
+                                ModeAnalyser& analyser, const ResultsOptions& options) {
   return formatAll(problems.size(), analyser, options, [&problems](std::size_t n) {
     return std::pair{&problems[n], &noRefusal};
   });
 }
 
-ResultsDocuments formatRecords(const std::vector<ProblemRecord>& records, ProblemAnalyser& analyser,
+ResultsDocuments formatRecords(const std::vector<ProblemRecord>& records, ModeAnalyser& analyser,
                                const ResultsOptions& options) {
   return formatAll(records.size(), analyser, options, [&records](std::size_t n) {
     return std::pair{&records[n].problem, &records[n].refusal};
@@ -157,7 +157,7 @@ ResultsDocuments formatRecords(const std::vector<ProblemRecord>& records, Proble
 }
 
 Result<int> writeFiles(const std::vector<PavementProblem>& problems, const ResultFiles& files,
-                       ProblemAnalyser& analyser, const ResultsOptions& options) {
+                       ModeAnalyser& analyser, const ResultsOptions& options) {
   NamedFile named[] = {{"report", files.report, nullptr},
                        {"CSV", files.csv, nullptr},
                        {"JSON", files.json, nullptr}};
@@ -205,52 +205,52 @@ Result<int> writeFiles(const std::vector<PavementProblem>& problems, const Resul
 // The documents have no place for an Error: for an Analyser that has been
 // moved from they are those of an Analyser of its choice, made for the
 // call.
-ProblemAnalyser analyserOfChoice(const Analyser& analyser) {
+ModeAnalyser analyserOfChoice(const Analyser& analyser) {
   const Result<IntegrationChoice> chosen = api::integrationChoiceOf(analyser.choice());
-  return chosen ? ProblemAnalyser(*chosen) : defaultAnalyser();
+  return chosen ? ModeAnalyser(*chosen) : defaultAnalyser();
 }
 
 }  // namespace
 
 ResultsDocuments formatResults(const std::vector<PavementProblem>& problems,
                                const ResultsOptions& options) {
-  ProblemAnalyser analyser = defaultAnalyser();
+  ModeAnalyser analyser = defaultAnalyser();
   return formatProblems(problems, analyser, options);
 }
 
 ResultsDocuments formatResults(const std::vector<ProblemRecord>& records,
                                const ResultsOptions& options) {
-  ProblemAnalyser analyser = defaultAnalyser();
+  ModeAnalyser analyser = defaultAnalyser();
   return formatRecords(records, analyser, options);
 }
 
 ResultsDocuments formatResults(const std::vector<PavementProblem>& problems, Analyser& analyser,
                                const ResultsOptions& options) {
-  if (ProblemAnalyser* own = AnalyserAccess::problemAnalyser(analyser)) {
+  if (ModeAnalyser* own = AnalyserAccess::problemAnalyser(analyser)) {
     return formatProblems(problems, *own, options);
   }
-  ProblemAnalyser again = analyserOfChoice(analyser);
+  ModeAnalyser again = analyserOfChoice(analyser);
   return formatProblems(problems, again, options);
 }
 
 ResultsDocuments formatResults(const std::vector<ProblemRecord>& records, Analyser& analyser,
                                const ResultsOptions& options) {
-  if (ProblemAnalyser* own = AnalyserAccess::problemAnalyser(analyser)) {
+  if (ModeAnalyser* own = AnalyserAccess::problemAnalyser(analyser)) {
     return formatRecords(records, *own, options);
   }
-  ProblemAnalyser again = analyserOfChoice(analyser);
+  ModeAnalyser again = analyserOfChoice(analyser);
   return formatRecords(records, again, options);
 }
 
 Result<int> writeResultFiles(const std::vector<PavementProblem>& problems, const ResultFiles& files,
                              const ResultsOptions& options) {
-  ProblemAnalyser analyser = defaultAnalyser();
+  ModeAnalyser analyser = defaultAnalyser();
   return writeFiles(problems, files, analyser, options);
 }
 
 Result<int> writeResultFiles(const std::vector<PavementProblem>& problems, const ResultFiles& files,
                              Analyser& analyser, const ResultsOptions& options) {
-  ProblemAnalyser* own = AnalyserAccess::problemAnalyser(analyser);
+  ModeAnalyser* own = AnalyserAccess::problemAnalyser(analyser);
   if (own == nullptr) return api::movedFromError();
   return writeFiles(problems, files, *own, options);
 }

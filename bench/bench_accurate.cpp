@@ -15,7 +15,7 @@
 
 #include "analysis/adaptive/adaptive_integration.hpp"
 #include "analysis/adaptive/layered_system.hpp"
-#include "analysis/modes/problem_analysis.hpp"
+#include "analysis/modes/mode_analyser.hpp"
 #include "analysis/modes/stepping_check.hpp"
 #include "analysis/problem/normalisation.hpp"
 #include "analysis/stepping/fixed_stepping.hpp"
@@ -88,7 +88,7 @@ void fixedOnly(benchmark::State& state, Problem (*make)()) {
 // analyser (with its workspace) made once, the warnings collected.
 void program(benchmark::State& state, IntegrationMode mode, Problem (*make)()) {
   const Problem given = make();
-  ProblemAnalyser analyser({mode, defaultAccurateTolerance});
+  ModeAnalyser analyser({mode, defaultAccurateTolerance});
   AnalysisWarnings warnings;
   SteppingSummary fixed;
   auto outcome = std::make_unique<ModeOutcome>();

@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/job_options.hpp"
-#include "analysis/local_time.hpp"
-#include "analysis/run_analysis.hpp"
+#include "analysis/program/job_options.hpp"
+#include "analysis/program/run_analysis.hpp"
+#include "analysis/report/local_time.hpp"
 
 namespace korvan {
 namespace {

@@ -1,4 +1,4 @@
-#include "analysis/data_file_messages.hpp"
+#include "analysis/data_file/data_file_messages.hpp"
 
 #include <sstream>
 

@@ -1,4 +1,4 @@
-#include "analysis/problem_reader.hpp"
+#include "analysis/data_file/problem_reader.hpp"
 
 #include <algorithm>
 #include <cmath>

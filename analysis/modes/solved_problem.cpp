@@ -5,7 +5,7 @@
 namespace korvan {
 
 SolvedProblem solveProblem(const Problem& problem, std::string_view readingRefusal,
-                           ProblemAnalyser& analyser) {
+                           ModeAnalyser& analyser) {
   SolvedProblem solved;
   solved.refusal = readingRefusal;
   solved.outcome.choice = analyser.choice();  // also for a problem refused on reading
@@ -20,7 +20,7 @@ SolvedProblem solveProblem(const Problem& problem, std::string_view readingRefus
 
 SolvedProblem solveProblem(const Problem& problem, std::string_view readingRefusal) {
   // Without the check the analyser holds no workspace: nothing to allocate.
-  ProblemAnalyser fixedStepping({IntegrationMode::fixedStepping});
+  ModeAnalyser fixedStepping({IntegrationMode::fixedStepping});
   return solveProblem(problem, readingRefusal, fixedStepping);
 }
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "analysis/modes/integration_mode.hpp"
-#include "analysis/modes/problem_analysis.hpp"
+#include "analysis/modes/mode_analyser.hpp"
 #include "analysis/problem/analysis_warnings.hpp"
 #include "analysis/problem/problem.hpp"
 #include "analysis/results/problem_results.hpp"
@@ -33,7 +33,7 @@ struct SolvedProblem {
 // not empty, nothing is analysed and no warning is collected, and it
 // becomes the refusal.
 SolvedProblem solveProblem(const Problem& problem, std::string_view readingRefusal,
-                           ProblemAnalyser& analyser);
+                           ModeAnalyser& analyser);
 
 // The same by the fixed stepping without its check (the library's
 // analyse()).

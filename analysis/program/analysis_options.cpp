@@ -1,11 +1,11 @@
-#include "analysis/analysis_options.hpp"
+#include "analysis/program/analysis_options.hpp"
 
 #include <array>
 #include <charconv>
 #include <string>
 
-#include "analysis/problem/problem_checks.hpp"
 #include "analysis/problem/limits.hpp"
+#include "analysis/problem/problem_checks.hpp"
 #include "common/command_line.hpp"
 
 namespace korvan {

@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "analysis/job_options.hpp"
 #include "analysis/modes/integration_mode.hpp"
+#include "analysis/program/job_options.hpp"
 
 namespace korvan {
 

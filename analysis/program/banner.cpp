@@ -1,4 +1,4 @@
-#include "analysis/banner.hpp"
+#include "analysis/program/banner.hpp"
 
 namespace korvan {
 

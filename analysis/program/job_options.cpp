@@ -1,4 +1,4 @@
-#include "analysis/job_options.hpp"
+#include "analysis/program/job_options.hpp"
 
 #include <sched.h>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/local_time.hpp"
-#include "analysis/run_analysis.hpp"
+#include "analysis/program/run_analysis.hpp"
+#include "analysis/report/local_time.hpp"
 #include "common/interrupts.hpp"
 #include "common/keyboard_buffer.hpp"
 #include "common/standard_streams.hpp"

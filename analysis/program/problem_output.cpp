@@ -1,22 +1,22 @@
-#include "analysis/problem_work.hpp"
+#include "analysis/program/problem_output.hpp"
 
 #include <sstream>
 
 #include "analysis/modes/solved_problem.hpp"
 #include "analysis/problem/analysis_warnings.hpp"
-#include "analysis/problem_report.hpp"
+#include "analysis/report/problem_report.hpp"
 #include "analysis/results/csv_results.hpp"
 #include "analysis/results/json_results.hpp"
 #include "common/console.hpp"
 
 namespace korvan {
 
-ProblemPiece workOutProblem(const ReadProblem& read, const AnalysisOptions& options,
-                            ProblemAnalyser& analyser, const Clock& clock) {
-  ProblemPiece piece;
+ProblemOutput analyseAndFormat(const ReadProblem& read, const AnalysisOptions& options,
+                               ModeAnalyser& analyser, const Clock& clock) {
+  ProblemOutput piece;
   piece.number = read.number;
   if (read.failure) {
-    piece.outcome = ProblemPiece::Outcome::readFailure;
+    piece.outcome = ProblemOutput::Outcome::readFailure;
     piece.failure = *read.failure;
     return piece;
   }
@@ -52,7 +52,7 @@ ProblemPiece workOutProblem(const ReadProblem& read, const AnalysisOptions& opti
   }
   if (options.jsonName) piece.jsonProblem = serialised(problemJson(results));
   piece.outcome =
-      solved.analysed() ? ProblemPiece::Outcome::reported : ProblemPiece::Outcome::notAnalysed;
+      solved.analysed() ? ProblemOutput::Outcome::reported : ProblemOutput::Outcome::notAnalysed;
   return piece;
 }
 

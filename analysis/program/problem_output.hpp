@@ -10,14 +10,14 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/analysis_options.hpp"
-#include "analysis/local_time.hpp"
-#include "analysis/modes/problem_analysis.hpp"
-#include "analysis/problem_source.hpp"
+#include "analysis/modes/mode_analyser.hpp"
+#include "analysis/program/analysis_options.hpp"
+#include "analysis/program/problem_source.hpp"
+#include "analysis/report/local_time.hpp"
 
 namespace korvan {
 
-struct ProblemPiece {
+struct ProblemOutput {
   enum class Outcome { reported, notAnalysed, readFailure };
   std::int32_t number = 0;
   Outcome outcome = Outcome::reported;
@@ -32,7 +32,7 @@ struct ProblemPiece {
 // Analyses read.problem with the analyser, which serves one problem at a
 // time, and formats its piece; read.failure gives a piece that only carries
 // the message. The date and time of the section come from clock.
-ProblemPiece workOutProblem(const ReadProblem& read, const AnalysisOptions& options,
-                            ProblemAnalyser& analyser, const Clock& clock);
+ProblemOutput analyseAndFormat(const ReadProblem& read, const AnalysisOptions& options,
+                               ModeAnalyser& analyser, const Clock& clock);
 
 }  // namespace korvan

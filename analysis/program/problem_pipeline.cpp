@@ -1,4 +1,4 @@
-#include "analysis/problem_pipeline.hpp"
+#include "analysis/program/problem_pipeline.hpp"
 
 #include <condition_variable>
 #include <exception>
@@ -14,7 +14,7 @@ enum class SlotState { free, read, working, done };
 
 struct Slot {
   ReadProblem read;
-  ProblemPiece piece;
+  ProblemOutput piece;
   SlotState state = SlotState::free;
   // Copied from read when it is handed on, for the writer to take under
   // the lock while a worker has the problem.

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "analysis/problem_source.hpp"
-#include "analysis/problem_work.hpp"
+#include "analysis/program/problem_output.hpp"
+#include "analysis/program/problem_source.hpp"
 
 namespace korvan {
 
@@ -21,14 +21,14 @@ struct PipelineStages {
   // Works out one problem; runs on several threads at once, each with a
   // problem of its own. worker (0 to workers - 1) names the thread, for
   // what each worker keeps for itself.
-  std::function<ProblemPiece(ReadProblem&, int worker)> work;
+  std::function<ProblemOutput(ReadProblem&, int worker)> work;
   // On the calling thread, in order: a problem has been read and its piece
   // is next to be written (to show that it is under way). False ends the
   // run before the piece.
   std::function<bool(std::int32_t number, bool analysed)> announce;
   // On the calling thread, in order: writes the piece; false ends the run,
   // and nothing after it is written.
-  std::function<bool(const ProblemPiece&)> write;
+  std::function<bool(const ProblemOutput&)> write;
 };
 
 // Runs the stages until the reader has nothing more, or an announcement or

@@ -1,7 +1,7 @@
-#include "analysis/problem_source.hpp"
+#include "analysis/program/problem_source.hpp"
 
-#include "analysis/data_file_messages.hpp"
-#include "analysis/problem_reader.hpp"
+#include "analysis/data_file/data_file_messages.hpp"
+#include "analysis/data_file/problem_reader.hpp"
 
 namespace korvan {
 

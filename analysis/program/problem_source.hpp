@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "analysis/job_options.hpp"
 #include "analysis/problem/problem.hpp"
+#include "analysis/program/job_options.hpp"
 #include "common/free_form.hpp"
 
 namespace korvan {

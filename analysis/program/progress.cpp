@@ -1,4 +1,4 @@
-#include "analysis/progress.hpp"
+#include "analysis/program/progress.hpp"
 
 namespace korvan {
 

@@ -1,4 +1,4 @@
-#include "analysis/results_files.hpp"
+#include "analysis/program/results_files.hpp"
 
 #include "analysis/results/csv_results.hpp"
 #include "common/version.hpp"

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/analysis_options.hpp"
-#include "analysis/output_file.hpp"
+#include "analysis/program/analysis_options.hpp"
+#include "analysis/report/output_file.hpp"
 #include "analysis/results/json_results.hpp"
 
 namespace korvan {

@@ -1,4 +1,4 @@
-#include "analysis/run_analysis.hpp"
+#include "analysis/program/run_analysis.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,17 +7,17 @@
 #include <variant>
 #include <vector>
 
-#include "analysis/analysis_options.hpp"
-#include "analysis/data_file_messages.hpp"
-#include "analysis/modes/problem_analysis.hpp"
-#include "analysis/problem_pipeline.hpp"
-#include "analysis/problem_reader.hpp"
-#include "analysis/problem_report.hpp"
-#include "analysis/problem_source.hpp"
-#include "analysis/problem_work.hpp"
-#include "analysis/progress.hpp"
-#include "analysis/results_files.hpp"
-#include "analysis/select_files.hpp"
+#include "analysis/data_file/data_file_messages.hpp"
+#include "analysis/data_file/problem_reader.hpp"
+#include "analysis/modes/mode_analyser.hpp"
+#include "analysis/program/analysis_options.hpp"
+#include "analysis/program/problem_output.hpp"
+#include "analysis/program/problem_pipeline.hpp"
+#include "analysis/program/problem_source.hpp"
+#include "analysis/program/progress.hpp"
+#include "analysis/program/results_files.hpp"
+#include "analysis/program/select_files.hpp"
+#include "analysis/report/problem_report.hpp"
 #include "common/console.hpp"
 #include "common/free_form.hpp"
 #include "common/interrupts.hpp"
@@ -110,9 +110,9 @@ enum class PieceOutcome { written, runEnds };
 
 // Writes one problem's piece in its place: the warning lines on standard
 // error, the section to the report file and the screen, the results.
-PieceOutcome writePiece(const Run& run, const ProblemPiece& piece, std::int32_t problemCount,
+PieceOutcome writePiece(const Run& run, const ProblemOutput& piece, std::int32_t problemCount,
                         bool& everyProblemAnalysed) {
-  if (piece.outcome == ProblemPiece::Outcome::readFailure) {
+  if (piece.outcome == ProblemOutput::Outcome::readFailure) {
     endRun(run, "read failure", problemCount, piece.failure);
     return PieceOutcome::runEnds;
   }
@@ -127,7 +127,7 @@ PieceOutcome writePiece(const Run& run, const ProblemPiece& piece, std::int32_t 
     return PieceOutcome::runEnds;
   }
   run.screenWatch.check();
-  if (piece.outcome == ProblemPiece::Outcome::notAnalysed) everyProblemAnalysed = false;
+  if (piece.outcome == ProblemOutput::Outcome::notAnalysed) everyProblemAnalysed = false;
   return PieceOutcome::written;
 }
 
@@ -254,7 +254,7 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
   // One analyser for each worker, made before the first problem: the
   // adaptive integration's workspace is allocated here, not while a
   // problem is solved, and each worker has its own.
-  std::vector<ProblemAnalyser> analysers;
+  std::vector<ModeAnalyser> analysers;
   analysers.reserve(static_cast<std::size_t>(std::max(workers, 1)));
   for (int worker = 0; worker < std::max(workers, 1); ++worker) {
     analysers.emplace_back(options.integration);
@@ -265,7 +265,8 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
   const PipelineStages stages{
       [&source](ReadProblem& next) { return source.read(next); },
       [&](ReadProblem& problem, int worker) {
-        return workOutProblem(problem, options, analysers[static_cast<std::size_t>(worker)], clock);
+        return analyseAndFormat(problem, options, analysers[static_cast<std::size_t>(worker)],
+                                clock);
       },
       [&](std::int32_t number, bool analysed) {
         if (!analysed) return true;
@@ -277,7 +278,7 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
         showProgress(console, number);
         return true;
       },
-      [&](const ProblemPiece& piece) {
+      [&](const ProblemOutput& piece) {
         if (writePiece(run, piece, problemCount, everyProblemAnalysed) == PieceOutcome::written) {
           return true;
         }

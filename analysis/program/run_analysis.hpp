@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/local_time.hpp"
+#include "analysis/report/local_time.hpp"
 #include "common/interrupts.hpp"
 
 namespace korvan {

@@ -1,10 +1,10 @@
-#include "analysis/select_files.hpp"
+#include "analysis/program/select_files.hpp"
 
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
-#include "analysis/banner.hpp"
+#include "analysis/program/banner.hpp"
 #include "common/visible_text.hpp"
 
 namespace korvan {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/output_file.hpp"
+#include "analysis/report/output_file.hpp"
 #include "common/console.hpp"
 
 namespace korvan {

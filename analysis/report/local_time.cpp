@@ -1,4 +1,4 @@
-#include "analysis/local_time.hpp"
+#include "analysis/report/local_time.hpp"
 
 #include <time.h>
 

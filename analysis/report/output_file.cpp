@@ -1,4 +1,4 @@
-#include "analysis/output_file.hpp"
+#include "analysis/report/output_file.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>

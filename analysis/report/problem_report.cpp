@@ -1,4 +1,4 @@
-#include "analysis/problem_report.hpp"
+#include "analysis/report/problem_report.hpp"
 
 #include <algorithm>
 #include <array>

@@ -8,11 +8,11 @@
 #include <span>
 #include <string_view>
 
-#include "analysis/local_time.hpp"
 #include "analysis/modes/integration_mode.hpp"
 #include "analysis/problem/analysis_warnings.hpp"
 #include "analysis/problem/problem.hpp"
 #include "analysis/problem/result_rows.hpp"
+#include "analysis/report/local_time.hpp"
 #include "common/console.hpp"
 
 namespace korvan {

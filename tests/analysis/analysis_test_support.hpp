@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/local_time.hpp"
+#include "analysis/report/local_time.hpp"
 
 namespace korvan::testing {
 

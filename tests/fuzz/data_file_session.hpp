@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "analysis/local_time.hpp"
 #include "analysis/problem/problem.hpp"
-#include "analysis/problem_report.hpp"
+#include "analysis/report/local_time.hpp"
+#include "analysis/report/problem_report.hpp"
 #include "common/console.hpp"
 #include "common/free_form.hpp"
 #include "tests/fuzz/fuzz_check.hpp"

@@ -15,8 +15,8 @@
 #include <string>
 #include <system_error>
 
+#include "analysis/data_file/problem_reader.hpp"
 #include "analysis/problem/problem.hpp"
-#include "analysis/problem_reader.hpp"
 #include "common/free_form.hpp"
 #include "prep/run_prep.hpp"
 #include "tests/fuzz/fuzz_check.hpp"

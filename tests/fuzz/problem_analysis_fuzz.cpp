@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/data_file/problem_reader.hpp"
 #include "analysis/problem/problem.hpp"
-#include "analysis/problem_reader.hpp"
 #include "analysis/stepping/fixed_stepping.hpp"
 #include "tests/fuzz/data_file_session.hpp"
 #include "tests/fuzz/fuzz_check.hpp"

@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
+#include "analysis/data_file/problem_reader.hpp"
 #include "analysis/problem/limits.hpp"
 #include "analysis/problem/problem.hpp"
-#include "analysis/problem_reader.hpp"
 #include "tests/fuzz/data_file_session.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
 

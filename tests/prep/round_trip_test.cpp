@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "analysis/data_file/problem_reader.hpp"
 #include "analysis/problem/problem.hpp"
-#include "analysis/problem_reader.hpp"
 #include "common/free_form.hpp"
 #include "tests/prep/prep_session.hpp"
 

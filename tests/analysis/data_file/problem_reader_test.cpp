@@ -2,7 +2,7 @@
 // files, read failures with their line and item, and the limits of the
 // tables.
 
-#include "analysis/problem_reader.hpp"
+#include "analysis/data_file/problem_reader.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // korvan's integration options: which mode and tolerance a command line
 // asks for, and the tolerances it refuses.
 
-#include "analysis/analysis_options.hpp"
+#include "analysis/program/analysis_options.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The values of --jobs and --problems, and the number of cores a run may
 // use.
 
-#include "analysis/job_options.hpp"
+#include "analysis/program/job_options.hpp"
 
 #include <gtest/gtest.h>
 #include <sched.h>

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/job_options.hpp"
-#include "analysis/run_analysis.hpp"
+#include "analysis/program/job_options.hpp"
+#include "analysis/program/run_analysis.hpp"
 #include "common/interrupts.hpp"
 #include "tests/analysis/analysis_test_support.hpp"
 #include "tests/analysis/study_file.hpp"

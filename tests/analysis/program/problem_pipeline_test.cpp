@@ -4,7 +4,7 @@
 // ends the run, or an exception of a stage, stops it in that problem's
 // place.
 
-#include "analysis/problem_pipeline.hpp"
+#include "analysis/program/problem_pipeline.hpp"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ class CountingStages {
                                           std::chrono::microseconds((problem.number * 37) % 200));
               --working_;
               if (problem.number == throwInWork) throw std::runtime_error("work");
-              ProblemPiece piece;
+              ProblemOutput piece;
               piece.number = problem.number;
               return piece;
             },
@@ -60,7 +60,7 @@ class CountingStages {
               announced.push_back(number);
               return number != lastAnnounced;
             },
-            [this](const ProblemPiece& piece) {
+            [this](const ProblemOutput& piece) {
               written.push_back(piece.number);
               --inFlight_;
               return piece.number != lastWritten;

@@ -2,7 +2,7 @@
 // that cannot be analysed, a file that ends too early, and the program
 // itself with piped standard input.
 
-#include "analysis/run_analysis.hpp"
+#include "analysis/program/run_analysis.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "analysis/progress.hpp"
+#include "analysis/program/progress.hpp"
 #include "tests/analysis/analysis_test_support.hpp"
 
 namespace korvan {

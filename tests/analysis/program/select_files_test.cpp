@@ -1,7 +1,7 @@
 // The file-selection dialogue, driven through a keyboard of piped lines:
 // the exact bytes on the screen, and which files end up opened or created.
 
-#include "analysis/select_files.hpp"
+#include "analysis/program/select_files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/run_analysis.hpp"
+#include "analysis/program/run_analysis.hpp"
 #include "tests/analysis/analysis_test_support.hpp"
 
 namespace korvan {

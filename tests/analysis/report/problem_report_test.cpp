@@ -7,7 +7,7 @@
 //   KORVAN_REGENERATE_GOLDEN=1 build/tests/analysis/analysis_tests --gtest_filter='ReportGolden.*'
 // and review the difference before committing it.
 
-#include "analysis/problem_report.hpp"
+#include "analysis/report/problem_report.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include <sstream>
 #include <string>
 
-#include "analysis/run_analysis.hpp"
+#include "analysis/program/run_analysis.hpp"
 #include "tests/analysis/analysis_test_support.hpp"
 
 namespace korvan {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/problem_reader.hpp"
+#include "analysis/data_file/problem_reader.hpp"
 #include "common/free_form.hpp"
 #include "tests/analysis/problem/problem_fixtures.hpp"
 #include "tests/analysis/stepping/analysis_configurations.hpp"

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "analysis/run_analysis.hpp"
+#include "analysis/program/run_analysis.hpp"
 #include "tests/analysis/analysis_test_support.hpp"
 
 namespace korvan {

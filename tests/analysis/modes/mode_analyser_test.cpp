@@ -3,7 +3,7 @@
 // analyser, not while a problem is solved. This test binary counts every
 // call of the global operator new.
 
-#include "analysis/modes/problem_analysis.hpp"
+#include "analysis/modes/mode_analyser.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ TEST(ProblemAnalysis, AllocatesNothingWhileAProblemIsSolvedInAnyMode) {
   for (const IntegrationMode mode : {IntegrationMode::checkedFixedStepping,
                                      IntegrationMode::fixedStepping, IntegrationMode::accurate}) {
     SCOPED_TRACE(std::string(modeName(mode)));
-    ProblemAnalyser analyser({mode, 1e-6});
+    ModeAnalyser analyser({mode, 1e-6});
     // Thick asphalt, bonded: the fixed stepping passes its check, so no
     // warning (whose text would be allocated) is made.
     Problem problem =

@@ -1,4 +1,4 @@
-#include "analysis/modes/problem_analysis.hpp"
+#include "analysis/modes/mode_analyser.hpp"
 
 #include <algorithm>
 
@@ -9,29 +9,27 @@
 
 namespace korvan {
 
-ProblemAnalyser::ProblemAnalyser(const IntegrationChoice& choice) : choice_(choice) {
+ModeAnalyser::ModeAnalyser(const IntegrationChoice& choice) : choice_(choice) {
   if (choice_.mode == IntegrationMode::fixedStepping) return;
   workspace_ = std::make_unique<AdaptiveWorkspace>();
   adaptive_ = std::make_unique<AdaptiveResults>();
   findings_ = std::make_unique<CheckFindings>();
 }
 
-ProblemAnalyser::~ProblemAnalyser() = default;
-ProblemAnalyser::ProblemAnalyser(ProblemAnalyser&&) noexcept = default;
-ProblemAnalyser& ProblemAnalyser::operator=(ProblemAnalyser&&) noexcept = default;
+ModeAnalyser::~ModeAnalyser() = default;
+ModeAnalyser::ModeAnalyser(ModeAnalyser&&) noexcept = default;
+ModeAnalyser& ModeAnalyser::operator=(ModeAnalyser&&) noexcept = default;
 
-void ProblemAnalyser::collectDataWarnings(const Problem& problem,
-                                          AnalysisWarnings& warnings) const {
+void ModeAnalyser::collectDataWarnings(const Problem& problem, AnalysisWarnings& warnings) const {
   korvan::collectDataWarnings(problem, warnings,
                               choice_.mode == IntegrationMode::accurate
                                   ? ResultsIntegration::adaptive
                                   : ResultsIntegration::fixedStepping);
 }
 
-std::optional<std::string_view> ProblemAnalyser::analyse(const Problem& problem, ProblemRows& rows,
-                                                         SteppingSummary& fixed,
-                                                         ModeOutcome& outcome,
-                                                         AnalysisWarnings& warnings) {
+std::optional<std::string_view> ModeAnalyser::analyse(const Problem& problem, ProblemRows& rows,
+                                                      SteppingSummary& fixed, ModeOutcome& outcome,
+                                                      AnalysisWarnings& warnings) {
   outcome = ModeOutcome{};
   outcome.choice = choice_;
   if (choice_.mode == IntegrationMode::accurate) {
@@ -47,10 +45,10 @@ std::optional<std::string_view> ProblemAnalyser::analyse(const Problem& problem,
   return std::nullopt;
 }
 
-std::optional<std::string_view> ProblemAnalyser::analyseInAccurateMode(const Problem& problem,
-                                                                       ProblemRows& rows,
-                                                                       ModeOutcome& outcome,
-                                                                       AnalysisWarnings& warnings) {
+std::optional<std::string_view> ModeAnalyser::analyseInAccurateMode(const Problem& problem,
+                                                                    ProblemRows& rows,
+                                                                    ModeOutcome& outcome,
+                                                                    AnalysisWarnings& warnings) {
   const AdaptiveSettings settings{.tolerance = choice_.tolerance};
   if (const auto refused = korvan::analyseAdaptively(problem, settings, *workspace_, *adaptive_)) {
     return refused;
@@ -68,8 +66,8 @@ std::optional<std::string_view> ProblemAnalyser::analyseInAccurateMode(const Pro
 // The fixed stepping's values stay as they are; every position is computed
 // again by the adaptive integration at the check's tolerance, and what is
 // off becomes a warning.
-void ProblemAnalyser::checkFixedStepping(const Problem& problem, const ProblemRows& rows,
-                                         ModeOutcome& outcome, AnalysisWarnings& warnings) {
+void ModeAnalyser::checkFixedStepping(const Problem& problem, const ProblemRows& rows,
+                                      ModeOutcome& outcome, AnalysisWarnings& warnings) {
   static_assert(steppingCheckSettings.tolerance == checkTolerance);
   const AdaptiveSettings settings = steppingCheckSettings;
   if (const auto refused = korvan::analyseAdaptively(problem, settings, *workspace_, *adaptive_)) {

@@ -22,12 +22,12 @@ struct CheckFindings;
 // (some megabytes), allocated once when the analyser is made and reused
 // for every problem. One analyser serves one problem at a time: a run that
 // analyses several problems at once gives each worker its own.
-class ProblemAnalyser {
+class ModeAnalyser {
  public:
-  explicit ProblemAnalyser(const IntegrationChoice& choice);
-  ~ProblemAnalyser();
-  ProblemAnalyser(ProblemAnalyser&&) noexcept;
-  ProblemAnalyser& operator=(ProblemAnalyser&&) noexcept;
+  explicit ModeAnalyser(const IntegrationChoice& choice);
+  ~ModeAnalyser();
+  ModeAnalyser(ModeAnalyser&&) noexcept;
+  ModeAnalyser& operator=(ModeAnalyser&&) noexcept;
 
   const IntegrationChoice& choice() const { return choice_; }
 
