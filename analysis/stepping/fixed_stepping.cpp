@@ -6,10 +6,10 @@
 #include "analysis/layers/layer_coefficients.hpp"
 #include "analysis/problem/normalisation.hpp"
 #include "analysis/stepping/initial_step.hpp"
-#include "analysis/stepping/integrate_positions.hpp"
-#include "analysis/stepping/integration_rules.hpp"
+#include "analysis/stepping/newton_cotes_rules.hpp"
 #include "analysis/stepping/pair_table.hpp"
 #include "analysis/stepping/pass_plan.hpp"
+#include "analysis/stepping/stepping_run.hpp"
 #include "analysis/stepping/zero_term.hpp"
 
 namespace korvan {
@@ -74,7 +74,7 @@ std::optional<std::string_view> FixedSteppingEngine::integrate(const NormalisedP
   setup.path = runnableKernelPath(options_.kernels);
   setup.start.path = setup.path;
 
-  if (!integratePositions(setup, options_.workers, integralTable, summary)) return noConvergence;
+  if (!runStepping(setup, options_.workers, integralTable, summary)) return noConvergence;
   addHalfSpaceResponses(problem, setup.path, options_.workers, integralTable);
   integrals.initialStep = initial.step;
   return std::nullopt;

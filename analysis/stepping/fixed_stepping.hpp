@@ -10,7 +10,7 @@
 #include "analysis/problem/problem.hpp"
 #include "analysis/problem/problem_frame.hpp"
 #include "analysis/problem/result_rows.hpp"
-#include "analysis/stepping/integration_rules.hpp"
+#include "analysis/stepping/newton_cotes_rules.hpp"
 #include "analysis/transform/kernel_path.hpp"
 
 namespace korvan {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "analysis/layers/layer_coefficients.hpp"
-#include "analysis/stepping/integration_rules.hpp"
+#include "analysis/stepping/newton_cotes_rules.hpp"
 
 namespace korvan {
 

@@ -1,4 +1,4 @@
-#include "analysis/stepping/integration_rules.hpp"
+#include "analysis/stepping/newton_cotes_rules.hpp"
 
 #include <cmath>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "analysis/problem/response_table.hpp"
-#include "analysis/stepping/integration_rules.hpp"
+#include "analysis/stepping/newton_cotes_rules.hpp"
 
 namespace korvan {
 

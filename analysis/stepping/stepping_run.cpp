@@ -1,11 +1,11 @@
-#include "analysis/stepping/integrate_positions.hpp"
+#include "analysis/stepping/stepping_run.hpp"
 
 #include <array>
 #include <atomic>
 #include <thread>
 
 #include "analysis/layers/bottom_layer_coefficients.hpp"
-#include "analysis/stepping/integration_loop.hpp"
+#include "analysis/stepping/stepping_control.hpp"
 #include "analysis/stepping/worker_set.hpp"
 #include "analysis/transform/buried_half_space_plan.hpp"
 #include "analysis/transform/half_space.hpp"
@@ -15,7 +15,7 @@ namespace korvan {
 namespace {
 
 // Values of m solved ahead and formed side by side in one round. A round's
-// tables live on the stack of integratePositions.
+// tables live on the stack of runStepping.
 constexpr int pointsPerRound = 64;
 
 struct SolvedPoint {
@@ -203,8 +203,8 @@ bool integrateOnWorkers(const IntegrationSetup& setup, WorkerSet& workers, int p
 
 }  // namespace
 
-bool integratePositions(const IntegrationSetup& setup, WorkerSet* workers,
-                        ResponseTable& integralTable, SteppingSummary& summary) {
+bool runStepping(const IntegrationSetup& setup, WorkerSet* workers, ResponseTable& integralTable,
+                 SteppingSummary& summary) {
   const int positionCount = positionsOf(*setup.normalised);
   if (workers == nullptr || workers->threadCount() < 2) {
     return integrateOnThisThread(setup, positionCount, integralTable, summary);

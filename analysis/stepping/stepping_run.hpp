@@ -11,7 +11,7 @@
 #include "analysis/problem/normalisation.hpp"
 #include "analysis/problem/response_table.hpp"
 #include "analysis/stepping/fixed_stepping.hpp"
-#include "analysis/stepping/integration_rules.hpp"
+#include "analysis/stepping/newton_cotes_rules.hpp"
 #include "analysis/stepping/pass_plan.hpp"
 
 namespace korvan {
@@ -30,8 +30,8 @@ struct IntegrationSetup {
 // Integrates from the m = 0 terms already in integralTable; false when a
 // guard stopped the stepping. workers may be null (the calling thread
 // alone). Allocates nothing.
-bool integratePositions(const IntegrationSetup& setup, WorkerSet* workers,
-                        ResponseTable& integralTable, SteppingSummary& summary);
+bool runStepping(const IntegrationSetup& setup, WorkerSet* workers, ResponseTable& integralTable,
+                 SteppingSummary& summary);
 
 // Adds the half-space responses of the surface positions and of the
 // positions inside layer 1, the circle integrals of the latter on the

@@ -3,7 +3,7 @@
 // the loop that the analysis runs with its look-ahead, written plainly, so
 // that the control's steps and stops can be tested on simple integrands.
 
-#include "analysis/stepping/integration_loop.hpp"
+#include "analysis/stepping/stepping_control.hpp"
 
 namespace korvan::testing {
 
