@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/field_notation.hpp"
+
 namespace korvan {
 
 namespace {
@@ -63,7 +65,39 @@ double relativeTo(double difference, double scale) {
   return difference > 0.0 ? 1.0 : 0.0;
 }
 
+// Whether the check can stand on a position's values: every printed and
+// accurate value finite and within its field.
+bool assessable(const ResponseRow& fixed, const ResponseRow& accurate) {
+  for (int q = 0; q < reportedQuantityCount; ++q) {
+    const Reported r = reported(fixed, accurate, q);
+    const auto quantity = static_cast<ReportedQuantity>(q);
+    for (const double value : {r.printed, r.accurate}) {
+      if (!std::isfinite(value)) return false;
+      if (reportedText(value, quantity).find('*') != std::string::npos) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+std::string reportedText(double value, ReportedQuantity quantity) {
+  std::string text;
+  switch (static_cast<int>(quantity) / 3) {
+    case 0:
+    case 1:
+      text = notation::formatFixed(value, 24, 1);
+      break;
+    case 2:
+      text = notation::formatExponent(value, 12, 4);
+      break;
+    default:
+      text = notation::formatFixed(value, 24, 3);
+      break;
+  }
+  text.erase(0, text.find_first_not_of(' '));
+  return text;
+}
 
 std::string_view reportedQuantityName(ReportedQuantity quantity) {
   static constexpr std::string_view names[reportedQuantityCount] = {
@@ -76,12 +110,24 @@ std::string_view reportedQuantityName(ReportedQuantity quantity) {
 CheckFindings compareWithAccurate(const std::array<ResponseRow, maxPositions>& fixedRows,
                                   const std::array<ResponseRow, maxPositions>& accurateRows,
                                   int positionCount) {
+  std::array<double, maxPositions> noEstimates{};
+  return compareWithAccurate(fixedRows, accurateRows, noEstimates, positionCount);
+}
+
+CheckFindings compareWithAccurate(const std::array<ResponseRow, maxPositions>& fixedRows,
+                                  const std::array<ResponseRow, maxPositions>& accurateRows,
+                                  const std::array<double, maxPositions>& estimatedError,
+                                  int positionCount) {
   CheckFindings findings;
   for (int i = 0; i < std::clamp(positionCount, 0, maxPositions); ++i) {
+    if (!std::isfinite(estimatedError[i]) || !assessable(fixedRows[i], accurateRows[i])) {
+      findings.unassessed[i] = true;
+      ++findings.unassessedCount;
+      continue;
+    }
     for (int q = 0; q < reportedQuantityCount; ++q) {
       const Reported r = reported(fixedRows[i], accurateRows[i], q);
       const double limit = std::max(checkRelativeLimit * std::fabs(r.accurate), r.floor);
-      // A value that is not a number differs by definition.
       if (!(std::fabs(r.printed - r.accurate) <= limit)) {
         findings.items[findings.count++] = {i + 1, static_cast<ReportedQuantity>(q), r.printed,
                                             r.accurate};

@@ -223,9 +223,13 @@ struct QuadratureRun {
     const double near = std::min(widest, nearWidthTimesDepth / problem.deepest);
     // Too many panels for the bound: wider panels, whose error then shows.
     const int budget = std::max(1, maxPanels / 2);
+    // Each count stops past the budget, so that a cut of far more panels
+    // (a layer 1 so thin that m must run to 1e11 in its units) costs no
+    // more than one that fits, and a step too small to move m cannot loop
+    // for ever; the stretch grows geometrically until the cut fits.
     for (double stretch = 1.0;; stretch *= 1.5) {
       int n = 0;
-      for (double m = 0.0; m < end; ++n) {
+      for (double m = 0.0; m < end && n <= budget; ++n) {
         m += std::clamp(growth * m, near * stretch, widest * stretch);
       }
       if (n <= budget) {
