@@ -66,20 +66,30 @@ double relativeTo(double difference, double scale) {
 }
 
 // Whether the check can stand on a position's values: every printed and
-// accurate value finite and within its field.
+// accurate value finite and within its field (checked by magnitude, since
+// the check allocates nothing).
 bool assessable(const ResponseRow& fixed, const ResponseRow& accurate) {
   for (int q = 0; q < reportedQuantityCount; ++q) {
     const Reported r = reported(fixed, accurate, q);
-    const auto quantity = static_cast<ReportedQuantity>(q);
-    for (const double value : {r.printed, r.accurate}) {
-      if (!std::isfinite(value)) return false;
-      if (reportedText(value, quantity).find('*') != std::string::npos) return false;
-    }
+    const double limit = largestReportedText(static_cast<ReportedQuantity>(q));
+    if (!(std::fabs(r.printed) < limit && std::fabs(r.accurate) < limit)) return false;
   }
   return true;
 }
 
 }  // namespace
+
+double largestReportedText(ReportedQuantity quantity) {
+  switch (static_cast<int>(quantity) / 3) {
+    case 0:
+    case 1:
+      return 1.0e20;  // 21 digits, the point, one decimal and a sign in 24
+    case 2:
+      return HUGE_VAL;  // the exponent form holds every finite value
+    default:
+      return 1.0e18;  // 19 digits, the point, three decimals and a sign in 24
+  }
+}
 
 std::string reportedText(double value, ReportedQuantity quantity) {
   std::string text;

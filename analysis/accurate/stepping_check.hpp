@@ -59,6 +59,8 @@ inline constexpr double checkDisplacementFloor = 0.01;  // mils
 // quantity, without the blanks of a field; asterisks when it does not fit
 // the field of 24 characters (12 for a strain) that a warning gives it.
 std::string reportedText(double value, ReportedQuantity quantity);
+// The magnitude below which every value of the quantity fits that field.
+double largestReportedText(ReportedQuantity quantity);
 
 // fixedRows and accurateRows hold displacements in inches, as the analyses
 // leave them (before the report scales them to mils). With the adaptive

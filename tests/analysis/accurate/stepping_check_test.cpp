@@ -108,6 +108,19 @@ TEST(CheckAssessment, DoesNotAssessAPositionWithoutUsableAccurateValues) {
     ASSERT_EQ(findings.count, 1) << c.name;
     EXPECT_EQ(findings.items[0].position, 3) << c.name;
   }
+  // The limit on the magnitude agrees with the field: just below it every
+  // value prints, at ten times it the field overflows.
+  for (int q = 0; q < reportedQuantityCount; ++q) {
+    const auto quantity = static_cast<ReportedQuantity>(q);
+    const double limit = largestReportedText(quantity);
+    for (const double value : {-0.999 * limit, 0.999 * limit, -1e300, 1e-300}) {
+      if (std::fabs(value) >= limit) continue;
+      EXPECT_EQ(reportedText(value, quantity).find('*'), std::string::npos) << q << " " << value;
+    }
+    if (std::isfinite(limit)) {
+      EXPECT_NE(reportedText(-100.0 * limit, quantity).find('*'), std::string::npos) << q;
+    }
+  }
 }
 
 // Full slip under a load of eight top-layer thicknesses' radius: the
