@@ -83,8 +83,8 @@ void appendCheckWarnings(const CheckFindings& findings, AnalysisWarnings& warnin
   const auto unassessedBefore = [&](int position) {
     for (; nextUnassessed < std::min(position - 1, maxPositions); ++nextUnassessed) {
       if (findings.unassessed[nextUnassessed]) {
-        warnings.push_back({AnalysisWarning::Subject::position, nextUnassessed + 1,
-                            std::string(notAssessedText)});
+        warnings.push_back(
+            {AnalysisWarning::Subject::position, nextUnassessed + 1, std::string(notAssessedText)});
       }
     }
   };

@@ -77,21 +77,30 @@ TEST(DegenerateTopLayer, TheAdaptiveIntegrationEndsAtItsBoundAndSaysSo) {
     std::vector<std::string> layers = structure;
     layers[0] = "500000 .35 " + thickness + " 1";
     writeText(directory / "thin.dat",
-              dataFileHeader(1) + problemRecord("THIN TOP", layers, {"9000 5.35 0 0"},
-                                                {"1 0 0 0", "2 0 0 4"}));
+              dataFileHeader(1) +
+                  problemRecord("THIN TOP", layers, {"9000 5.35 0 0"}, {"1 0 0 0", "2 0 0 4"}));
     for (const std::string tolerance : {"1e-2", "1e-6", "1e-12"}) {
       const std::string report = "thin" + tolerance + ".rpt";
       const auto start = std::chrono::steady_clock::now();
-      const ChildResult run =
-          runKorvan(directory, {"--accurate=" + tolerance, "thin.dat", report});
+      const ChildResult run = runKorvan(directory, {"--accurate=" + tolerance, "thin.dat", report});
       const double seconds =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       ASSERT_FALSE(run.hung) << thickness << " at " << tolerance;
       EXPECT_LT(seconds, 5.0) << thickness << " at " << tolerance;
-      EXPECT_EQ(run.status, 0) << run.errors;
-      EXPECT_TRUE(run.errors.starts_with("WARNING: PROBLEM 1: THE ADAPTIVE INTEGRATION DID NOT "
-                                         "REACH ITS TOLERANCE OF "))
-          << run.errors;
+      // The best values with the miss, or (where even they overflow) the
+      // refusal of values that are not finite.
+      if (run.status == 0) {
+        EXPECT_TRUE(
+            run.errors.starts_with("WARNING: PROBLEM 1: THE ADAPTIVE INTEGRATION DID NOT "
+                                   "REACH ITS TOLERANCE OF "))
+            << run.errors;
+      } else {
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(readText(directory / report)
+                      .find("CANNOT BE ANALYSED: THE COMPUTED RESPONSES ARE NOT FINITE NUMBERS"),
+                  std::string::npos);
+      }
+      EXPECT_TRUE(thickness == "1e-200" || run.status == 0) << thickness << " at " << tolerance;
       expectNoBrokenNumber(run.errors);
     }
     const ChildResult fixed = runKorvan(directory, {"thin.dat", "fixed.rpt"});
