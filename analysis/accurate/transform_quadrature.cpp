@@ -62,8 +62,14 @@ constexpr double smallestWidthFraction = 1.0e-7;
 // slow it down), and its integral is taken this many times. With half the
 // rate and twice the integral the tails of full-slip positions at 1e-4
 // came out up to 1.3 times above their estimates (bench/estimate_grid).
-constexpr double tailRateFraction = 0.25;
-constexpr double tailMargin = 4.0;
+// The check, whose estimates are about the actual error, takes the
+// position's rate and the envelope's integral once.
+struct TailEnvelope {
+  double rateFraction;
+  double margin;
+};
+constexpr TailEnvelope boundingTail{0.25, 4.0};
+constexpr TailEnvelope differenceTail{1.0, 1.0};
 // The classical estimate of a panel, taken this many times: alone it fell
 // below the actual error by up to 1.5 times on partial-slip problems at
 // 1e-4, whose first cut is coarse (bench/estimate_grid).
@@ -140,8 +146,8 @@ struct QuadratureRun {
     }
     w.left_[panel] = a;
     w.right_[panel] = b;
-    // The panel that ends at a position's end (every end is a panel
-    // boundary) estimates the rest of its tail: from each node the
+    // The panel that holds a position's end (as its right boundary, but in
+    // the check's cut) estimates the rest of its tail: from each node the
     // integrand carried on to the end at the slowest rate of decay its
     // envelope may have, the largest of them, so that a node near a zero
     // of the oscillation does not hide the envelope, and the integral of
@@ -153,6 +159,7 @@ struct QuadratureRun {
       const double end = problem.endOf[i];
       if (!(a < end && end <= b)) continue;
       const double rate = std::max(problem.forms[problem.formOf[i]].decayDepth, 0.25);
+      const TailEnvelope& envelope = differenceEstimates ? differenceTail : boundingTail;
       for (int c = 0; c < responseComponentCount; ++c) {
         const int ic = i * responseComponentCount + c;
         double largest = 0.0;
@@ -160,9 +167,9 @@ struct QuadratureRun {
           const double m = centre + half * nodes[k].offset;
           if (!(m < end)) continue;
           largest = std::max(largest, std::fabs(f[k * stride + ic]) *
-                                          std::exp(-tailRateFraction * rate * (end - m)));
+                                          std::exp(-envelope.rateFraction * rate * (end - m)));
         }
-        tail[ic] = tailMargin * largest / rate;
+        tail[ic] = envelope.margin * largest / rate;
       }
     }
   }
@@ -251,8 +258,13 @@ struct QuadratureRun {
   std::array<double, maxPositions> ends{};
   int endCount = 0;
 
+  // The check's cut keeps its panels (its estimates are about the actual
+  // error, not bounds on it, and the ends would add a panel or two to its
+  // smallest problems, a third of their cost): its tails are estimated
+  // from the nodes below the end of the panel that holds it.
   void sortEnds() {
     endCount = 0;
+    if (differenceEstimates) return;
     for (int i = 0; i < problem.positionCount; ++i) {
       const double e = problem.endOf[i];
       if (std::find(ends.begin(), ends.begin() + endCount, e) == ends.begin() + endCount) {
