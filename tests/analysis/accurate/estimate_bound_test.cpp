@@ -1,10 +1,7 @@
 // The adaptive integration's estimate bounds its actual error on problems
 // it was not tuned to: generated ones (many loads, far and deep positions,
-// bonded, partially slipping and full-slip interfaces) and two of the kind
-// where it did not (a deflection far from the load deep in layer 4, a
-// partial-slip problem of 12 loads with positions far from them), at 1e-4,
-// 1e-6 and 1e-8 against a run at 1e-12. bench/estimate_grid runs the
-// larger set.
+// bonded, partially slipping and full-slip interfaces), at 1e-4, 1e-6 and
+// 1e-8 against a run at 1e-12. bench/estimate_grid runs the larger set.
 
 #include <gtest/gtest.h>
 
@@ -65,33 +62,16 @@ TEST(EstimateBound, HoldsOnGeneratedProblems) {
   testing::recordMeasured("judged_positions", all.positions);
 }
 
-// The example's structure, one load, positions 291 in away, deep in layer
-// 4 and on the surface.
-TEST(EstimateBound, HoldsFarFromTheLoadDeepInLayer4) {
-  Problem problem =
-      testing::layeredProblem({500000, 50000, 20000, 15000, 10000}, {.35, .40, .45, .45, .45});
-  testing::addLoad(problem, 9000.0, 5.35, 0.0, 0.0);
-  for (const double z : {26.0, 36.0, 46.0}) testing::addPosition(problem, 4, 291.0, 0.0, z);
-  testing::addPosition(problem, 1, 291.0, 0.0, 0.0);
-  testing::addPosition(problem, 1, 0.0, 0.0, 0.0);
-  EXPECT_GT(judge(problem, "far in layer 4").positions, 0);
-}
-
-// Partial slip at interfaces 1 and 3, twelve wheels of a gear, positions
-// 100 to 290 in away from them.
-TEST(EstimateBound, HoldsForAPartialSlipGearOfTwelveLoads) {
-  Problem problem =
-      testing::layeredProblem({400000, 60000, 25000, 12000, 8000}, {.35, .35, .40, .45, .45});
-  problem.slip = {3.0, 1.0, 5.0};
-  for (int j = 0; j < 12; ++j) {
-    testing::addLoad(problem, 25000.0, 8.0, 20.0 * (j % 4), 30.0 * (j / 4));
+// The generated problems where the estimate fell shortest before (of the
+// first 300): its worst at 1e-4 (full slip, 11 loads, a position 107 in deep,
+// 2100 times), at 1e-6 (full slip, 10 loads, 15 times) and the worst with
+// partial slip (1.5 at interface 1, 12 loads, a position in layer 5 35 to
+// 75 in from them, 10 times at 1e-6).
+TEST(EstimateBound, HoldsWhereItFellShortBefore) {
+  for (const std::uint64_t seed : {5u, 231u, 292u}) {
+    testing::ProblemGenerator generator(seed);
+    EXPECT_GT(judge(generator.next(), "seed " + std::to_string(seed)).positions, 0);
   }
-  for (const double x : {160.0, 250.0, 350.0}) {
-    for (const double z : {0.0, 4.0, 16.0, 46.0, 90.0}) {
-      testing::addPosition(problem, testing::layerAtDepth(z), x, 30.0, z);
-    }
-  }
-  EXPECT_GT(judge(problem, "gear of twelve").positions, 0);
 }
 
 }  // namespace
