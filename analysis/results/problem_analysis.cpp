@@ -1,6 +1,7 @@
 #include "analysis/results/problem_analysis.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "analysis/accurate/accurate_analysis.hpp"
 #include "analysis/accurate/check_warnings.hpp"
@@ -75,12 +76,17 @@ void ProblemAnalyser::checkFixedStepping(const Problem& problem, IntegrationOutc
     return;
   }
   const int positionCount = positionsOf(problem);
-  *findings_ = compareWithAccurate(problem.results, adaptive_->rows, positionCount);
+  *findings_ = compareWithAccurate(problem.results, adaptive_->rows, adaptive_->estimatedError,
+                                   positionCount);
   outcome.adaptiveRan = true;
   outcome.adaptive = adaptive_->summary;
   outcome.checkFindings = findings_->count;
+  // A position the check could not assess has no measure (an empty cell).
   for (int i = 0; i < positionCount; ++i) {
-    outcome.estimatedError[i] = largestRelativeDifference(problem.results[i], adaptive_->rows[i]);
+    outcome.estimatedError[i] =
+        findings_->unassessed[i]
+            ? std::numeric_limits<double>::quiet_NaN()
+            : largestRelativeDifference(problem.results[i], adaptive_->rows[i]);
   }
   appendToleranceWarning(*adaptive_, positionCount, checkTolerance, AdaptivePurpose::check,
                          warnings);
