@@ -1,7 +1,10 @@
 #include "analysis/problem_pipeline.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -32,12 +35,16 @@ class Pipeline {
   Pipeline(int workers, const PipelineStages& stages)
       : stages_(stages), slots_(2 * static_cast<std::size_t>(workers)) {}
 
-  void run(int workers);
+  PipelineEnd run(int workers);
 
  private:
   void readProblems();
   void workOnProblems(int worker);
   void stop();
+  // Waits until ready() holds; false when the stages' abandon() said to
+  // give up first.
+  template <typename Ready>
+  bool waitUnlessAbandoned(std::unique_lock<std::mutex>& lock, Ready ready);
 
   const PipelineStages& stages_;
   std::vector<Slot> slots_;
@@ -127,16 +134,33 @@ void Pipeline::stop() {
   problemRead_.notify_all();
 }
 
-void Pipeline::run(int workers) {
+template <typename Ready>
+bool Pipeline::waitUnlessAbandoned(std::unique_lock<std::mutex>& lock, Ready ready) {
+  if (!stages_.abandon) {
+    stateChanged_.wait(lock, ready);
+    return true;
+  }
+  constexpr auto look = std::chrono::milliseconds(50);
+  while (!stateChanged_.wait_for(lock, look, ready)) {
+    if (stages_.abandon()) return false;
+  }
+  return true;
+}
+
+PipelineEnd Pipeline::run(int workers) {
   std::vector<std::jthread> threads;
   // Stops and joins the threads however the writer leaves: at the end, on
   // a write that ends the run, or by an exception. A worker finishes the
-  // problem it has in hand first.
+  // problem it has in hand first. An abandoned run leaves them running.
   struct Joiner {
     Pipeline& pipeline;
     std::vector<std::jthread>& threads;
+    bool abandoned = false;
     ~Joiner() {
       pipeline.stop();
+      if (abandoned) {
+        for (std::jthread& thread : threads) thread.detach();
+      }
       threads.clear();
     }
   } joiner{*this, threads};
@@ -149,14 +173,22 @@ void Pipeline::run(int workers) {
     Slot* slot = nullptr;
     {
       std::unique_lock lock(mutex_);
-      stateChanged_.wait(lock, [&] { return item < readCount_ || readingEnded_; });
-      if (item == readCount_) return;
+      if (!waitUnlessAbandoned(lock, [&] { return item < readCount_ || readingEnded_; })) {
+        joiner.abandoned = true;
+        return PipelineEnd::abandoned;
+      }
+      if (item == readCount_) return PipelineEnd::finished;
       slot = &slots_[static_cast<std::size_t>(item % window)];
     }
-    if (!slot->readFault && !stages_.announce(slot->number, slot->analysed)) return;
+    if (!slot->readFault && !stages_.announce(slot->number, slot->analysed)) {
+      return PipelineEnd::finished;
+    }
     {
       std::unique_lock lock(mutex_);
-      stateChanged_.wait(lock, [&] { return slot->state == SlotState::done; });
+      if (!waitUnlessAbandoned(lock, [&] { return slot->state == SlotState::done; })) {
+        joiner.abandoned = true;
+        return PipelineEnd::abandoned;
+      }
     }
     if (slot->readFault) std::rethrow_exception(slot->readFault);
     if (slot->workFault) std::rethrow_exception(slot->workFault);
@@ -169,22 +201,28 @@ void Pipeline::run(int workers) {
       ++writtenCount_;
       slotFreed_.notify_one();
     }
-    if (!goOn) return;
+    if (!goOn) return PipelineEnd::finished;
   }
 }
 
 }  // namespace
 
-void runPipeline(int workers, const PipelineStages& stages) {
-  if (workers <= 1) {
+PipelineEnd runPipeline(int workers, const PipelineStages& stages) {
+  if (workers <= 1 && !stages.abandon) {
     ReadProblem read;
     while (stages.read(read)) {
-      if (!stages.announce(read.number, read.analysed)) return;
-      if (!stages.write(stages.work(read, 0))) return;
+      if (!stages.announce(read.number, read.analysed)) return PipelineEnd::finished;
+      if (!stages.write(stages.work(read, 0))) return PipelineEnd::finished;
     }
-    return;
+    return PipelineEnd::finished;
   }
-  Pipeline(workers, stages).run(workers);
+  const int threads = std::max(workers, 1);
+  auto pipeline = std::make_unique<Pipeline>(threads, stages);
+  const PipelineEnd end = pipeline->run(threads);
+  // The threads left running use the pipeline's state until the process
+  // ends: it stays.
+  if (end == PipelineEnd::abandoned) static_cast<void>(pipeline.release());
+  return end;
 }
 
 }  // namespace korvan

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <variant>
@@ -18,6 +20,7 @@
 #include "analysis/results/problem_analysis.hpp"
 #include "analysis/results_files.hpp"
 #include "analysis/select_files.hpp"
+#include "common/command_line.hpp"
 #include "common/console.hpp"
 #include "common/free_form.hpp"
 #include "common/interrupts.hpp"
@@ -213,22 +216,26 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
   ResultsFiles results;
   if (!results.create(options, errors)) return 1;
   Console console(keyboard, screen);
-  std::optional<SelectedFiles> files = selectFiles(options.names, console, errors);
+  std::optional<SelectedFiles> files =
+      options.noPrompt ? openNamedFiles(options.names, console, errors, interrupts)
+                       : selectFiles(options.names, console, errors, interrupts);
   if (!files) {
     results.discard();
     screen.flush();
-    // An interrupt at a prompt ends the keyboard's input.
+    // An interrupt at a prompt ends the keyboard's input, one while a FIFO
+    // waits for its writer the open.
     if (const int signal = interrupts.caught()) {
       errors << "korvan: interrupted by " << interruptName(signal)
-             << " before both file names were given; nothing was analysed\n";
+             << " before both files were open; nothing was analysed\n";
       return interruptedStatus(signal);
     }
+    if (options.noPrompt) return cli::commandLineErrorStatus;
     errors << "korvan: the keyboard input ended before both file names were given; "
               "nothing was analysed\n";
     return 1;
   }
   results.begin(files->inputName, files->outputName);
-  freeform::StreamLineSource lines(files->input);
+  freeform::StreamLineSource lines(files->input->stream());
   freeform::Reader reader(lines);
   ReportOutput report(files->report->stream(), console);
   ScreenWatch screenWatch(screen, errors);
@@ -238,6 +245,13 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
   std::int32_t problemCount = 0;
   try {
     if (const std::optional<ReadFailure> failure = readFileHeader(reader, problemCount)) {
+      // The wait for a slow FIFO's writer ends at an interrupt.
+      if (const int signal = interrupts.caught()) {
+        endRun(run, "interrupted", 0,
+               std::string("interrupted by ") + interruptName(signal) +
+                   " before the file header was read; nothing was analysed");
+        return interruptedStatus(signal);
+      }
       endRun(run, "read failure", 0, readFailureMessage(files->inputName, 0, *failure));
       return 1;
     }
@@ -247,10 +261,13 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
   }
   const ProblemRange range = problemsToAnalyse(options, problemCount, run);
   ProblemSource source(reader, files->inputName, problemCount, range);
-  // No more workers than problems to analyse.
+  // No more workers than problems to analyse, nor than cores to run them:
+  // each holds a workspace of its own, and more workers than cores only
+  // share the cores' time and memory.
   const std::int64_t problemsInRange = std::max<std::int64_t>(
       0, static_cast<std::int64_t>(range.last) - static_cast<std::int64_t>(range.first) + 1);
-  const int workers = static_cast<int>(std::min<std::int64_t>(options.jobs, problemsInRange));
+  const int workers = static_cast<int>(
+      std::min<std::int64_t>(std::min(options.jobs, availableCores()), problemsInRange));
   // One analyser for each worker, made before the first problem: the
   // adaptive integration's workspace is allocated here, not while a
   // problem is solved, and each worker has its own.
@@ -262,6 +279,7 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
 
   bool everyProblemAnalysed = true;
   std::optional<int> endStatus;  // set when the run ends before the last problem
+  std::int32_t firstUnwritten = range.first;
   const PipelineStages stages{
       [&source](ReadProblem& next) { return source.read(next); },
       [&](ReadProblem& problem, int worker) {
@@ -278,13 +296,36 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
         return true;
       },
       [&](const ProblemPiece& piece) {
+        // A read that an interrupt ended is no fault of the file.
+        if (piece.outcome == ProblemPiece::Outcome::readFailure) {
+          if (const int signal = interrupts.caught()) {
+            endStatus =
+                endInterrupted(run, interrupts, signal, piece.number, range.last, problemCount);
+            return false;
+          }
+        }
         if (writePiece(run, piece, problemCount, everyProblemAnalysed) == PieceOutcome::written) {
+          firstUnwritten = piece.number + 1;
           return true;
         }
         endStatus = 1;
         return false;
-      }};
-  runPipeline(workers, stages);
+      },
+      // The program's own signals end the run wherever its threads are: in
+      // a problem that takes long, or in a read that waits.
+      interrupts.endsTheProcess() ? std::function<bool()>([&] { return interrupts.caught() != 0; })
+                                  : std::function<bool()>()};
+  if (runPipeline(workers, stages) == PipelineEnd::abandoned) {
+    const int signal = interrupts.caught();
+    const int status =
+        firstUnwritten <= range.last
+            ? endInterrupted(run, interrupts, signal, firstUnwritten, range.last, problemCount)
+            : endInterrupted(run, interrupts, signal, range.last + 1, range.last + 1, problemCount);
+    screen.flush();
+    errors.flush();
+    // The threads still at work use what this scope holds.
+    std::_Exit(status);
+  }
   if (endStatus) return *endStatus;
 
   warnOfTextAfterTheProblems(run, problemCount);

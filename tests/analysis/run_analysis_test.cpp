@@ -148,8 +148,8 @@ TEST_F(AnalysisRun, ProblemThatCannotBeAnalysedLeavesOneLineAndTheRunGoesOn) {
   const Outcome outcome =
       run(std::string(header) + "3\n" + exampleRecord() + bad + exampleRecord());
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.errors, "");
   const std::string note = " PROBLEM 2 CANNOT BE ANALYSED: RADIUS OF LOADED AREA 1 IS 0 OR LESS";
+  EXPECT_EQ(outcome.errors, note.substr(1) + "\n");
   const std::vector<std::string> lines = splitLines(outcome.report);
   const auto at = std::find(lines.begin(), lines.end(), note);
   ASSERT_NE(at, lines.end());
@@ -178,8 +178,11 @@ TEST_F(AnalysisRun, WarningsFollowTheSectionTheyConcern) {
   EXPECT_EQ(outcome.status, 1);
   const std::string warning =
       "POSITION 2: DEPTH 3.000 IN. LIES OUTSIDE LAYER 2 (4.000 TO 16.000 IN.)";
-  EXPECT_EQ(outcome.errors,
-            "WARNING: PROBLEM 1, " + warning + "\nWARNING: PROBLEM 2, " + warning + "\n");
+  EXPECT_EQ(outcome.errors, "WARNING: PROBLEM 1, " + warning +
+                                "\nPROBLEM 2 CANNOT BE ANALYSED: A LOADED AREA LIES MORE THAN "
+                                "25000 TIMES THE THICKNESS OF LAYER 1 FROM A POSITION\nWARNING: "
+                                "PROBLEM 2, " +
+                                warning + "\n");
   const std::vector<std::string> lines = splitLines(outcome.report);
   const std::string rule = std::string(1, ' ').append(72, '*');
   std::vector<std::size_t> at;
