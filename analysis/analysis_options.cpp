@@ -123,8 +123,9 @@ std::filesystem::path resolved(const std::string& name) {
   return error ? absolute : path;
 }
 
-// The message when two outputs name one file, or nothing. report is the
-// report's name when the command line gives it.
+// The message when the CSV or JSON file would be the report, or nothing.
+// report is the report's name when the command line gives it. (The CSV
+// and JSON files of one name fail at the second's creation: it exists.)
 std::optional<std::string> sharedOutput(const std::optional<std::string>& report,
                                         const AnalysisOptions& chosen) {
   const auto same = [](const std::string& a, const std::string& b) {
@@ -140,9 +141,6 @@ std::optional<std::string> sharedOutput(const std::optional<std::string>& report
   }
   if (report && chosen.jsonName && same(*report, *chosen.jsonName)) {
     return "option \"--json\" names the report file " + quoted(*chosen.jsonName);
-  }
-  if (chosen.csvName && chosen.jsonName && same(*chosen.csvName, *chosen.jsonName)) {
-    return "options \"--csv\" and \"--json\" name one file " + quoted(*chosen.csvName);
   }
   return std::nullopt;
 }

@@ -24,9 +24,9 @@ struct AnalysisOptions {
 
 // The options of a run, or the exit status when the command line is done
 // with already (--help, --version, or an error, each written out). Without
-// --jobs, jobs is the number of cores the run may use. Two outputs (the
-// report given on the command line, the CSV and the JSON file) that name
-// one file are an error, as a wrong value is.
+// --jobs, jobs is the number of cores the run may use. A CSV or JSON
+// file that names the report given on the command line is an error, as a
+// wrong value is.
 std::variant<AnalysisOptions, int> readAnalysisOptions(const std::vector<std::string>& arguments,
                                                        std::ostream& screen, std::ostream& errors);
 

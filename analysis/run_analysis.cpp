@@ -226,7 +226,7 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
     // waits for its writer the open.
     if (const int signal = interrupts.caught()) {
       errors << "korvan: interrupted by " << interruptName(signal)
-             << " before both files were open; nothing was analysed\n";
+             << " before both file names were given; nothing was analysed\n";
       return interruptedStatus(signal);
     }
     if (options.noPrompt) return cli::commandLineErrorStatus;

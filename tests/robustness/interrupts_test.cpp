@@ -9,8 +9,11 @@
 // stays open, and a signal is sent once the child is seen to catch it.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -120,7 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{SIGTERM, 143, "SIGTERM", "1", "SIGTERM"},
                       SignalCase{SIGINT, 130, "SIGINT", "2", "SIGINT_2_jobs"},
                       SignalCase{SIGTERM, 143, "SIGTERM", "7", "SIGTERM_7_jobs"},
-                      SignalCase{SIGINT, 130, "SIGINT", nullptr, "SIGINT_all_cores"}),
+                      SignalCase{SIGINT, 130, "SIGINT", nullptr, "SIGINT_all_cores"},
+                      // A closed terminal ends the run as SIGTERM does.
+                      SignalCase{SIGHUP, 129, "SIGHUP", "1", "SIGHUP"},
+                      SignalCase{SIGHUP, 129, "SIGHUP", "3", "SIGHUP_3_jobs"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // The first signal is caught and its default disposition put back; the
@@ -145,6 +151,93 @@ TEST(KorvanInterruptedTwice, EndsAtTheSecondSignal) {
   // the screen, could not end by itself in between.
   EXPECT_EQ(result.signal, SIGINT);
   EXPECT_EQ(result.errors, "");
+}
+
+// A problem that takes seconds (twenty loads, fifty positions far and deep,
+// at the tightest tolerance): the signal, sent once it is under way, ends
+// the run inside it, with problem 1 named as not analysed in
+// every file, whether it is worked out on the writer's thread or another.
+std::string slowProblems(int count) {
+  std::vector<std::string> loads, positions;
+  for (int j = 0; j < 20; ++j) {
+    loads.push_back("9000 5.35 " + std::to_string(13 * j) + " " + std::to_string(20 * (j % 4)));
+  }
+  const int depths[] = {1, 6, 18, 30, 60};
+  for (int i = 0; i < 50; ++i) {
+    positions.push_back(std::to_string(1 + i % 5) + " " + std::to_string(7 * i) + " " +
+                        std::to_string(3 * i) + " " + std::to_string(depths[i % 5]));
+  }
+  const std::string record = problemRecord(
+      "SLOW", {"500000 .35 4 1", "50000 .40 12 1", "20000 .45 10 1", "15000 .45 20 1", "10000 .45"},
+      loads, positions);
+  std::string file = dataFileHeader(count);
+  for (int k = 0; k < count; ++k) file += record;
+  return file;
+}
+
+class KorvanInterruptedInAProblem : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KorvanInterruptedInAProblem, EndsAtOnceAndNamesItAsNotAnalysed) {
+  const ScratchDirectory directory;
+  writeText(directory / "slow.dat", slowProblems(3));
+  ChildRun run;
+  run.program = KORVAN_BINARY;
+  run.arguments = {"--accurate=1e-12", std::string("--jobs=") + GetParam(), "slow.dat", "slow.rpt",
+                   "--csv",            "slow.csv",
+                   "--json",           "slow.json"};
+  run.directory = directory.path();
+  run.screenThroughPipe = true;
+  ChildProcess child(run);
+  ASSERT_TRUE(child.waitUntilCaught(SIGTERM));
+  // The screen, a pipe, is written in blocks: the CPU time shows that the
+  // first problem is under way.
+  ASSERT_TRUE(child.waitForCpuTime(std::chrono::milliseconds(300)));
+  const auto sent = std::chrono::steady_clock::now();
+  child.sendSignal(SIGTERM);
+  const ChildResult result = child.finish();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+  ASSERT_FALSE(result.hung);
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.status, 143);
+  EXPECT_LT(seconds, 1.0);  // one problem takes seconds
+  const std::string text = "RUN INTERRUPTED: PROBLEMS 1 TO 3 WERE NOT ANALYSED";
+  EXPECT_TRUE(readText(directory / "slow.rpt").ends_with(" " + text + "\n"));
+  EXPECT_TRUE(result.screen.ends_with(text + "\n"));
+  EXPECT_EQ(result.errors, "korvan: interrupted by SIGTERM; problems 1 to 3 were not analysed\n");
+  EXPECT_TRUE(readText(directory / "slow.csv").ends_with("1,\"\",\"" + text + "\"" +
+                                                         std::string(30, ',') + "\r\n"));
+  const nlohmann::json json = nlohmann::json::parse(readText(directory / "slow.json"));
+  EXPECT_EQ(json["problems"].size(), 0u);
+  EXPECT_EQ(json["end"]["status"], "interrupted");
+  EXPECT_EQ(json["end"]["first_problem_not_analysed"], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, KorvanInterruptedInAProblem, ::testing::Values("1", "3"));
+
+// A FIFO that no writer opens: the open waits, and the signal ends the
+// wait; nothing is created.
+TEST(KorvanInterruptedAtAFifo, EndsTheWaitForItsWriter) {
+  const ScratchDirectory directory;
+  ASSERT_EQ(mkfifo((directory / "fifo").c_str(), 0600), 0);
+  ChildRun run;
+  run.program = KORVAN_BINARY;
+  run.arguments = {"fifo", "r.rpt"};
+  run.directory = directory.path();
+  run.screenThroughPipe = true;
+  run.timeLimit = std::chrono::seconds(5);
+  ChildProcess child(run);
+  ASSERT_TRUE(child.waitUntilCaught(SIGTERM));
+  ASSERT_TRUE(child.waitUntilOpen(directory / "fifo"));
+  child.sendSignal(SIGTERM);
+  const ChildResult result = child.finish();
+  ASSERT_FALSE(result.hung);
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.status, 143);
+  EXPECT_EQ(result.errors,
+            "korvan: interrupted by SIGTERM before both file names were given; nothing was "
+            "analysed\n");
+  EXPECT_EQ(result.screen.find("ENTER "), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(directory / "r.rpt"));
 }
 
 // At a prompt for a file name the interrupt ends the wait for the keyboard.

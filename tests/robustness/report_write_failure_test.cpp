@@ -107,6 +107,28 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"exactly_enough", Mark::wholeReport, 0, 0, korvanClosing, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Under a shell's ulimit -f the signal of a write beyond the limit would end
+// korvan silently; it is ignored, and the failed write ends the run as
+// above, with its message.
+TEST(ReportCutShortUnderAShellsLimit, EndsWithTheMessageNotTheSignal) {
+  const ScratchDirectory directory;
+  writeText(directory / "three.dat", repeatedExample(3));
+  ChildRun run;
+  run.program = KORVAN_BINARY;
+  run.arguments = {"three.dat", "three.rpt"};
+  run.directory = directory.path();
+  run.screenThroughPipe = true;
+  run.fileSizeLimit = 1000;
+  run.fileSizeSignalIgnored = false;
+  const ChildResult result = runChild(run);
+  ASSERT_FALSE(result.hung);
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.errors.find("korvan: cannot write the report file \"three.rpt\""),
+            std::string::npos)
+      << result.errors;
+}
+
 // The device that is always full exists, so it is refused as a report name
 // like any existing file and never written to; with no keyboard behind the
 // question the run ends.
