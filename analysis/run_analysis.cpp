@@ -99,12 +99,34 @@ std::string reportWriteFailure(const Run& run) {
   return "cannot write the report file \"" + visibleText(run.outputName) + "\"";
 }
 
+// "PROBLEMS 4 TO 20 WERE NOT ANALYSED", or "PROBLEM 20 WAS NOT ANALYSED".
+std::string notAnalysed(std::int32_t first, std::int32_t last) {
+  if (first == last) return "PROBLEM " + std::to_string(first) + " WAS NOT ANALYSED";
+  return "PROBLEMS " + std::to_string(first) + " TO " + std::to_string(last) + " WERE NOT ANALYSED";
+}
+
+// The end of a run before its last problem, in the report (and on the
+// screen) as one line and in the CSV file as a row of the problem it
+// concerns: "RUN INTERRUPTED: PROBLEMS 4 TO 20 WERE NOT ANALYSED".
+void markRunEnd(const Run& run, std::int32_t problemNumber, const std::string& text) {
+  static const notation::Layout line("1X A");
+  run.report.write(line.format({text}));
+  run.results.writeRunEnd(problemNumber, text);
+}
+
+// A file that cannot be written, as the report's line names it, and as
+// standard error does.
+struct WriteFailure {
+  std::string_view kind;  // "REPORT", "CSV", "JSON"
+  std::string message;
+};
+
 // Pushes the problem's output to disk: a later failure must not lose it.
-// The message of the file that cannot be written, or nullopt.
-std::optional<std::string> flushOutputs(const Run& run) {
-  if (!run.report.flush()) return reportWriteFailure(run);
-  if (const std::optional<std::string> failed = run.results.flush()) {
-    return "cannot write " + *failed;
+// The file that cannot be written, or nullopt.
+std::optional<WriteFailure> flushOutputs(const Run& run) {
+  if (!run.reportFile.commit()) return WriteFailure{"REPORT", reportWriteFailure(run)};
+  if (const std::optional<ResultsFiles::Failed> failed = run.results.flush()) {
+    return WriteFailure{failed->kind, "cannot write " + failed->named};
   }
   return std::nullopt;
 }
@@ -112,10 +134,17 @@ std::optional<std::string> flushOutputs(const Run& run) {
 enum class PieceOutcome { written, runEnds };
 
 // Writes one problem's piece in its place: the warning lines on standard
-// error, the section to the report file and the screen, the results.
-PieceOutcome writePiece(const Run& run, const ProblemPiece& piece, std::int32_t problemCount,
-                        bool& everyProblemAnalysed) {
+// error, the section to the report file and the screen, the results. A
+// read or write failure ends the run with a line in the report and a row
+// in the CSV file that say so: a report or CSV file cut short does not look
+// complete.
+PieceOutcome writePiece(const Run& run, const ProblemPiece& piece, const ProblemRange& range,
+                        std::int32_t problemCount, bool& everyProblemAnalysed) {
   if (piece.outcome == ProblemPiece::Outcome::readFailure) {
+    const std::int32_t first = std::max(piece.number, range.first);
+    if (first <= range.last) {
+      markRunEnd(run, first, "RUN ENDED BY A READ FAILURE: " + notAnalysed(first, range.last));
+    }
     endRun(run, "read failure", problemCount, piece.failure);
     return PieceOutcome::runEnds;
   }
@@ -125,19 +154,18 @@ PieceOutcome writePiece(const Run& run, const ProblemPiece& piece, std::int32_t 
   run.reportFile.stream() << piece.reportText;
   run.screenStream << piece.screenText;
   run.results.writeProblem(piece.csvRows, piece.jsonProblem);
-  if (const std::optional<std::string> failure = flushOutputs(run)) {
-    endRun(run, "write failure", problemCount, *failure);
+  if (const std::optional<WriteFailure> failure = flushOutputs(run)) {
+    // The file that failed is cut back to its last whole problem; the line
+    // goes to every file that can still take it.
+    markRunEnd(run, piece.number,
+               "RUN ENDED BY A WRITE FAILURE: THE " + std::string(failure->kind) +
+                   " FILE COULD NOT BE WRITTEN AT PROBLEM " + std::to_string(piece.number));
+    endRun(run, "write failure", problemCount, failure->message);
     return PieceOutcome::runEnds;
   }
   run.screenWatch.check();
   if (piece.outcome == ProblemPiece::Outcome::notAnalysed) everyProblemAnalysed = false;
   return PieceOutcome::written;
-}
-
-// "PROBLEMS 4 TO 20 WERE NOT ANALYSED", or "PROBLEM 20 WAS NOT ANALYSED".
-std::string notAnalysed(std::int32_t first, std::int32_t last) {
-  if (first == last) return "PROBLEM " + std::to_string(first) + " WAS NOT ANALYSED";
-  return "PROBLEMS " + std::to_string(first) + " TO " + std::to_string(last) + " WERE NOT ANALYSED";
 }
 
 // An interrupt seen between problems: the report, the screen, the results
@@ -148,10 +176,8 @@ int endInterrupted(const Run& run, Interrupts& interrupts, int signal,
                    std::int32_t firstNotAnalysed, std::int32_t lastToAnalyse,
                    std::int32_t problemCount) {
   interrupts.stopCatching();
-  static const notation::Layout line("1X 'RUN INTERRUPTED: ' A");
-  const std::string text = notAnalysed(firstNotAnalysed, lastToAnalyse);
-  run.report.write(line.format({text}));
-  run.results.writeInterruption(firstNotAnalysed, "RUN INTERRUPTED: " + text);
+  markRunEnd(run, firstNotAnalysed,
+             "RUN INTERRUPTED: " + notAnalysed(firstNotAnalysed, lastToAnalyse));
   std::string message = std::string("interrupted by ") + interruptName(signal) + "; ";
   message += firstNotAnalysed == lastToAnalyse
                  ? "problem " + std::to_string(lastToAnalyse) + " was not analysed"
@@ -304,7 +330,8 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
             return false;
           }
         }
-        if (writePiece(run, piece, problemCount, everyProblemAnalysed) == PieceOutcome::written) {
+        if (writePiece(run, piece, range, problemCount, everyProblemAnalysed) ==
+            PieceOutcome::written) {
           firstUnwritten = piece.number + 1;
           return true;
         }

@@ -104,9 +104,13 @@ TEST_F(AnalysisRun, FileEndingEarlyKeepsTheCompleteSections) {
             "where the heading line 1 of the title block was expected\n");
   const std::vector<std::string> lines = splitLines(outcome.report);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "\f"), 2);
-  EXPECT_EQ(lines.back(), " " + std::string(72, '*'));
-  // The progress line for problem 3 is the last thing on the screen.
-  const std::string last = progressLine(3);
+  // After the complete sections, a line says why the report ends there.
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], " " + std::string(72, '*'));
+  const std::string mark = " RUN ENDED BY A READ FAILURE: PROBLEM 3 WAS NOT ANALYSED";
+  EXPECT_EQ(lines.back(), mark);
+  // The progress line for problem 3, then that line, end the screen.
+  const std::string last = progressLine(3) + mark.substr(1) + "\n";
   ASSERT_GE(outcome.screen.size(), last.size());
   EXPECT_EQ(outcome.screen.substr(outcome.screen.size() - last.size()), last);
 }
@@ -129,7 +133,7 @@ TEST_F(AnalysisRun, EndlessLineEndsTheRunWithItsNumber) {
   EXPECT_EQ(outcome.errors,
             "korvan: problem data file \"problems.dat\", problem 1, line 4: a line is longer than "
             "1000000 characters\n");
-  EXPECT_EQ(outcome.report, "");
+  EXPECT_EQ(outcome.report, " RUN ENDED BY A READ FAILURE: PROBLEM 1 WAS NOT ANALYSED\n");
 }
 
 TEST_F(AnalysisRun, HeaderFailureIsNamed) {

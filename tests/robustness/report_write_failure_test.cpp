@@ -43,6 +43,7 @@ struct LimitCase {
   int status;
   const char* seen;    // on the screen: how far the run went
   const char* unseen;  // not on the screen: what comes after the failed write
+  int failingProblem = 0;  // korvan: the problem whose section did not fit
 };
 
 void PrintTo(const LimitCase& row, std::ostream* out) {
@@ -91,19 +92,26 @@ TEST_P(ReportCutShort, EndsTheRunWithStatusOneAndAMessage) {
             std::string::npos)
       << result.errors;
   EXPECT_LE(report.size(), limit);
-  // What was written is what an unlimited run writes, up to where the limit
-  // cut it (the date lines aside, which hold the minute of the run).
-  const std::string written = withoutDates(report);
+  // The report is cut back to its last whole section, and its last line
+  // names the failure; the sections before it are what an unlimited run
+  // writes (the date lines aside, which hold the minute of the run).
+  const std::size_t lastLine = report.rfind('\n', report.size() - 2) + 1;
+  EXPECT_EQ(report.substr(report.size() < 2 ? 0 : lastLine),
+            " RUN ENDED BY A WRITE FAILURE: THE REPORT FILE COULD NOT BE WRITTEN AT PROBLEM " +
+                std::to_string(row.failingProblem) + "\n");
+  const std::string written = withoutDates(report.substr(0, lastLine));
   EXPECT_EQ(written, withoutDates(whole).substr(0, written.size()));
+  EXPECT_TRUE(withoutDates(whole).substr(written.size()).starts_with("\f"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, ReportCutShort,
     ::testing::Values(
-        LimitCase{"within_the_first_section", Mark::start, 1000, 1, problem1, problem2},
-        LimitCase{"just_short_of_the_first_section", Mark::firstSection, -1, 1, problem1, problem2},
-        LimitCase{"within_the_second_section", Mark::firstSection, 500, 1, problem2, problem3},
-        LimitCase{"one_byte_short", Mark::wholeReport, -1, 1, problem3, korvanClosing},
+        LimitCase{"within_the_first_section", Mark::start, 1000, 1, problem1, problem2, 1},
+        LimitCase{"just_short_of_the_first_section", Mark::firstSection, -1, 1, problem1, problem2,
+                  1},
+        LimitCase{"within_the_second_section", Mark::firstSection, 500, 1, problem2, problem3, 2},
+        LimitCase{"one_byte_short", Mark::wholeReport, -1, 1, problem3, korvanClosing, 3},
         LimitCase{"exactly_enough", Mark::wholeReport, 0, 0, korvanClosing, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
