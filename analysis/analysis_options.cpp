@@ -37,8 +37,7 @@ constexpr std::array<OptionSpec, 9> options{{
      "analyse up to N problems at once (default: all cores)"},
     {problemsOption, OptionValue::required, "FIRST-LAST",
      "analyse and report only problems FIRST to LAST"},
-    {noPromptOption, OptionValue::none, "",
-     "take both names from the command line, never ask"},
+    {noPromptOption, OptionValue::none, "", "take both names from the command line, never ask"},
     cli::helpOption,
     cli::versionOption,
 }};
@@ -162,11 +161,11 @@ std::variant<AnalysisOptions, int> readAnalysisOptions(const std::vector<std::st
   if (parsed.has(accurateOption)) {
     if (const std::optional<std::string> number = toleranceGivenAsAName(arguments);
         number && !parsed.valueOf(accurateOption)) {
-      return cli::commandLineError(program,
-                                   "the tolerance of \"--accurate\" is given after '=', \"" +
-                                       *number + "\" would be a file name: did you mean --accurate=" +
-                                       *number + "?",
-                                   errors);
+      return cli::commandLineError(
+          program,
+          "the tolerance of \"--accurate\" is given after '=', \"" + *number +
+              "\" would be a file name: did you mean --accurate=" + *number + "?",
+          errors);
     }
     chosen.integration.mode = IntegrationMode::accurate;
     if (const std::optional<std::string> text = parsed.valueOf(accurateOption)) {

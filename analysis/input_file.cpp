@@ -46,8 +46,7 @@ std::unique_ptr<InputFile> InputFile::open(const std::string& name, const Interr
   }
   // A FIFO without a writer reads as ended at once; the file is there once
   // a writer has come (a poll of such a FIFO waits for one).
-  if (S_ISFIFO(status.st_mode) &&
-      waitUntilReadable(descriptor, interrupts) == Wait::interrupted) {
+  if (S_ISFIFO(status.st_mode) && waitUntilReadable(descriptor, interrupts) == Wait::interrupted) {
     error = std::make_error_code(std::errc::interrupted);
     ::close(descriptor);
     return nullptr;

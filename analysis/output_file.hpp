@@ -66,8 +66,8 @@ class OutputFile {
   void cutBack();
 
   std::string name_;
-  std::FILE* file_;        // nullptr once closed
-  off_t committed_ = 0;    // the end of the last whole piece
+  std::FILE* file_;      // nullptr once closed
+  off_t committed_ = 0;  // the end of the last whole piece
   Buffer buffer_;
   std::ostream stream_;
 };

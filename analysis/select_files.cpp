@@ -108,9 +108,8 @@ std::string fileNameFrom(std::string_view given) {
                                                     : given.substr(0, last + 1));
 }
 
-std::optional<SelectedFiles> openNamedFiles(const std::vector<std::string>& names,
-                                            Console& screen, std::ostream& errors,
-                                            const Interrupts& interrupts) {
+std::optional<SelectedFiles> openNamedFiles(const std::vector<std::string>& names, Console& screen,
+                                            std::ostream& errors, const Interrupts& interrupts) {
   SelectedFiles files;
   const std::string inputName = fileNameFrom(names.at(0));
   const std::string reportName = fileNameFrom(names.at(1));

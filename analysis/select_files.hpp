@@ -43,8 +43,7 @@ std::optional<SelectedFiles> selectFiles(const std::vector<std::string>& names, 
 // banner. When one cannot be used, a line on errors naming it and the
 // system's reason, nothing on the screen, nothing left created, and
 // nullopt.
-std::optional<SelectedFiles> openNamedFiles(const std::vector<std::string>& names,
-                                            Console& screen, std::ostream& errors,
-                                            const Interrupts& interrupts);
+std::optional<SelectedFiles> openNamedFiles(const std::vector<std::string>& names, Console& screen,
+                                            std::ostream& errors, const Interrupts& interrupts);
 
 }  // namespace korvan

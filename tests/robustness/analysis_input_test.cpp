@@ -118,7 +118,8 @@ TEST_P(SlipValue, ThatTheReportCannotShowIsNamed) {
   EXPECT_EQ(analysis.result.status, row.status);
   const std::string warning = *row.warning == '\0' ? "" : std::string(row.warning);
   const std::string refusal =
-      *row.refusal == '\0' ? "" : "PROBLEM 1 CANNOT BE ANALYSED: " + std::string(row.refusal) + "\n";
+      *row.refusal == '\0' ? ""
+                           : "PROBLEM 1 CANNOT BE ANALYSED: " + std::string(row.refusal) + "\n";
   EXPECT_EQ(analysis.result.errors,
             refusal + (warning.empty() ? "" : "WARNING: PROBLEM 1: " + warning + "\n"));
   if (!warning.empty()) {

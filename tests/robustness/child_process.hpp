@@ -96,7 +96,7 @@ struct ChildRun {
   // false: SIGXFSZ keeps its default disposition (it ends the program), as
   // under a shell's ulimit -f; the program must ignore it itself.
   bool fileSizeSignalIgnored = true;
-  std::vector<std::string> environment;        // NAME=value, over the test's own
+  std::vector<std::string> environment;  // NAME=value, over the test's own
   // The child may run on only this many of the cores the test may use.
   std::optional<int> cores;
   std::chrono::seconds timeLimit{20};

@@ -156,11 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
                         KORVAN_BINARY,
                         {"in.dat", "r.rpt", "--csv", "r.rpt"},
                         "korvan: option \"--csv\" names the report file \"r.rpt\"" + korvanHint},
-        OptionErrorCase{"JsonNamesTheReportByAnotherPath",
-                        KORVAN_BINARY,
-                        {"--json", "./sub/../r.rpt", "in.dat", "r.rpt"},
-                        "korvan: option \"--json\" names the report file \"./sub/../r.rpt\"" +
-                            korvanHint},
+        OptionErrorCase{
+            "JsonNamesTheReportByAnotherPath",
+            KORVAN_BINARY,
+            {"--json", "./sub/../r.rpt", "in.dat", "r.rpt"},
+            "korvan: option \"--json\" names the report file \"./sub/../r.rpt\"" + korvanHint},
         OptionErrorCase{"CsvNamesTheReportWithItsFolder",
                         KORVAN_BINARY,
                         {"in.dat", "./r.rpt  ", "--csv", "r.rpt", "--json", "r.json"},

@@ -182,9 +182,14 @@ TEST_P(KorvanInterruptedInAProblem, EndsAtOnceAndNamesItAsNotAnalysed) {
   writeText(directory / "slow.dat", slowProblems(3));
   ChildRun run;
   run.program = KORVAN_BINARY;
-  run.arguments = {"--accurate=1e-12", std::string("--jobs=") + GetParam(), "slow.dat", "slow.rpt",
-                   "--csv",            "slow.csv",
-                   "--json",           "slow.json"};
+  run.arguments = {"--accurate=1e-12",
+                   std::string("--jobs=") + GetParam(),
+                   "slow.dat",
+                   "slow.rpt",
+                   "--csv",
+                   "slow.csv",
+                   "--json",
+                   "slow.json"};
   run.directory = directory.path();
   run.screenThroughPipe = true;
   ChildProcess child(run);
@@ -195,7 +200,8 @@ TEST_P(KorvanInterruptedInAProblem, EndsAtOnceAndNamesItAsNotAnalysed) {
   const auto sent = std::chrono::steady_clock::now();
   child.sendSignal(SIGTERM);
   const ChildResult result = child.finish();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
   ASSERT_FALSE(result.hung);
   EXPECT_EQ(result.signal, 0);
   EXPECT_EQ(result.status, 143);
@@ -204,8 +210,8 @@ TEST_P(KorvanInterruptedInAProblem, EndsAtOnceAndNamesItAsNotAnalysed) {
   EXPECT_TRUE(readText(directory / "slow.rpt").ends_with(" " + text + "\n"));
   EXPECT_TRUE(result.screen.ends_with(text + "\n"));
   EXPECT_EQ(result.errors, "korvan: interrupted by SIGTERM; problems 1 to 3 were not analysed\n");
-  EXPECT_TRUE(readText(directory / "slow.csv").ends_with("1,\"\",\"" + text + "\"" +
-                                                         std::string(30, ',') + "\r\n"));
+  EXPECT_TRUE(readText(directory / "slow.csv")
+                  .ends_with("1,\"\",\"" + text + "\"" + std::string(30, ',') + "\r\n"));
   const nlohmann::json json = nlohmann::json::parse(readText(directory / "slow.json"));
   EXPECT_EQ(json["problems"].size(), 0u);
   EXPECT_EQ(json["end"]["status"], "interrupted");

@@ -41,8 +41,7 @@ TEST(JobsBeyondTheCores, TakeTheMemoryOfTheWorkersThatCanRun) {
             withoutDates(readText(directory / "jobs-1.rpt")));
   // Each further workspace would add some 11 MB.
   EXPECT_LT(many.peakResidentKb, one.peakResidentKb + 8 * 1024)
-      << "--jobs 1: " << one.peakResidentKb << " kB, --jobs 1024: " << many.peakResidentKb
-      << " kB";
+      << "--jobs 1: " << one.peakResidentKb << " kB, --jobs 1024: " << many.peakResidentKb << " kB";
 }
 
 }  // namespace

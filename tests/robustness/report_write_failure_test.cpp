@@ -41,8 +41,8 @@ struct LimitCase {
   Mark mark;
   long offset;
   int status;
-  const char* seen;    // on the screen: how far the run went
-  const char* unseen;  // not on the screen: what comes after the failed write
+  const char* seen;        // on the screen: how far the run went
+  const char* unseen;      // not on the screen: what comes after the failed write
   int failingProblem = 0;  // korvan: the problem whose section did not fit
 };
 
