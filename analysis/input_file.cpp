@@ -40,42 +40,28 @@ std::unique_ptr<InputFile> InputFile::open(const std::string& name, const Interr
   }
   struct stat status {};
   if (fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
-    error = std::make_error_code(std::errc::is_a_directory);
+    // A directory opens for reading but holds no lines.
+    error = S_ISDIR(status.st_mode) ? std::make_error_code(std::errc::is_a_directory)
+                                    : std::error_code(errno, std::generic_category());
     ::close(descriptor);
     return nullptr;
   }
   // A FIFO without a writer reads as ended at once; the file is there once
-  // a writer has come (a poll of such a FIFO waits for one).
+  // a writer has come (a poll of such a FIFO waits for one). The reads
+  // then wait as the keyboard's do.
   if (S_ISFIFO(status.st_mode) && waitUntilReadable(descriptor, interrupts) == Wait::interrupted) {
     error = std::make_error_code(std::errc::interrupted);
     ::close(descriptor);
     return nullptr;
   }
+  // Blocking again: a read waits for the writer's next lines.
+  fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
   error.clear();
   return std::unique_ptr<InputFile>(new InputFile(descriptor, interrupts));
 }
 
 InputFile::~InputFile() {
   ::close(descriptor_);
-}
-
-InputFile::Buffer::int_type InputFile::Buffer::underflow() {
-  if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-  for (;;) {
-    const ssize_t count = read(descriptor_, buffer_.data(), buffer_.size());
-    if (count > 0) {
-      setg(buffer_.data(), buffer_.data(), buffer_.data() + count);
-      return traits_type::to_int_type(*gptr());
-    }
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (waitUntilReadable(descriptor_, interrupts_) == Wait::interrupted) {
-        return traits_type::eof();
-      }
-      continue;
-    }
-    return traits_type::eof();
-  }
 }
 
 }  // namespace korvan

@@ -1,18 +1,17 @@
 #pragma once
 // The problem data file, read through its descriptor so that no wait on it
-// outlasts an interrupt: opening a FIFO that has no writer yet, or reading
-// one whose writer is slow, ends once an interrupt has been caught (the
-// wait is a poll that looks at the flag a few times a second). A regular
-// file reads as through any stream.
+// outlasts an interrupt: opening a FIFO that has no writer yet ends once an
+// interrupt has been caught (the wait is a poll that looks at the flag a
+// few times a second), and a read that waits for a slow writer ends as the
+// keyboard's does. A regular file reads as through any stream.
 
-#include <array>
 #include <istream>
 #include <memory>
-#include <streambuf>
 #include <string>
 #include <system_error>
 
 #include "common/interrupts.hpp"
+#include "common/keyboard_buffer.hpp"
 
 namespace korvan {
 
@@ -32,25 +31,12 @@ class InputFile {
   std::istream& stream() { return stream_; }
 
  private:
-  class Buffer final : public std::streambuf {
-   public:
-    Buffer(int descriptor, const Interrupts& interrupts)
-        : descriptor_(descriptor), interrupts_(interrupts) {}
-
-   protected:
-    int_type underflow() override;
-
-   private:
-    int descriptor_;
-    const Interrupts& interrupts_;
-    std::array<char, 65536> buffer_{};
-  };
-
   InputFile(int descriptor, const Interrupts& interrupts)
       : descriptor_(descriptor), buffer_(descriptor, interrupts), stream_(&buffer_) {}
 
   int descriptor_;
-  Buffer buffer_;
+  // Its waits end at an interrupt, as the keyboard's do.
+  KeyboardBuffer buffer_;
   std::istream stream_;
 };
 

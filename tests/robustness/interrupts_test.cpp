@@ -8,14 +8,20 @@
 // output is far more than the pipe holds), korvan-prep by a keyboard that
 // stays open, and a signal is sent once the child is seen to catch it.
 
+#include "common/interrupts.hpp"
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/robustness/child_process.hpp"
@@ -220,55 +226,90 @@ TEST_P(KorvanInterruptedInAProblem, EndsAtOnceAndNamesItAsNotAnalysed) {
 
 INSTANTIATE_TEST_SUITE_P(Jobs, KorvanInterruptedInAProblem, ::testing::Values("1", "3"));
 
-// A FIFO that no writer opens: the open waits, and the signal ends the
-// wait; nothing is created.
-TEST(KorvanInterruptedAtAFifo, EndsTheWaitForItsWriter) {
+// Where korvan waits for others: at a prompt for a file name, for the writer
+// of a FIFO named as the problem data file, or for the next lines of a
+// writer that has stalled. The signal ends the wait.
+enum class Waiting { atAPrompt, forAFifosWriter, forAStalledWriter };
+
+struct WaitCase {
+  const char* name;
+  Waiting waiting;
+  int signal;
+  const char* message;  // after "korvan: "
+  const char* report;   // nullptr: no report is created
+};
+
+void PrintTo(const WaitCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class KorvanInterruptedWhileWaiting : public ::testing::TestWithParam<WaitCase> {};
+
+TEST_P(KorvanInterruptedWhileWaiting, EndsTheWait) {
+  const WaitCase& row = GetParam();
   const ScratchDirectory directory;
+  writeText(directory / "many.dat", repeatedExample(2));
   ASSERT_EQ(mkfifo((directory / "fifo").c_str(), 0600), 0);
   ChildRun run;
   run.program = KORVAN_BINARY;
-  run.arguments = {"fifo", "r.rpt"};
   run.directory = directory.path();
+  if (row.waiting == Waiting::atAPrompt) {
+    run.keyboard = "many.dat\n";
+    run.keyboardStaysOpen = true;
+  } else {
+    run.arguments = {"fifo", "r.rpt"};
+  }
   run.screenThroughPipe = true;
-  run.timeLimit = std::chrono::seconds(5);
+  run.timeLimit = std::chrono::seconds(10);
   ChildProcess child(run);
-  ASSERT_TRUE(child.waitUntilCaught(SIGTERM));
-  ASSERT_TRUE(child.waitUntilOpen(directory / "fifo"));
-  child.sendSignal(SIGTERM);
+  ASSERT_TRUE(child.waitUntilCaught(row.signal));
+  int writer = -1;
+  if (row.waiting == Waiting::atAPrompt) {
+    ASSERT_TRUE(child.waitForScreen("ENTER OUTPUT DATA FILENAME = "));
+  } else {
+    ASSERT_TRUE(child.waitUntilOpen(directory / "fifo"));
+  }
+  if (row.waiting == Waiting::forAStalledWriter) {
+    // The file header and half a problem, then nothing; korvan has read
+    // them all when the FIFO is empty.
+    writer = open((directory / "fifo").c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    const std::string file = repeatedExample(2);
+    const std::string part = file.substr(0, file.size() / 4);
+    ASSERT_EQ(write(writer, part.data(), part.size()), static_cast<ssize_t>(part.size()));
+    for (int unread = 1; unread > 0;) {
+      ASSERT_EQ(ioctl(writer, FIONREAD, &unread), 0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  child.sendSignal(row.signal);
   const ChildResult result = child.finish();
+  if (writer >= 0) close(writer);
   ASSERT_FALSE(result.hung);
   EXPECT_EQ(result.signal, 0);
-  EXPECT_EQ(result.status, 143);
-  EXPECT_EQ(result.errors,
-            "korvan: interrupted by SIGTERM before both file names were given; nothing was "
-            "analysed\n");
-  EXPECT_EQ(result.screen.find("ENTER "), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(directory / "r.rpt"));
+  EXPECT_EQ(result.status, interruptedStatus(row.signal));
+  EXPECT_EQ(result.errors, std::string("korvan: ") + row.message + "\n");
+  EXPECT_EQ(countOf(result.screen, "ENTER "), row.waiting == Waiting::atAPrompt ? 2 : 0);
+  if (row.report == nullptr) {
+    EXPECT_FALSE(std::filesystem::exists(directory / "r.rpt"));
+  } else {
+    EXPECT_EQ(readText(directory / "r.rpt"), row.report);
+  }
 }
 
-// At a prompt for a file name the interrupt ends the wait for the keyboard.
-TEST(KorvanInterruptedAtAPrompt, EndsBeforeAnythingIsAnalysed) {
-  const ScratchDirectory directory;
-  writeText(directory / "many.dat", repeatedExample(2));
-  ChildRun run;
-  run.program = KORVAN_BINARY;
-  run.directory = directory.path();
-  run.keyboard = "many.dat\n";
-  run.keyboardStaysOpen = true;
-  run.screenThroughPipe = true;
-  ChildProcess child(run);
-  ASSERT_TRUE(child.waitUntilCaught(SIGINT));
-  ASSERT_TRUE(child.waitForScreen("ENTER OUTPUT DATA FILENAME = "));
-  child.sendSignal(SIGINT);
-  const ChildResult result = child.finish();
-  ASSERT_FALSE(result.hung);
-  EXPECT_EQ(result.signal, 0);
-  EXPECT_EQ(result.status, 130);
-  EXPECT_EQ(result.errors,
-            "korvan: interrupted by SIGINT before both file names were given; nothing was "
-            "analysed\n");
-  EXPECT_EQ(countOf(result.screen, "EXECUTING PROBLEM"), 0);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Waits, KorvanInterruptedWhileWaiting,
+    ::testing::Values(
+        WaitCase{"at_a_prompt", Waiting::atAPrompt, SIGINT,
+                 "interrupted by SIGINT before both file names were given; nothing was analysed",
+                 nullptr},
+        WaitCase{"for_a_fifos_writer", Waiting::forAFifosWriter, SIGTERM,
+                 "interrupted by SIGTERM before both file names were given; nothing was analysed",
+                 nullptr},
+        WaitCase{"for_a_stalled_writer", Waiting::forAStalledWriter, SIGTERM,
+                 "interrupted by SIGTERM; problems 1 to 2 were not analysed",
+                 " RUN INTERRUPTED: PROBLEMS 1 TO 2 WERE NOT ANALYSED\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // korvan-prep waiting for an answer: the answers so far are typed and the
 // keyboard stays open.

@@ -21,7 +21,10 @@ namespace fs = std::filesystem;
 
 const fs::path examples = fs::path(KORVAN_SOURCE_DIR) / "examples";
 
-ChildResult analyse(const ScratchDirectory& directory, std::optional<rlim_t> limit) {
+// signalIgnored false: SIGXFSZ keeps its default disposition, as under a
+// shell's ulimit -f.
+ChildResult analyse(const ScratchDirectory& directory, std::optional<rlim_t> limit,
+                    bool signalIgnored = true) {
   writeText(directory / "three.dat", repeatedExample(3));
   ChildRun run;
   run.program = KORVAN_BINARY;
@@ -29,6 +32,7 @@ ChildResult analyse(const ScratchDirectory& directory, std::optional<rlim_t> lim
   run.directory = directory.path();
   run.screenThroughPipe = true;
   run.fileSizeLimit = limit;
+  run.fileSizeSignalIgnored = signalIgnored;
   return runChild(run);
 }
 
@@ -120,15 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 // above, with its message.
 TEST(ReportCutShortUnderAShellsLimit, EndsWithTheMessageNotTheSignal) {
   const ScratchDirectory directory;
-  writeText(directory / "three.dat", repeatedExample(3));
-  ChildRun run;
-  run.program = KORVAN_BINARY;
-  run.arguments = {"three.dat", "three.rpt"};
-  run.directory = directory.path();
-  run.screenThroughPipe = true;
-  run.fileSizeLimit = 1000;
-  run.fileSizeSignalIgnored = false;
-  const ChildResult result = runChild(run);
+  const ChildResult result = analyse(directory, 1000, false);
   ASSERT_FALSE(result.hung);
   EXPECT_EQ(result.signal, 0);
   EXPECT_EQ(result.status, 1);
