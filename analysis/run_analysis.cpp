@@ -222,12 +222,32 @@ ProblemRange problemsToAnalyse(const AnalysisOptions& options, std::int32_t prob
   return kept;
 }
 
+// The end of a run that handled every problem asked for: the files
+// completed, the closing line. The exit status.
+int finishCompleteRun(const Run& run, ResultsFiles& results, std::int32_t problemCount,
+                      bool everyProblemAnalysed) {
+  if (!run.reportFile.close()) {
+    endRun(run, "write failure", problemCount, reportWriteFailure(run));
+    return 1;
+  }
+  if (const std::optional<std::string> failed = results.finish(runEnd("complete", problemCount))) {
+    run.screenStream.flush();
+    run.errors << "korvan: cannot write " << *failed << '\n';
+    return 1;
+  }
+  static const notation::Layout closing("1X 'KORVAN '");
+  run.screen.write(closing);
+  run.screenStream.flush();
+  run.screenWatch.check();
+  return everyProblemAnalysed ? 0 : 1;
+}
+
 }  // namespace
 
 int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboard,
                 std::ostream& screen, std::ostream& errors, const Clock& clock) {
-  NoInterrupts none;
-  return runAnalysis(arguments, keyboard, screen, errors, clock, none);
+  NoInterrupts never;
+  return runAnalysis(arguments, keyboard, screen, errors, clock, never);
 }
 
 int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboard,
@@ -242,9 +262,15 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
   ResultsFiles results;
   if (!results.create(options, errors)) return 1;
   Console console(keyboard, screen);
+  // The waits for the problem data file (a FIFO's writer) end at the
+  // program's own signals; interrupts of a run inside a test are looked at
+  // between problems only.
+  const NoInterrupts none;
+  const Interrupts& inputWaits =
+      interrupts.endsTheProcess() ? static_cast<const Interrupts&>(interrupts) : none;
   std::optional<SelectedFiles> files =
-      options.noPrompt ? openNamedFiles(options.names, console, errors, interrupts)
-                       : selectFiles(options.names, console, errors, interrupts);
+      options.noPrompt ? openNamedFiles(options.names, console, errors, inputWaits)
+                       : selectFiles(options.names, console, errors, inputWaits);
   if (!files) {
     results.discard();
     screen.flush();
@@ -342,12 +368,13 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
       // a problem that takes long, or in a read that waits.
       interrupts.endsTheProcess() ? std::function<bool()>([&] { return interrupts.caught() != 0; })
                                   : std::function<bool()>()};
-  if (runPipeline(workers, stages) == PipelineEnd::abandoned) {
-    const int signal = interrupts.caught();
-    const int status =
-        firstUnwritten <= range.last
-            ? endInterrupted(run, interrupts, signal, firstUnwritten, range.last, problemCount)
-            : endInterrupted(run, interrupts, signal, range.last + 1, range.last + 1, problemCount);
+  const PipelineEnd pipelineEnd = runPipeline(workers, stages);
+  const bool abandoned = pipelineEnd == PipelineEnd::abandoned;
+  // Problems outside the range are read and written as nothing.
+  const std::int32_t firstNotWritten = std::max(firstUnwritten, range.first);
+  if (abandoned && firstNotWritten <= range.last) {
+    const int status = endInterrupted(run, interrupts, interrupts.caught(), firstNotWritten,
+                                      range.last, problemCount);
     screen.flush();
     errors.flush();
     // The threads still at work use what this scope holds.
@@ -355,21 +382,17 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
   }
   if (endStatus) return *endStatus;
 
-  warnOfTextAfterTheProblems(run, problemCount);
-  if (!files->report->close()) {
-    endRun(run, "write failure", problemCount, reportWriteFailure(run));
-    return 1;
-  }
-  if (const std::optional<std::string> failed = results.finish(runEnd("complete", problemCount))) {
+  // Abandoned with every problem asked for written (the reader was held in
+  // the rest of the file): the run is complete, but the reader is not to
+  // be asked for the text after the problems.
+  if (!abandoned) warnOfTextAfterTheProblems(run, problemCount);
+  const int status = finishCompleteRun(run, results, problemCount, everyProblemAnalysed);
+  if (abandoned) {
     screen.flush();
-    errors << "korvan: cannot write " << *failed << '\n';
-    return 1;
+    errors.flush();
+    std::_Exit(status);
   }
-  static const notation::Layout closing("1X 'KORVAN '");
-  console.write(closing);
-  screen.flush();
-  screenWatch.check();
-  return everyProblemAnalysed ? 0 : 1;
+  return status;
 }
 
 }  // namespace korvan
