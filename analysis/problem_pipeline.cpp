@@ -1,10 +1,8 @@
 #include "analysis/problem_pipeline.hpp"
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -35,7 +33,7 @@ class Pipeline {
   Pipeline(int workers, const PipelineStages& stages)
       : stages_(stages), slots_(2 * static_cast<std::size_t>(workers)) {}
 
-  PipelineEnd run(int workers);
+  void run(int workers);
 
  private:
   void readProblems();
@@ -147,20 +145,16 @@ bool Pipeline::waitUnlessAbandoned(std::unique_lock<std::mutex>& lock, Ready rea
   return true;
 }
 
-PipelineEnd Pipeline::run(int workers) {
+void Pipeline::run(int workers) {
   std::vector<std::jthread> threads;
   // Stops and joins the threads however the writer leaves: at the end, on
   // a write that ends the run, or by an exception. A worker finishes the
-  // problem it has in hand first. An abandoned run leaves them running.
+  // problem it has in hand first.
   struct Joiner {
     Pipeline& pipeline;
     std::vector<std::jthread>& threads;
-    bool abandoned = false;
     ~Joiner() {
       pipeline.stop();
-      if (abandoned) {
-        for (std::jthread& thread : threads) thread.detach();
-      }
       threads.clear();
     }
   } joiner{*this, threads};
@@ -174,20 +168,16 @@ PipelineEnd Pipeline::run(int workers) {
     {
       std::unique_lock lock(mutex_);
       if (!waitUnlessAbandoned(lock, [&] { return item < readCount_ || readingEnded_; })) {
-        joiner.abandoned = true;
-        return PipelineEnd::abandoned;
+        stages_.giveUp();
       }
-      if (item == readCount_) return PipelineEnd::finished;
+      if (item == readCount_) return;
       slot = &slots_[static_cast<std::size_t>(item % window)];
     }
-    if (!slot->readFault && !stages_.announce(slot->number, slot->analysed)) {
-      return PipelineEnd::finished;
-    }
+    if (!slot->readFault && !stages_.announce(slot->number, slot->analysed)) return;
     {
       std::unique_lock lock(mutex_);
       if (!waitUnlessAbandoned(lock, [&] { return slot->state == SlotState::done; })) {
-        joiner.abandoned = true;
-        return PipelineEnd::abandoned;
+        stages_.giveUp();
       }
     }
     if (slot->readFault) std::rethrow_exception(slot->readFault);
@@ -201,28 +191,67 @@ PipelineEnd Pipeline::run(int workers) {
       ++writtenCount_;
       slotFreed_.notify_one();
     }
-    if (!goOn) return PipelineEnd::finished;
+    if (!goOn) return;
+  }
+}
+
+// One worker, on the calling thread, and a thread that watches it: while
+// the calling thread reads or works out a problem, the watch may give the
+// run up; while it announces or writes, it does not.
+void runWatched(const PipelineStages& stages) {
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool writing = false;  // the calling thread announces or writes
+  bool done = false;
+  std::jthread watch([&] {
+    std::unique_lock lock(mutex);
+    while (!ended.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; })) {
+      // Holding the lock, so the calling thread cannot start to write.
+      if (!writing && stages.abandon()) stages.giveUp();
+    }
+  });
+  const auto setWriting = [&](bool now) {
+    const std::lock_guard lock(mutex);
+    writing = now;
+  };
+  struct Stopper {
+    std::mutex& mutex;
+    std::condition_variable& ended;
+    bool& done;
+    ~Stopper() {
+      const std::lock_guard lock(mutex);
+      done = true;
+      ended.notify_one();
+    }
+  } stopper{mutex, ended, done};
+  ReadProblem read;
+  while (stages.read(read)) {
+    setWriting(true);
+    if (!stages.announce(read.number, read.analysed)) return;
+    setWriting(false);
+    ProblemPiece piece = stages.work(read, 0);
+    setWriting(true);
+    if (!stages.write(piece)) return;
+    setWriting(false);
   }
 }
 
 }  // namespace
 
-PipelineEnd runPipeline(int workers, const PipelineStages& stages) {
-  if (workers <= 1 && !stages.abandon) {
+void runPipeline(int workers, const PipelineStages& stages) {
+  if (workers <= 1 && stages.abandon) {
+    runWatched(stages);
+    return;
+  }
+  if (workers <= 1) {
     ReadProblem read;
     while (stages.read(read)) {
-      if (!stages.announce(read.number, read.analysed)) return PipelineEnd::finished;
-      if (!stages.write(stages.work(read, 0))) return PipelineEnd::finished;
+      if (!stages.announce(read.number, read.analysed)) return;
+      if (!stages.write(stages.work(read, 0))) return;
     }
-    return PipelineEnd::finished;
+    return;
   }
-  const int threads = std::max(workers, 1);
-  auto pipeline = std::make_unique<Pipeline>(threads, stages);
-  const PipelineEnd end = pipeline->run(threads);
-  // The threads left running use the pipeline's state until the process
-  // ends: it stays.
-  if (end == PipelineEnd::abandoned) static_cast<void>(pipeline.release());
-  return end;
+  Pipeline(workers, stages).run(workers);
 }
 
 }  // namespace korvan

@@ -29,25 +29,21 @@ struct PipelineStages {
   // On the calling thread, in order: writes the piece; false ends the run,
   // and nothing after it is written.
   std::function<bool(const ProblemPiece&)> write;
-  // Asked on the calling thread a few times a second while it waits for a
-  // problem to be read or worked out; true gives the run up at once, with
-  // the reader and the workers left to what they are doing. Empty: never.
-  // With it the stages always run on threads of their own (one worker
-  // too), so that the calling thread is free to ask.
+  // Asked a few times a second while the calling thread waits for a problem
+  // to be read or worked out (or, with one worker, reads or works it out
+  // itself); true calls giveUp(). Empty: never.
   std::function<bool()> abandon;
-};
-
-enum class PipelineEnd {
-  finished,   // the reader had nothing more, or a stage ended the run
-  abandoned,  // abandon() said so: the other threads still run, and use
-              // the stages and what they hold until the process ends
+  // Ends the process at once, never returning, with the reader and the
+  // workers left to what they are doing: it must not use what they use.
+  // It runs while no other stage writes: on the calling thread, or, with
+  // one worker, on a watching thread while the calling thread reads or
+  // works out a problem.
+  std::function<void()> giveUp;
 };
 
 // Runs the stages until the reader has nothing more, or an announcement or
 // a write returns false. An exception of a stage comes out of runPipeline in its problem's
-// place: every piece before it has been written, none after it. When it
-// returns `abandoned`, the caller must end the process without leaving the
-// scope of the stages (std::_Exit).
-PipelineEnd runPipeline(int workers, const PipelineStages& stages);
+// place: every piece before it has been written, none after it.
+void runPipeline(int workers, const PipelineStages& stages);
 
 }  // namespace korvan

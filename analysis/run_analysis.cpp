@@ -367,32 +367,28 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
       // The program's own signals end the run wherever its threads are: in
       // a problem that takes long, or in a read that waits.
       interrupts.endsTheProcess() ? std::function<bool()>([&] { return interrupts.caught() != 0; })
-                                  : std::function<bool()>()};
-  const PipelineEnd pipelineEnd = runPipeline(workers, stages);
-  const bool abandoned = pipelineEnd == PipelineEnd::abandoned;
-  // Problems outside the range are read and written as nothing.
-  const std::int32_t firstNotWritten = std::max(firstUnwritten, range.first);
-  if (abandoned && firstNotWritten <= range.last) {
-    const int status = endInterrupted(run, interrupts, interrupts.caught(), firstNotWritten,
-                                      range.last, problemCount);
-    screen.flush();
-    errors.flush();
-    // The threads still at work use what this scope holds.
-    std::_Exit(status);
-  }
+                                  : std::function<bool()>(),
+      [&] {
+        // Problems outside the range are read and written as nothing.
+        const std::int32_t firstNotWritten = std::max(firstUnwritten, range.first);
+        // Every problem asked for written, the reader held in the rest of
+        // the file: the run is complete, without the look after the
+        // problems (the reader is the reader thread's).
+        const int status =
+            firstNotWritten <= range.last
+                ? endInterrupted(run, interrupts, interrupts.caught(), firstNotWritten, range.last,
+                                 problemCount)
+                : finishCompleteRun(run, results, problemCount, everyProblemAnalysed);
+        screen.flush();
+        errors.flush();
+        // The threads still at work use what this scope holds.
+        std::_Exit(status);
+      }};
+  runPipeline(workers, stages);
   if (endStatus) return *endStatus;
 
-  // Abandoned with every problem asked for written (the reader was held in
-  // the rest of the file): the run is complete, but the reader is not to
-  // be asked for the text after the problems.
-  if (!abandoned) warnOfTextAfterTheProblems(run, problemCount);
-  const int status = finishCompleteRun(run, results, problemCount, everyProblemAnalysed);
-  if (abandoned) {
-    screen.flush();
-    errors.flush();
-    std::_Exit(status);
-  }
-  return status;
+  warnOfTextAfterTheProblems(run, problemCount);
+  return finishCompleteRun(run, results, problemCount, everyProblemAnalysed);
 }
 
 }  // namespace korvan

@@ -65,6 +65,7 @@ class CountingStages {
               --inFlight_;
               return piece.number != lastWritten;
             },
+            {},
             {}};
   }
 
