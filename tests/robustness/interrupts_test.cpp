@@ -235,8 +235,9 @@ struct WaitCase {
   const char* name;
   Waiting waiting;
   int signal;
-  const char* message;  // after "korvan: "
-  const char* report;   // nullptr: no report is created
+  const char* message;         // after "korvan: "
+  const char* report;          // nullptr: no report is created
+  const char* jobs = nullptr;  // the value of --jobs; nullptr: without the option
 };
 
 void PrintTo(const WaitCase& row, std::ostream* out) {
@@ -259,6 +260,7 @@ TEST_P(KorvanInterruptedWhileWaiting, EndsTheWait) {
   } else {
     run.arguments = {"fifo", "r.rpt"};
   }
+  if (row.jobs != nullptr) run.arguments.push_back(std::string("--jobs=") + row.jobs);
   run.screenThroughPipe = true;
   run.timeLimit = std::chrono::seconds(10);
   ChildProcess child(run);
@@ -308,7 +310,10 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr},
         WaitCase{"for_a_stalled_writer", Waiting::forAStalledWriter, SIGTERM,
                  "interrupted by SIGTERM; problems 1 to 2 were not analysed",
-                 " RUN INTERRUPTED: PROBLEMS 1 TO 2 WERE NOT ANALYSED\n"}),
+                 " RUN INTERRUPTED: PROBLEMS 1 TO 2 WERE NOT ANALYSED\n"},
+        WaitCase{"for_a_stalled_writer_1_job", Waiting::forAStalledWriter, SIGTERM,
+                 "interrupted by SIGTERM; problems 1 to 2 were not analysed",
+                 " RUN INTERRUPTED: PROBLEMS 1 TO 2 WERE NOT ANALYSED\n", "1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // korvan-prep waiting for an answer: the answers so far are typed and the
