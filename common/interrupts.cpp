@@ -34,7 +34,8 @@ bool catchUnlessIgnored(int signal) {
 
 ProcessInterrupts::ProcessInterrupts()
     : interruptCaught_(catchUnlessIgnored(SIGINT)),
-      terminationCaught_(catchUnlessIgnored(SIGTERM)) {}
+      terminationCaught_(catchUnlessIgnored(SIGTERM)),
+      hangUpCaught_(catchUnlessIgnored(SIGHUP)) {}
 
 int ProcessInterrupts::caught() const {
   return caughtSignal;
@@ -43,6 +44,7 @@ int ProcessInterrupts::caught() const {
 void ProcessInterrupts::stopCatching() {
   if (interruptCaught_) std::signal(SIGINT, SIG_DFL);
   if (terminationCaught_) std::signal(SIGTERM, SIG_DFL);
+  if (hangUpCaught_) std::signal(SIGHUP, SIG_DFL);
 }
 
 int interruptedStatus(int signal) {
@@ -55,6 +57,8 @@ const char* interruptName(int signal) {
       return "SIGINT";
     case SIGTERM:
       return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP";
     default:
       return "a signal";
   }

@@ -1,11 +1,13 @@
 #pragma once
-// SIGINT and SIGTERM. A program that catches them finishes what it has in
-// hand, completes its files, says what was not done and ends with the
-// status a shell gives a program ended by the signal (130, 143).
+// SIGINT, SIGTERM and SIGHUP (a closed terminal, taken as SIGTERM is). A
+// program that catches them completes its files, says what was not done
+// and ends with the status a shell gives a program ended by the signal
+// (130, 143, 129).
 //
 // The handler stores the signal's number and does nothing else; the
-// program looks at it only at points where it can stop cleanly (between
-// problems, when it waits for the keyboard).
+// program looks at it where it can stop cleanly (between problems, when it
+// waits for the keyboard or the problem data file, and a few times a
+// second while a problem is worked out).
 
 namespace korvan {
 
@@ -16,9 +18,14 @@ class Interrupts {
   // The number of the first signal caught, or 0.
   virtual int caught() const = 0;
 
-  // Puts back the default disposition of both signals: once the program
+  // Puts back the default disposition of the signals: once the program
   // acts on an interrupt, any further one ends it at once.
   virtual void stopCatching() = 0;
+
+  // True when an interrupt may end the process without the work in hand
+  // finishing (the program's own signals); false for a run inside a test
+  // process, whose work always ends.
+  virtual bool endsTheProcess() const { return false; }
 };
 
 // The signals of this process. Each is caught once: its default
@@ -30,10 +37,12 @@ class ProcessInterrupts final : public Interrupts {
   ProcessInterrupts();
   int caught() const override;
   void stopCatching() override;
+  bool endsTheProcess() const override { return true; }
 
  private:
   bool interruptCaught_ = false;  // SIGINT was not ignored at start
   bool terminationCaught_ = false;
+  bool hangUpCaught_ = false;
 };
 
 // For a run inside a test process: nothing is caught, nothing installed.
@@ -46,7 +55,7 @@ class NoInterrupts final : public Interrupts {
 // 128 and the signal's number, as a shell reports a program it ended.
 int interruptedStatus(int signal);
 
-// "SIGINT", "SIGTERM", else "a signal".
+// "SIGINT", "SIGTERM", "SIGHUP", else "a signal".
 const char* interruptName(int signal);
 
 }  // namespace korvan

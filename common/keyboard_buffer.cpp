@@ -10,7 +10,7 @@ namespace korvan {
 
 namespace {
 
-// Blocks SIGINT and SIGTERM while it lives; `outside` is the mask before.
+// Blocks SIGINT, SIGTERM and SIGHUP while it lives; `outside` is the mask before.
 class InterruptsBlocked {
  public:
   InterruptsBlocked() {
@@ -18,6 +18,7 @@ class InterruptsBlocked {
     sigemptyset(&interrupts);
     sigaddset(&interrupts, SIGINT);
     sigaddset(&interrupts, SIGTERM);
+    sigaddset(&interrupts, SIGHUP);
     sigprocmask(SIG_BLOCK, &interrupts, &outside);
   }
   ~InterruptsBlocked() { sigprocmask(SIG_SETMASK, &outside, nullptr); }

@@ -3,7 +3,9 @@
 // catch interrupts: a wait for input ends, as the end of the input, once
 // an interrupt has been caught. The signals are blocked from the check of
 // the flag to the start of the wait, which unblocks them atomically, so a
-// signal cannot slip in between and leave the program waiting.
+// signal cannot slip in between and leave the program waiting. korvan
+// reads its problem data file through one too, for a FIFO whose writer is
+// slow.
 
 #include <array>
 #include <streambuf>

@@ -15,4 +15,9 @@ void openClosedStandardStreams();
 // the program, so that the files are completed when the screen is closed.
 void ignoreBrokenPipes();
 
+// A write beyond the limit on file sizes (ulimit -f) fails (EFBIG) instead
+// of ending the program, so that the failed write is told and the other
+// files are completed.
+void ignoreFileSizeLimitSignal();
+
 }  // namespace korvan

@@ -18,6 +18,7 @@
 int main(int argc, char** argv) {
   korvan::openClosedStandardStreams();
   korvan::ignoreBrokenPipes();
+  korvan::ignoreFileSizeLimitSignal();
   std::ios::sync_with_stdio(false);
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (const std::optional<int> status =

@@ -57,6 +57,23 @@ FirstCut firstCutAt(double tolerance) {
 
 // A panel is not bisected below this fraction of its initial width.
 constexpr double smallestWidthFraction = 1.0e-7;
+// The tail beyond a position's end: its envelope decays at least at this
+// fraction of the position's rate (the powers of m beside the exponentials
+// slow it down), and its integral is taken this many times. With half the
+// rate and twice the integral the tails of full-slip positions at 1e-4
+// came out up to 1.3 times above their estimates (bench/estimate_grid).
+// The check, whose estimates are about the actual error, takes the
+// position's rate and the envelope's integral once.
+struct TailEnvelope {
+  double rateFraction;
+  double margin;
+};
+constexpr TailEnvelope boundingTail{0.25, 4.0};
+constexpr TailEnvelope differenceTail{1.0, 1.0};
+// The classical estimate of a panel, taken this many times: alone it fell
+// below the actual error by up to 1.5 times on partial-slip problems at
+// 1e-4, whose first cut is coarse (bench/estimate_grid).
+constexpr double boundingMargin = 2.0;
 // Priorities are refreshed after this many bisections.
 constexpr int refreshInterval = 32;
 
@@ -124,35 +141,61 @@ struct QuadratureRun {
       error[c] = static_cast<float>(
           differenceEstimates
               ? kronrodDifference(value[c], gauss[c] * half, absolute[c] * half)
-              : kronrodError(value[c], gauss[c] * half, resasc[c] * half, absolute[c] * half));
+              : boundingMargin *
+                    kronrodError(value[c], gauss[c] * half, resasc[c] * half, absolute[c] * half));
     }
     w.left_[panel] = a;
     w.right_[panel] = b;
-    // The panel that holds a position's end estimates the rest of its
-    // tail: the largest integrand of its right half, decaying at the
-    // position's rate.
+    // The panel that holds a position's end (as its right boundary, but in
+    // the check's cut) estimates the rest of its tail: from each node the
+    // integrand carried on to the end at the slowest rate of decay its
+    // envelope may have, the largest of them, so that a node near a zero
+    // of the oscillation does not hide the envelope, and the integral of
+    // that envelope beyond the end, with a margin. (The right half's
+    // largest value alone, as before, gave no tail at all where the end lay
+    // in a panel's left half, and left estimates up to 2000 times below
+    // the actual error.)
     for (int i = 0; i < problem.positionCount; ++i) {
       const double end = problem.endOf[i];
       if (!(a < end && end <= b)) continue;
       const double rate = std::max(problem.forms[problem.formOf[i]].decayDepth, 0.25);
+      const TailEnvelope& envelope = differenceEstimates ? differenceTail : boundingTail;
       for (int c = 0; c < responseComponentCount; ++c) {
         const int ic = i * responseComponentCount + c;
         double largest = 0.0;
-        for (int k = kronrodPoints / 2; k < kronrodPoints; ++k) {
-          largest = std::max(largest, std::fabs(f[k * stride + ic]));
+        for (int k = 0; k < kronrodPoints; ++k) {
+          const double m = centre + half * nodes[k].offset;
+          if (!(m < end)) continue;
+          largest = std::max(largest, std::fabs(f[k * stride + ic]) *
+                                          std::exp(-envelope.rateFraction * rate * (end - m)));
         }
-        tail[ic] = 2.0 * largest / rate;
+        tail[ic] = envelope.margin * largest / rate;
       }
     }
   }
 
+  // The panel's worst error against its allowance; the panel that ends at
+  // a position's end answers for the position's tail too, which only its
+  // bisection can make smaller. An error that is not finite (a position
+  // far outside its layer, whose factors overflow) no bisection can bring
+  // within an allowance: it does not take the panels the others need.
   double priorityOf(int panel) {
     const float* error = errorsOf(panel);
     double worst = 0.0;
-    for (int c = 0; c < stride; ++c) {
-      if (allowed[c] > 0.0) worst = std::max(worst, error[c] / allowed[c]);
+    const auto weigh = [&](double e, double allowance) {
+      const double ratio = e / allowance;
+      if (allowance > 0.0 && ratio < HUGE_VAL) worst = std::max(worst, ratio);
+    };
+    for (int c = 0; c < stride; ++c) weigh(error[c], allowed[c]);
+    const double a = w.left_[panel], b = w.right_[panel];
+    for (int i = 0; i < problem.positionCount; ++i) {
+      const double end = problem.endOf[i];
+      if (!(a < end && end <= b)) continue;
+      for (int c = i * responseComponentCount; c < (i + 1) * responseComponentCount; ++c) {
+        weigh(tail[c], allowed[c]);
+      }
     }
-    if (w.right_[panel] - w.left_[panel] < smallestWidth) return 0.0;
+    if (b - a < smallestWidth) return 0.0;
     return worst;
   }
 
@@ -210,7 +253,38 @@ struct QuadratureRun {
     }
   }
 
-  // The first cut of [0, end]: width w(m) = clamp(growth * m, near, widest).
+  // The positions' ends in ascending order, each once: boundaries of the
+  // first cut, so that no position's integrand stops inside a panel.
+  std::array<double, maxPositions> ends{};
+  int endCount = 0;
+
+  // The check's cut keeps its panels (its estimates are about the actual
+  // error, not bounds on it, and the ends would add a panel or two to its
+  // smallest problems, a third of their cost): its tails are estimated
+  // from the nodes below the end of the panel that holds it.
+  void sortEnds() {
+    endCount = 0;
+    if (differenceEstimates) return;
+    for (int i = 0; i < problem.positionCount; ++i) {
+      const double e = problem.endOf[i];
+      if (std::find(ends.begin(), ends.begin() + endCount, e) == ends.begin() + endCount) {
+        ends[endCount++] = e;
+      }
+    }
+    std::sort(ends.begin(), ends.begin() + endCount);
+  }
+
+  // The boundary after m for a width w: m + w, or an end at most half a
+  // width further, or an end on the way.
+  double nextBoundary(double m, double width, int& nextEnd) const {
+    while (nextEnd < endCount && !(ends[nextEnd] > m)) ++nextEnd;
+    const double next = m + width;
+    if (nextEnd < endCount && ends[nextEnd] <= next + 0.5 * width) return ends[nextEnd];
+    return next;
+  }
+
+  // The first cut of [0, end]: width w(m) = clamp(growth * m, near, widest),
+  // with the positions' ends among its boundaries.
   int firstPanels(int maxPanels) {
     const double end = problem.end;
     const double oscillation = problem.largestDistance + problem.largestRadius;
@@ -221,19 +295,26 @@ struct QuadratureRun {
       widest = std::min(widest, cut.periodsPerPanel * 2.0 * std::numbers::pi / oscillation);
     }
     const double near = std::min(widest, nearWidthTimesDepth / problem.deepest);
+    sortEnds();
     // Too many panels for the bound: wider panels, whose error then shows.
+    // Each count stops past the budget, so that a cut of far more panels
+    // (a layer 1 so thin that m must run to 1e11 in its units) costs no
+    // more than one that fits, and a step too small to move m cannot loop
+    // for ever; the stretch grows geometrically until the cut fits.
     const int budget = std::max(1, maxPanels / 2);
     for (double stretch = 1.0;; stretch *= 1.5) {
+      const auto width = [&](double m) {
+        return std::clamp(growth * m, near * stretch, widest * stretch);
+      };
       int n = 0;
-      for (double m = 0.0; m < end; ++n) {
-        m += std::clamp(growth * m, near * stretch, widest * stretch);
-      }
+      int nextEnd = 0;
+      for (double m = 0.0; m < end && n <= budget; ++n) m = nextBoundary(m, width(m), nextEnd);
       if (n <= budget) {
         smallestWidth = smallestWidthFraction * near * stretch;
         int p = 0;
+        nextEnd = 0;
         for (double m = 0.0; m < end; ++p) {
-          const double next =
-              std::min(end, m + std::clamp(growth * m, near * stretch, widest * stretch));
+          const double next = std::min(end, nextBoundary(m, width(m), nextEnd));
           evaluate(p, m, next);
           m = next;
         }

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "common/exponent_text.hpp"
-#include "common/field_notation.hpp"
 
 namespace korvan {
 
@@ -15,30 +14,29 @@ namespace {
 // Positions named in a warning about the tolerance; more are counted.
 constexpr int namedPositions = 10;
 
+constexpr std::string_view notAssessedText =
+    "THE CHECK COULD NOT ASSESS THIS POSITION: ITS ADAPTIVE INTEGRATION GAVE NO FINITE, "
+    "PRINTABLE VALUE OR ERROR ESTIMATE HERE";
+
+// "1, 2, 3" of at most namedPositions, and " AND 4 MORE".
+std::string positionList(const std::array<int, maxPositions>& positions, int count) {
+  std::string text;
+  for (int k = 0; k < std::min(count, namedPositions); ++k) {
+    text += (k == 0 ? "" : ", ") + std::to_string(positions[k]);
+  }
+  if (count > namedPositions) text += " AND " + std::to_string(count - namedPositions) + " MORE";
+  return text;
+}
+
+std::string atPositions(const std::array<int, maxPositions>& positions, int count) {
+  return (count == 1 ? " AT POSITION " : " AT POSITIONS ") + positionList(positions, count);
+}
+
 enum class Group { stress, strain, displacement };
 
 Group groupOf(ReportedQuantity quantity) {
   const int row = static_cast<int>(quantity) / 3;
   return row <= 1 ? Group::stress : row == 2 ? Group::strain : Group::displacement;
-}
-
-// A value with the report's decimals for its quantity, without the blanks
-// of a field, and wide enough never to turn into asterisks.
-std::string asReported(double value, ReportedQuantity quantity) {
-  std::string text;
-  switch (groupOf(quantity)) {
-    case Group::stress:
-      text = notation::formatFixed(value, 24, 1);
-      break;
-    case Group::strain:
-      text = notation::formatExponent(value, 12, 4);
-      break;
-    case Group::displacement:
-      text = notation::formatFixed(value, 24, 3);
-      break;
-  }
-  text.erase(0, text.find_first_not_of(' '));
-  return text;
 }
 
 // How many times the difference passes the check's limit for the value.
@@ -67,8 +65,8 @@ std::string positionWarning(const CheckFinding* first, const CheckFinding* last)
     const CheckFinding& finding = *worst[k];
     if (k > 0) text += ", ";
     text += std::string(reportedQuantityName(finding.quantity)) + " " +
-            asReported(finding.printed, finding.quantity) + " (ACCURATE " +
-            asReported(finding.accurate, finding.quantity) + ")";
+            reportedText(finding.printed, finding.quantity) + " (ACCURATE " +
+            reportedText(finding.accurate, finding.quantity) + ")";
   }
   if (count > named) text += " AND " + std::to_string(count - named) + " MORE";
   text += "; USE --accurate";
@@ -79,40 +77,61 @@ std::string positionWarning(const CheckFinding* first, const CheckFinding* last)
 
 void appendCheckWarnings(const CheckFindings& findings, AnalysisWarnings& warnings) {
   const CheckFinding* items = findings.items.data();
+  // The positions not assessed take their places among those with
+  // findings, in the order of the positions.
+  int nextUnassessed = 0;
+  const auto unassessedBefore = [&](int position) {
+    for (; nextUnassessed < std::min(position - 1, maxPositions); ++nextUnassessed) {
+      if (findings.unassessed[nextUnassessed]) {
+        warnings.push_back(
+            {AnalysisWarning::Subject::position, nextUnassessed + 1, std::string(notAssessedText)});
+      }
+    }
+  };
   for (int k = 0; k < findings.count;) {
     int end = k;
     while (end < findings.count && items[end].position == items[k].position) ++end;
+    unassessedBefore(items[k].position);
     warnings.push_back({AnalysisWarning::Subject::position, items[k].position,
                         positionWarning(items + k, items + end)});
     k = end;
   }
+  unassessedBefore(maxPositions + 1);
 }
 
 void appendToleranceWarning(const AdaptiveResults& results, int positionCount, double tolerance,
                             AdaptivePurpose purpose, AnalysisWarnings& warnings) {
   if (results.summary.toleranceReached) return;
-  std::string text = purpose == AdaptivePurpose::values
-                         ? "THE ADAPTIVE INTEGRATION DID NOT REACH ITS TOLERANCE OF "
-                         : "THE CHECK'S ADAPTIVE INTEGRATION DID NOT REACH ITS TOLERANCE OF ";
-  text += exponentText(tolerance) + " WITHIN ITS BOUNDS: ESTIMATED RELATIVE ERROR UP TO " +
-          exponentText(results.summary.largestEstimatedError, 2);
-  std::string missed;
-  int missedCount = 0;
+  // A position without a finite estimate is named apart; in the check it
+  // has a warning of its own, that the check could not assess it.
+  std::array<int, maxPositions> missed{}, unestimated{};
+  int missedCount = 0, unestimatedCount = 0;
+  double largest = 0.0;
   for (int i = 0; i < std::clamp(positionCount, 0, maxPositions); ++i) {
-    if (!(results.estimatedError[i] <= tolerance)) {
-      if (++missedCount <= namedPositions) {
-        missed += (missed.empty() ? "" : ", ") + std::to_string(i + 1);
-      }
+    const double estimate = results.estimatedError[i];
+    if (!std::isfinite(estimate)) {
+      unestimated[unestimatedCount++] = i + 1;
+      continue;
     }
+    largest = std::max(largest, estimate);
+    if (!(estimate <= tolerance)) missed[missedCount++] = i + 1;
   }
-  if (missedCount > 0) {
-    text += (missedCount == 1 ? " AT POSITION " : " AT POSITIONS ") + missed;
-    if (missedCount > namedPositions) {
-      text += " AND " + std::to_string(missedCount - namedPositions) + " MORE";
-    }
+  if (std::isfinite(results.summary.largestEstimatedError)) {
+    largest = std::max(largest, results.summary.largestEstimatedError);
   }
-  text += purpose == AdaptivePurpose::values ? "; THE VALUES ARE THE BEST IT REACHED"
-                                             : "; ITS FINDINGS ARE LESS CERTAIN";
+  const bool check = purpose == AdaptivePurpose::check;
+  if (check && missedCount == 0 && unestimatedCount > 0) return;
+  std::string text = check ? "THE CHECK'S ADAPTIVE INTEGRATION DID NOT REACH ITS TOLERANCE OF "
+                           : "THE ADAPTIVE INTEGRATION DID NOT REACH ITS TOLERANCE OF ";
+  text += exponentText(tolerance) + " WITHIN ITS BOUNDS: ";
+  const bool withoutEstimates = !check && unestimatedCount > 0;
+  if (missedCount > 0 || !withoutEstimates) {
+    text += "ESTIMATED RELATIVE ERROR UP TO " + exponentText(largest, 2);
+    if (missedCount > 0) text += atPositions(missed, missedCount);
+    if (withoutEstimates) text += ", AND ";
+  }
+  if (withoutEstimates) text += "NO FINITE ESTIMATE" + atPositions(unestimated, unestimatedCount);
+  text += check ? "; ITS FINDINGS ARE LESS CERTAIN" : "; THE VALUES ARE THE BEST IT REACHED";
   warnings.push_back({AnalysisWarning::Subject::problem, 0, std::move(text)});
 }
 

@@ -1,6 +1,7 @@
 #include "analysis/modes/mode_analyser.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "analysis/adaptive/adaptive_integration.hpp"
 #include "analysis/modes/check_warnings.hpp"
@@ -75,12 +76,15 @@ void ModeAnalyser::checkFixedStepping(const Problem& problem, const ProblemRows&
     return;
   }
   const int positionCount = positionsOf(problem);
-  *findings_ = compareWithAdaptive(rows, adaptive_->rows, positionCount);
+  *findings_ = compareWithAdaptive(rows, adaptive_->rows, adaptive_->estimatedError, positionCount);
   outcome.adaptiveRan = true;
   outcome.adaptive = adaptive_->summary;
   outcome.checkFindings = findings_->count;
+  // A position the check could not assess has no measure (an empty cell).
   for (int i = 0; i < positionCount; ++i) {
-    outcome.estimatedError[i] = largestRelativeDifference(rows[i], adaptive_->rows[i]);
+    outcome.estimatedError[i] = findings_->unassessed[i]
+                                    ? std::numeric_limits<double>::quiet_NaN()
+                                    : largestRelativeDifference(rows[i], adaptive_->rows[i]);
   }
   appendToleranceWarning(*adaptive_, positionCount, checkTolerance, AdaptivePurpose::check,
                          warnings);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/field_notation.hpp"
+
 namespace korvan {
 
 namespace {
@@ -63,7 +65,49 @@ double relativeTo(double difference, double scale) {
   return difference > 0.0 ? 1.0 : 0.0;
 }
 
+// Whether the check can stand on a position's values: every printed and
+// accurate value finite and within its field (checked by magnitude, since
+// the check allocates nothing).
+bool assessable(const ResponseRow& fixed, const ResponseRow& accurate) {
+  for (int q = 0; q < reportedQuantityCount; ++q) {
+    const Reported r = reported(fixed, accurate, q);
+    const double limit = largestReportedText(static_cast<ReportedQuantity>(q));
+    if (!(std::fabs(r.printed) < limit && std::fabs(r.accurate) < limit)) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+double largestReportedText(ReportedQuantity quantity) {
+  switch (static_cast<int>(quantity) / 3) {
+    case 0:
+    case 1:
+      return 1.0e20;  // 21 digits, the point, one decimal and a sign in 24
+    case 2:
+      return HUGE_VAL;  // the exponent form holds every finite value
+    default:
+      return 1.0e18;  // 19 digits, the point, three decimals and a sign in 24
+  }
+}
+
+std::string reportedText(double value, ReportedQuantity quantity) {
+  std::string text;
+  switch (static_cast<int>(quantity) / 3) {
+    case 0:
+    case 1:
+      text = notation::formatFixed(value, 24, 1);
+      break;
+    case 2:
+      text = notation::formatExponent(value, 12, 4);
+      break;
+    default:
+      text = notation::formatFixed(value, 24, 3);
+      break;
+  }
+  text.erase(0, text.find_first_not_of(' '));
+  return text;
+}
 
 std::string_view reportedQuantityName(ReportedQuantity quantity) {
   static constexpr std::string_view names[reportedQuantityCount] = {
@@ -76,12 +120,24 @@ std::string_view reportedQuantityName(ReportedQuantity quantity) {
 CheckFindings compareWithAdaptive(const std::array<ResponseRow, maxPositions>& fixedRows,
                                   const std::array<ResponseRow, maxPositions>& accurateRows,
                                   int positionCount) {
+  std::array<double, maxPositions> noEstimates{};
+  return compareWithAdaptive(fixedRows, accurateRows, noEstimates, positionCount);
+}
+
+CheckFindings compareWithAdaptive(const std::array<ResponseRow, maxPositions>& fixedRows,
+                                  const std::array<ResponseRow, maxPositions>& accurateRows,
+                                  const std::array<double, maxPositions>& estimatedError,
+                                  int positionCount) {
   CheckFindings findings;
   for (int i = 0; i < std::clamp(positionCount, 0, maxPositions); ++i) {
+    if (!std::isfinite(estimatedError[i]) || !assessable(fixedRows[i], accurateRows[i])) {
+      findings.unassessed[i] = true;
+      ++findings.unassessedCount;
+      continue;
+    }
     for (int q = 0; q < reportedQuantityCount; ++q) {
       const Reported r = reported(fixedRows[i], accurateRows[i], q);
       const double limit = std::max(checkRelativeLimit * std::fabs(r.accurate), r.floor);
-      // A value that is not a number differs by definition.
       if (!(std::fabs(r.printed - r.accurate) <= limit)) {
         findings.items[findings.count++] = {i + 1, static_cast<ReportedQuantity>(q), r.printed,
                                             r.accurate};

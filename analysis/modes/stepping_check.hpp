@@ -5,6 +5,7 @@
 // mil) named with both values.
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "analysis/problem/limits.hpp"
@@ -42,6 +43,11 @@ struct CheckFinding {
 struct CheckFindings {
   std::array<CheckFinding, maxPositions * reportedQuantityCount> items{};
   int count = 0;
+  // Positions the check could not assess: a value or an error estimate of
+  // the adaptive integration that is not finite, or a value (printed or
+  // accurate) too large for its field. They have no findings.
+  std::array<bool, maxPositions> unassessed{};
+  int unassessedCount = 0;
 };
 
 inline constexpr double checkRelativeLimit = 0.01;
@@ -49,10 +55,23 @@ inline constexpr double checkStressFloor = 0.2;         // psi
 inline constexpr double checkStrainFloor = 2.0e-7;      // in/in
 inline constexpr double checkDisplacementFloor = 0.01;  // mils
 
+// A value in the report's units with the report's decimals for its
+// quantity, without the blanks of a field; asterisks when it does not fit
+// the field of 24 characters (12 for a strain) that a warning gives it.
+std::string reportedText(double value, ReportedQuantity quantity);
+// The magnitude below which every value of the quantity fits that field.
+double largestReportedText(ReportedQuantity quantity);
+
 // fixedRows and accurateRows hold displacements in inches, as the analyses
-// leave them (before the report scales them to mils).
+// leave them (before the report scales them to mils). With the adaptive
+// integration's estimates, a position whose estimate is not finite is not
+// assessed either.
 CheckFindings compareWithAdaptive(const std::array<ResponseRow, maxPositions>& fixedRows,
                                   const std::array<ResponseRow, maxPositions>& accurateRows,
+                                  int positionCount);
+CheckFindings compareWithAdaptive(const std::array<ResponseRow, maxPositions>& fixedRows,
+                                  const std::array<ResponseRow, maxPositions>& accurateRows,
+                                  const std::array<double, maxPositions>& estimatedError,
                                   int positionCount);
 
 // How far a position's fixed values lie from the accurate ones, measured as

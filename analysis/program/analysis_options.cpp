@@ -2,11 +2,15 @@
 
 #include <array>
 #include <charconv>
+#include <filesystem>
+#include <limits>
 #include <string>
 
 #include "analysis/problem/limits.hpp"
 #include "analysis/problem/problem_checks.hpp"
+#include "analysis/program/select_files.hpp"
 #include "common/command_line.hpp"
+#include "common/visible_text.hpp"
 
 namespace korvan {
 
@@ -21,8 +25,9 @@ constexpr std::string_view accurateOption = "accurate";
 constexpr std::string_view noCheckOption = "no-check";
 constexpr std::string_view jobsOption = "jobs";
 constexpr std::string_view problemsOption = "problems";
+constexpr std::string_view noPromptOption = "no-prompt";
 
-constexpr std::array<OptionSpec, 8> options{{
+constexpr std::array<OptionSpec, 9> options{{
     {csvOption, OptionValue::required, "FILE",
      "also write the results to the new file FILE as CSV"},
     {jsonOption, OptionValue::required, "FILE",
@@ -34,6 +39,7 @@ constexpr std::array<OptionSpec, 8> options{{
      "analyse up to N problems at once (default: all cores)"},
     {problemsOption, OptionValue::required, "FIRST-LAST",
      "analyse and report only problems FIRST to LAST"},
+    {noPromptOption, OptionValue::none, "", "take both names from the command line, never ask"},
     cli::helpOption,
     cli::versionOption,
 }};
@@ -43,9 +49,10 @@ constexpr std::string_view synopsis =
     "\n"
     "Analyses every problem of the problem data file INPUT and writes the report\n"
     "to the new file REPORT, showing it on the screen as well. Unless exactly two\n"
-    "names are given, both are asked for. An existing report, CSV or JSON file is\n"
-    "never overwritten. Options may stand before, between or after the names; a\n"
-    "name that begins with \"--\" is given as ./--name.\n";
+    "names are given, both are asked for, and a name that cannot be used is asked\n"
+    "for again (with --no-prompt it ends the run instead). An existing report, CSV\n"
+    "or JSON file is never overwritten. Options may stand before, between or after\n"
+    "the names; a name that begins with \"--\" is given as ./--name.\n";
 
 constexpr std::string_view exitStatuses =
     "Exit status:\n"
@@ -53,9 +60,10 @@ constexpr std::string_view exitStatuses =
     "  1  a problem could not be analysed, a file could not be opened, created,\n"
     "     read or written, or the keyboard input ended before both names were given\n"
     "  2  the command line was wrong (an unknown option, a value missing or out of\n"
-    "     range); nothing was created\n"
-    "  130, 143  SIGINT or SIGTERM stopped the run between two problems; the report\n"
-    "     names the problems not analysed\n"
+    "     range, a CSV or JSON file naming the report), or with --no-prompt a name\n"
+    "     could not be used; nothing was created\n"
+    "  129, 130, 143  SIGHUP, SIGINT or SIGTERM stopped the run; the report names\n"
+    "     the problems not analysed\n"
     "\n"
     "The problem data file, the report, the CSV and JSON files and these options\n"
     "are described in the manual page korvan(1) and in the manual: README.md and\n"
@@ -85,7 +93,9 @@ std::string closingText() {
          "the check. --accurate gives the adaptive integration's values instead, to\n"
          "the relative tolerance TOL, a number from " +
          tolerances +
-         ".\n"
+         ", given after '='.\n"
+         "--jobs uses no more workers than the cores the run may use and the problems\n"
+         "it analyses.\n"
          "\n"
          "Limits: a command line outside them is refused; a problem outside them gets\n"
          "one line saying why in place of its section, and the run goes on.\n" +
@@ -115,6 +125,53 @@ int valueError(const cli::ProgramCommandLine& program, std::string_view option,
                                errors);
 }
 
+// "1e-8" after a bare "--accurate" is a name to the parser, which keeps
+// the tolerance after '=' so that a file name is never taken as one; a
+// name that reads as a number was most likely meant as the tolerance.
+std::optional<std::string> toleranceGivenAsAName(const std::vector<std::string>& arguments) {
+  for (std::size_t i = 0; i + 1 < arguments.size() && arguments[i] != "--"; ++i) {
+    if (arguments[i] != "--" + std::string(accurateOption)) continue;
+    const std::string& next = arguments[i + 1];
+    double value = 0.0;
+    const char* const end = next.data() + next.size();
+    const auto [stop, error] = std::from_chars(next.data(), end, value);
+    if (!next.empty() && error == std::errc() && stop == end) return next;
+  }
+  return std::nullopt;
+}
+
+// A file as the system finds it, for telling whether two names lead to one
+// file: the folders resolved (links, "..") as far as they exist.
+std::filesystem::path resolved(const std::string& name) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(name, error).lexically_normal();
+  if (error) return name;
+  std::filesystem::path path = std::filesystem::weakly_canonical(absolute, error);
+  return error ? absolute : path;
+}
+
+// The message when the CSV or JSON file would be the report, or nothing.
+// report is the report's name when the command line gives it. (The CSV
+// and JSON files of one name fail at the second's creation: it exists.)
+std::optional<std::string> sharedOutput(const std::optional<std::string>& report,
+                                        const AnalysisOptions& chosen) {
+  const auto same = [](const std::string& a, const std::string& b) {
+    return a == b || resolved(a) == resolved(b);
+  };
+  const auto quoted = [](const std::string& name) {
+    std::string text(1, '"');
+    text.append(visibleText(name)).push_back('"');
+    return text;
+  };
+  if (report && chosen.csvName && same(*report, *chosen.csvName)) {
+    return "option \"--csv\" names the report file " + quoted(*chosen.csvName);
+  }
+  if (report && chosen.jsonName && same(*report, *chosen.jsonName)) {
+    return "option \"--json\" names the report file " + quoted(*chosen.jsonName);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::variant<AnalysisOptions, int> readAnalysisOptions(const std::vector<std::string>& arguments,
@@ -131,6 +188,14 @@ std::variant<AnalysisOptions, int> readAnalysisOptions(const std::vector<std::st
   if (parsed.has(noCheckOption)) chosen.integration.mode = IntegrationMode::fixedStepping;
   // --accurate wins over --no-check: it has no fixed values to check.
   if (parsed.has(accurateOption)) {
+    if (const std::optional<std::string> number = toleranceGivenAsAName(arguments);
+        number && !parsed.valueOf(accurateOption)) {
+      return cli::commandLineError(
+          program,
+          "the tolerance of \"--accurate\" is given after '=', \"" + *number +
+              "\" would be a file name: did you mean --accurate=" + *number + "?",
+          errors);
+    }
     chosen.integration.mode = IntegrationMode::accurate;
     if (const std::optional<std::string> text = parsed.valueOf(accurateOption)) {
       const std::optional<double> tolerance = toleranceOf(*text);
@@ -157,7 +222,10 @@ std::variant<AnalysisOptions, int> readAnalysisOptions(const std::vector<std::st
     switch (range.fault) {
       case RangeFault::notTwoNumbers:
         return valueError(program, problemsOption, *problems,
-                          "two problem numbers from 1, FIRST-LAST (as 1-250)", errors);
+                          "two problem numbers from 1 to " +
+                              std::to_string(std::numeric_limits<std::int32_t>::max()) +
+                              ", FIRST-LAST (as 1-250)",
+                          errors);
       case RangeFault::firstAfterLast:
         return valueError(program, problemsOption, *problems,
                           "FIRST-LAST with FIRST not above LAST", errors);
@@ -165,6 +233,20 @@ std::variant<AnalysisOptions, int> readAnalysisOptions(const std::vector<std::st
         break;
     }
     chosen.problems = range.range;
+  }
+  chosen.noPrompt = parsed.has(noPromptOption);
+  if (chosen.noPrompt && chosen.names.size() != 2) {
+    return cli::commandLineError(
+        program, "option \"--no-prompt\" needs both names, INPUT and REPORT, on the command line",
+        errors);
+  }
+  // Only a report named on the command line is known before the run; one
+  // typed at the prompt that names the CSV or JSON file exists by then and
+  // is asked for again.
+  std::optional<std::string> report;
+  if (chosen.names.size() == 2) report = fileNameFrom(chosen.names[1]);
+  if (const std::optional<std::string> shared = sharedOutput(report, chosen)) {
+    return cli::commandLineError(program, *shared, errors);
   }
   return chosen;
 }

@@ -19,11 +19,14 @@ struct AnalysisOptions {
   IntegrationChoice integration;         // --accurate[=TOL], --no-check
   int jobs = 1;                          // problems analysed at once
   std::optional<ProblemRange> problems;  // nullopt: every problem of the file
+  bool noPrompt = false;                 // --no-prompt: both names from the command line only
 };
 
 // The options of a run, or the exit status when the command line is done
 // with already (--help, --version, or an error, each written out). Without
-// --jobs, jobs is the number of cores the run may use.
+// --jobs, jobs is the number of cores the run may use. A CSV or JSON
+// file that names the report given on the command line is an error, as a
+// wrong value is.
 std::variant<AnalysisOptions, int> readAnalysisOptions(const std::vector<std::string>& arguments,
                                                        std::ostream& screen, std::ostream& errors);
 

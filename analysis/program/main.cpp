@@ -16,6 +16,7 @@
 int main(int argc, char** argv) {
   korvan::openClosedStandardStreams();
   korvan::ignoreBrokenPipes();
+  korvan::ignoreFileSizeLimitSignal();
   korvan::ProcessInterrupts interrupts;
   try {
     // The keyboard's waits end at an interrupt, so that it reaches a prompt.

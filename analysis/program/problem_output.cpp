@@ -25,6 +25,11 @@ ProblemOutput analyseAndFormat(const ReadProblem& read, const AnalysisOptions& o
   // library.
   const SolvedProblem solved = solveProblem(problem, read.unanalysable, analyser);
   std::ostringstream errorLines;
+  // A refusal is told on standard error as the warnings are, with the
+  // report's words: a script that sees status 1 learns why there.
+  if (!solved.analysed()) {
+    errorLines << "PROBLEM " << read.number << " CANNOT BE ANALYSED: " << solved.refusal << '\n';
+  }
   writeWarningLines(solved.warnings, read.number, errorLines);
   piece.errorLines = errorLines.str();
 

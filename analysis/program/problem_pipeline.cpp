@@ -1,5 +1,6 @@
 #include "analysis/program/problem_pipeline.hpp"
 
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -38,6 +39,10 @@ class Pipeline {
   void readProblems();
   void workOnProblems(int worker);
   void stop();
+  // Waits until ready() holds; false when the stages' abandon() said to
+  // give up first.
+  template <typename Ready>
+  bool waitUnlessAbandoned(std::unique_lock<std::mutex>& lock, Ready ready);
 
   const PipelineStages& stages_;
   std::vector<Slot> slots_;
@@ -127,6 +132,19 @@ void Pipeline::stop() {
   problemRead_.notify_all();
 }
 
+template <typename Ready>
+bool Pipeline::waitUnlessAbandoned(std::unique_lock<std::mutex>& lock, Ready ready) {
+  if (!stages_.abandon) {
+    stateChanged_.wait(lock, ready);
+    return true;
+  }
+  constexpr auto look = std::chrono::milliseconds(50);
+  while (!stateChanged_.wait_for(lock, look, ready)) {
+    if (stages_.abandon()) return false;
+  }
+  return true;
+}
+
 void Pipeline::run(int workers) {
   std::vector<std::jthread> threads;
   // Stops and joins the threads however the writer leaves: at the end, on
@@ -149,14 +167,18 @@ void Pipeline::run(int workers) {
     Slot* slot = nullptr;
     {
       std::unique_lock lock(mutex_);
-      stateChanged_.wait(lock, [&] { return item < readCount_ || readingEnded_; });
+      if (!waitUnlessAbandoned(lock, [&] { return item < readCount_ || readingEnded_; })) {
+        stages_.giveUp();
+      }
       if (item == readCount_) return;
       slot = &slots_[static_cast<std::size_t>(item % window)];
     }
     if (!slot->readFault && !stages_.announce(slot->number, slot->analysed)) return;
     {
       std::unique_lock lock(mutex_);
-      stateChanged_.wait(lock, [&] { return slot->state == SlotState::done; });
+      if (!waitUnlessAbandoned(lock, [&] { return slot->state == SlotState::done; })) {
+        stages_.giveUp();
+      }
     }
     if (slot->readFault) std::rethrow_exception(slot->readFault);
     if (slot->workFault) std::rethrow_exception(slot->workFault);
@@ -173,9 +195,54 @@ void Pipeline::run(int workers) {
   }
 }
 
+// One worker, on the calling thread, and a thread that watches it: while
+// the calling thread reads or works out a problem, the watch may give the
+// run up; while it announces or writes, it does not.
+void runWatched(const PipelineStages& stages) {
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool writing = false;  // the calling thread announces or writes
+  bool done = false;
+  std::jthread watch([&] {
+    std::unique_lock lock(mutex);
+    while (!ended.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; })) {
+      // Holding the lock, so the calling thread cannot start to write.
+      if (!writing && stages.abandon()) stages.giveUp();
+    }
+  });
+  const auto setWriting = [&](bool now) {
+    const std::lock_guard lock(mutex);
+    writing = now;
+  };
+  struct Stopper {
+    std::mutex& mutex;
+    std::condition_variable& ended;
+    bool& done;
+    ~Stopper() {
+      const std::lock_guard lock(mutex);
+      done = true;
+      ended.notify_one();
+    }
+  } stopper{mutex, ended, done};
+  ReadProblem read;
+  while (stages.read(read)) {
+    setWriting(true);
+    if (!stages.announce(read.number, read.analysed)) return;
+    setWriting(false);
+    ProblemOutput piece = stages.work(read, 0);
+    setWriting(true);
+    if (!stages.write(piece)) return;
+    setWriting(false);
+  }
+}
+
 }  // namespace
 
 void runPipeline(int workers, const PipelineStages& stages) {
+  if (workers <= 1 && stages.abandon) {
+    runWatched(stages);
+    return;
+  }
   if (workers <= 1) {
     ReadProblem read;
     while (stages.read(read)) {

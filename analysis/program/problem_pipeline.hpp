@@ -29,6 +29,16 @@ struct PipelineStages {
   // On the calling thread, in order: writes the piece; false ends the run,
   // and nothing after it is written.
   std::function<bool(const ProblemOutput&)> write;
+  // Asked a few times a second while the calling thread waits for a problem
+  // to be read or worked out (or, with one worker, reads or works it out
+  // itself); true calls giveUp(). Empty: never.
+  std::function<bool()> abandon;
+  // Ends the process at once, never returning, with the reader and the
+  // workers left to what they are doing: it must not use what they use.
+  // It runs while no other stage writes: on the calling thread, or, with
+  // one worker, on a watching thread while the calling thread reads or
+  // works out a problem.
+  std::function<void()> giveUp;
 };
 
 // Runs the stages until the reader has nothing more, or an announcement or

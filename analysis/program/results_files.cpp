@@ -43,7 +43,11 @@ void ResultsFiles::discard() {
 }
 
 void ResultsFiles::begin(const std::string& inputName, const std::string& reportName) {
-  if (csv_) writeCsvHeader(csv_->stream());
+  if (csv_) {
+    writeCsvHeader(csv_->stream());
+    // A CSV file cut short keeps its header, the first whole piece.
+    csv_->commit();
+  }
   if (json_) {
     document_ = std::make_unique<JsonDocument>(json_->stream());
     Json head = {{"program", "korvan"},
@@ -60,15 +64,15 @@ void ResultsFiles::writeProblem(std::string_view csvRows, std::string_view jsonP
   if (document_ && !jsonFailed_) document_->addSerialisedProblem(jsonProblem);
 }
 
-void ResultsFiles::writeInterruption(std::int32_t firstNotAnalysed, const std::string& text) {
-  if (csv_) writeCsvNote(csv_->stream(), firstNotAnalysed, text);
+void ResultsFiles::writeRunEnd(std::int32_t problemNumber, const std::string& text) {
+  if (csv_) writeCsvNote(csv_->stream(), problemNumber, text);
 }
 
-std::optional<std::string> ResultsFiles::flush() {
-  if (csv_ && !csv_->stream().flush()) return named("CSV", *csv_);
+std::optional<ResultsFiles::Failed> ResultsFiles::flush() {
+  if (csv_ && !csv_->commit()) return Failed{"CSV", named("CSV", *csv_)};
   if (json_ && !jsonFailed_ && !json_->stream().flush()) {
     jsonFailed_ = true;
-    return named("JSON", *json_);
+    return Failed{"JSON", named("JSON", *json_)};
   }
   return std::nullopt;
 }

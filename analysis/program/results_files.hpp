@@ -34,14 +34,23 @@ class ResultsFiles {
   // written when its file was asked for.
   void writeProblem(std::string_view csvRows, std::string_view jsonProblem);
 
-  // The record of a run stopped by an interrupt: in the CSV file a row
-  // with the first problem not analysed and the text in the status column
-  // (the JSON document says it in its end object).
-  void writeInterruption(std::int32_t firstNotAnalysed, const std::string& text);
+  // The record of a run that ends before its last problem (an interrupt, a
+  // read or write failure): in the CSV file a row with the problem it
+  // concerns and the text in the status column (the JSON document says it
+  // in its end object).
+  void writeRunEnd(std::int32_t problemNumber, const std::string& text);
 
-  // Pushes what the files hold to disk. The file that cannot be written, as
-  // the messages name it ("the CSV file \"r.csv\""), or nullopt.
-  std::optional<std::string> flush();
+  // A file that cannot be written: "CSV" or "JSON", and as the messages
+  // name it ("the CSV file \"r.csv\"").
+  struct Failed {
+    std::string_view kind;
+    std::string named;
+  };
+
+  // Pushes what the files hold to disk, the end of a problem's rows; the
+  // file that cannot be written, or nullopt. A CSV file that cannot is cut
+  // back to its last whole problem.
+  std::optional<Failed> flush();
 
   // Ends the JSON document with the given "end" object, then closes both
   // files; the first file that could not be written, or nullopt. Once the

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <variant>
@@ -18,6 +20,7 @@
 #include "analysis/program/results_files.hpp"
 #include "analysis/program/select_files.hpp"
 #include "analysis/report/problem_report.hpp"
+#include "common/command_line.hpp"
 #include "common/console.hpp"
 #include "common/free_form.hpp"
 #include "common/interrupts.hpp"
@@ -96,12 +99,34 @@ std::string reportWriteFailure(const Run& run) {
   return "cannot write the report file \"" + visibleText(run.outputName) + "\"";
 }
 
+// "PROBLEMS 4 TO 20 WERE NOT ANALYSED", or "PROBLEM 20 WAS NOT ANALYSED".
+std::string notAnalysed(std::int32_t first, std::int32_t last) {
+  if (first == last) return "PROBLEM " + std::to_string(first) + " WAS NOT ANALYSED";
+  return "PROBLEMS " + std::to_string(first) + " TO " + std::to_string(last) + " WERE NOT ANALYSED";
+}
+
+// The end of a run before its last problem, in the report (and on the
+// screen) as one line and in the CSV file as a row of the problem it
+// concerns: "RUN INTERRUPTED: PROBLEMS 4 TO 20 WERE NOT ANALYSED".
+void markRunEnd(const Run& run, std::int32_t problemNumber, const std::string& text) {
+  static const notation::Layout line("1X A");
+  run.report.write(line.format({text}));
+  run.results.writeRunEnd(problemNumber, text);
+}
+
+// A file that cannot be written, as the report's line names it, and as
+// standard error does.
+struct WriteFailure {
+  std::string_view kind;  // "REPORT", "CSV", "JSON"
+  std::string message;
+};
+
 // Pushes the problem's output to disk: a later failure must not lose it.
-// The message of the file that cannot be written, or nullopt.
-std::optional<std::string> flushOutputs(const Run& run) {
-  if (!run.report.flush()) return reportWriteFailure(run);
-  if (const std::optional<std::string> failed = run.results.flush()) {
-    return "cannot write " + *failed;
+// The file that cannot be written, or nullopt.
+std::optional<WriteFailure> flushOutputs(const Run& run) {
+  if (!run.reportFile.commit()) return WriteFailure{"REPORT", reportWriteFailure(run)};
+  if (const std::optional<ResultsFiles::Failed> failed = run.results.flush()) {
+    return WriteFailure{failed->kind, "cannot write " + failed->named};
   }
   return std::nullopt;
 }
@@ -109,10 +134,17 @@ std::optional<std::string> flushOutputs(const Run& run) {
 enum class PieceOutcome { written, runEnds };
 
 // Writes one problem's piece in its place: the warning lines on standard
-// error, the section to the report file and the screen, the results.
-PieceOutcome writePiece(const Run& run, const ProblemOutput& piece, std::int32_t problemCount,
-                        bool& everyProblemAnalysed) {
+// error, the section to the report file and the screen, the results. A
+// read or write failure ends the run with a line in the report and a row
+// in the CSV file that say so: a report or CSV file cut short does not look
+// complete.
+PieceOutcome writePiece(const Run& run, const ProblemOutput& piece, const ProblemRange& range,
+                        std::int32_t problemCount, bool& everyProblemAnalysed) {
   if (piece.outcome == ProblemOutput::Outcome::readFailure) {
+    const std::int32_t first = std::max(piece.number, range.first);
+    if (first <= range.last) {
+      markRunEnd(run, first, "RUN ENDED BY A READ FAILURE: " + notAnalysed(first, range.last));
+    }
     endRun(run, "read failure", problemCount, piece.failure);
     return PieceOutcome::runEnds;
   }
@@ -122,19 +154,18 @@ PieceOutcome writePiece(const Run& run, const ProblemOutput& piece, std::int32_t
   run.reportFile.stream() << piece.reportText;
   run.screenStream << piece.screenText;
   run.results.writeProblem(piece.csvRows, piece.jsonProblem);
-  if (const std::optional<std::string> failure = flushOutputs(run)) {
-    endRun(run, "write failure", problemCount, *failure);
+  if (const std::optional<WriteFailure> failure = flushOutputs(run)) {
+    // The file that failed is cut back to its last whole problem; the line
+    // goes to every file that can still take it.
+    markRunEnd(run, piece.number,
+               "RUN ENDED BY A WRITE FAILURE: THE " + std::string(failure->kind) +
+                   " FILE COULD NOT BE WRITTEN AT PROBLEM " + std::to_string(piece.number));
+    endRun(run, "write failure", problemCount, failure->message);
     return PieceOutcome::runEnds;
   }
   run.screenWatch.check();
   if (piece.outcome == ProblemOutput::Outcome::notAnalysed) everyProblemAnalysed = false;
   return PieceOutcome::written;
-}
-
-// "PROBLEMS 4 TO 20 WERE NOT ANALYSED", or "PROBLEM 20 WAS NOT ANALYSED".
-std::string notAnalysed(std::int32_t first, std::int32_t last) {
-  if (first == last) return "PROBLEM " + std::to_string(first) + " WAS NOT ANALYSED";
-  return "PROBLEMS " + std::to_string(first) + " TO " + std::to_string(last) + " WERE NOT ANALYSED";
 }
 
 // An interrupt seen between problems: the report, the screen, the results
@@ -145,10 +176,8 @@ int endInterrupted(const Run& run, Interrupts& interrupts, int signal,
                    std::int32_t firstNotAnalysed, std::int32_t lastToAnalyse,
                    std::int32_t problemCount) {
   interrupts.stopCatching();
-  static const notation::Layout line("1X 'RUN INTERRUPTED: ' A");
-  const std::string text = notAnalysed(firstNotAnalysed, lastToAnalyse);
-  run.report.write(line.format({text}));
-  run.results.writeInterruption(firstNotAnalysed, "RUN INTERRUPTED: " + text);
+  markRunEnd(run, firstNotAnalysed,
+             "RUN INTERRUPTED: " + notAnalysed(firstNotAnalysed, lastToAnalyse));
   std::string message = std::string("interrupted by ") + interruptName(signal) + "; ";
   message += firstNotAnalysed == lastToAnalyse
                  ? "problem " + std::to_string(lastToAnalyse) + " was not analysed"
@@ -193,12 +222,32 @@ ProblemRange problemsToAnalyse(const AnalysisOptions& options, std::int32_t prob
   return kept;
 }
 
+// The end of a run that handled every problem asked for: the files
+// completed, the closing line. The exit status.
+int finishCompleteRun(const Run& run, ResultsFiles& results, std::int32_t problemCount,
+                      bool everyProblemAnalysed) {
+  if (!run.reportFile.close()) {
+    endRun(run, "write failure", problemCount, reportWriteFailure(run));
+    return 1;
+  }
+  if (const std::optional<std::string> failed = results.finish(runEnd("complete", problemCount))) {
+    run.screenStream.flush();
+    run.errors << "korvan: cannot write " << *failed << '\n';
+    return 1;
+  }
+  static const notation::Layout closing("1X 'KORVAN '");
+  run.screen.write(closing);
+  run.screenStream.flush();
+  run.screenWatch.check();
+  return everyProblemAnalysed ? 0 : 1;
+}
+
 }  // namespace
 
 int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboard,
                 std::ostream& screen, std::ostream& errors, const Clock& clock) {
-  NoInterrupts none;
-  return runAnalysis(arguments, keyboard, screen, errors, clock, none);
+  NoInterrupts never;
+  return runAnalysis(arguments, keyboard, screen, errors, clock, never);
 }
 
 int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboard,
@@ -213,22 +262,32 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
   ResultsFiles results;
   if (!results.create(options, errors)) return 1;
   Console console(keyboard, screen);
-  std::optional<SelectedFiles> files = selectFiles(options.names, console, errors);
+  // The waits for the problem data file (a FIFO's writer) end at the
+  // program's own signals; interrupts of a run inside a test are looked at
+  // between problems only.
+  const NoInterrupts none;
+  const Interrupts& inputWaits =
+      interrupts.endsTheProcess() ? static_cast<const Interrupts&>(interrupts) : none;
+  std::optional<SelectedFiles> files =
+      options.noPrompt ? openNamedFiles(options.names, console, errors, inputWaits)
+                       : selectFiles(options.names, console, errors, inputWaits);
   if (!files) {
     results.discard();
     screen.flush();
-    // An interrupt at a prompt ends the keyboard's input.
+    // An interrupt at a prompt ends the keyboard's input, one while a FIFO
+    // waits for its writer the open.
     if (const int signal = interrupts.caught()) {
       errors << "korvan: interrupted by " << interruptName(signal)
              << " before both file names were given; nothing was analysed\n";
       return interruptedStatus(signal);
     }
+    if (options.noPrompt) return cli::commandLineErrorStatus;
     errors << "korvan: the keyboard input ended before both file names were given; "
               "nothing was analysed\n";
     return 1;
   }
   results.begin(files->inputName, files->outputName);
-  freeform::StreamLineSource lines(files->input);
+  freeform::StreamLineSource lines(files->input->stream());
   freeform::Reader reader(lines);
   ReportOutput report(files->report->stream(), console);
   ScreenWatch screenWatch(screen, errors);
@@ -238,6 +297,13 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
   std::int32_t problemCount = 0;
   try {
     if (const std::optional<ReadFailure> failure = readFileHeader(reader, problemCount)) {
+      // The wait for a slow FIFO's writer ends at an interrupt.
+      if (const int signal = interrupts.caught()) {
+        endRun(run, "interrupted", 0,
+               std::string("interrupted by ") + interruptName(signal) +
+                   " before the file header was read; nothing was analysed");
+        return interruptedStatus(signal);
+      }
       endRun(run, "read failure", 0, readFailureMessage(files->inputName, 0, *failure));
       return 1;
     }
@@ -247,10 +313,13 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
   }
   const ProblemRange range = problemsToAnalyse(options, problemCount, run);
   ProblemSource source(reader, files->inputName, problemCount, range);
-  // No more workers than problems to analyse.
+  // No more workers than problems to analyse, nor than cores to run them:
+  // each holds a workspace of its own, and more workers than cores only
+  // share the cores' time and memory.
   const std::int64_t problemsInRange = std::max<std::int64_t>(
       0, static_cast<std::int64_t>(range.last) - static_cast<std::int64_t>(range.first) + 1);
-  const int workers = static_cast<int>(std::min<std::int64_t>(options.jobs, problemsInRange));
+  const int workers = static_cast<int>(
+      std::min<std::int64_t>(std::min(options.jobs, availableCores()), problemsInRange));
   // One analyser for each worker, made before the first problem: the
   // adaptive integration's workspace is allocated here, not while a
   // problem is solved, and each worker has its own.
@@ -262,6 +331,7 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
 
   bool everyProblemAnalysed = true;
   std::optional<int> endStatus;  // set when the run ends before the last problem
+  std::int32_t firstUnwritten = range.first;
   const PipelineStages stages{
       [&source](ReadProblem& next) { return source.read(next); },
       [&](ReadProblem& problem, int worker) {
@@ -279,30 +349,47 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
         return true;
       },
       [&](const ProblemOutput& piece) {
-        if (writePiece(run, piece, problemCount, everyProblemAnalysed) == PieceOutcome::written) {
+        // A read that an interrupt ended is no fault of the file.
+        if (piece.outcome == ProblemOutput::Outcome::readFailure) {
+          if (const int signal = interrupts.caught()) {
+            endStatus =
+                endInterrupted(run, interrupts, signal, piece.number, range.last, problemCount);
+            return false;
+          }
+        }
+        if (writePiece(run, piece, range, problemCount, everyProblemAnalysed) ==
+            PieceOutcome::written) {
+          firstUnwritten = piece.number + 1;
           return true;
         }
         endStatus = 1;
         return false;
+      },
+      // The program's own signals end the run wherever its threads are: in
+      // a problem that takes long, or in a read that waits.
+      interrupts.endsTheProcess() ? std::function<bool()>([&] { return interrupts.caught() != 0; })
+                                  : std::function<bool()>(),
+      [&] {
+        // Problems outside the range are read and written as nothing.
+        const std::int32_t firstNotWritten = std::max(firstUnwritten, range.first);
+        // Every problem asked for written, the reader held in the rest of
+        // the file: the run is complete, without the look after the
+        // problems (the reader is the reader thread's).
+        const int status =
+            firstNotWritten <= range.last
+                ? endInterrupted(run, interrupts, interrupts.caught(), firstNotWritten, range.last,
+                                 problemCount)
+                : finishCompleteRun(run, results, problemCount, everyProblemAnalysed);
+        screen.flush();
+        errors.flush();
+        // The threads still at work use what this scope holds.
+        std::_Exit(status);
       }};
   runPipeline(workers, stages);
   if (endStatus) return *endStatus;
 
   warnOfTextAfterTheProblems(run, problemCount);
-  if (!files->report->close()) {
-    endRun(run, "write failure", problemCount, reportWriteFailure(run));
-    return 1;
-  }
-  if (const std::optional<std::string> failed = results.finish(runEnd("complete", problemCount))) {
-    screen.flush();
-    errors << "korvan: cannot write " << *failed << '\n';
-    return 1;
-  }
-  static const notation::Layout closing("1X 'KORVAN '");
-  console.write(closing);
-  screen.flush();
-  screenWatch.check();
-  return everyProblemAnalysed ? 0 : 1;
+  return finishCompleteRun(run, results, problemCount, everyProblemAnalysed);
 }
 
 }  // namespace korvan

@@ -1,7 +1,5 @@
 #include "analysis/program/select_files.hpp"
 
-#include <cerrno>
-#include <filesystem>
 #include <system_error>
 
 #include "analysis/program/banner.hpp"
@@ -31,20 +29,12 @@ std::error_code unusable(const std::string& name) {
   return {};
 }
 
-std::error_code openInput(const std::string& name, SelectedFiles& files) {
+std::error_code openInput(const std::string& name, SelectedFiles& files,
+                          const Interrupts& interrupts) {
   if (const std::error_code error = unusable(name)) return error;
-  // A directory opens for reading on some systems but holds no lines.
-  std::error_code ignored;
-  if (std::filesystem::is_directory(name, ignored)) {
-    return std::make_error_code(std::errc::is_a_directory);
-  }
-  errno = 0;
-  files.input.open(name, std::ios::in | std::ios::binary);
-  if (!files.input.is_open()) {
-    const int reason = errno != 0 ? errno : EIO;
-    files.input.clear();
-    return std::error_code(reason, std::generic_category());
-  }
+  std::error_code error;
+  files.input = InputFile::open(name, interrupts, error);
+  if (files.input == nullptr) return error;
   files.inputName = name;
   return {};
 }
@@ -76,28 +66,36 @@ struct FileKind {
 constexpr FileKind inputKind{inputPrompt, inputFailure, "open the problem data file"};
 constexpr FileKind reportKind{outputPrompt, outputFailure, "create the report file"};
 
-// One attempt: true when the file is open; otherwise both messages.
+enum class Attempt { open, failed, interrupted };
+
+// One attempt; when it fails, both messages.
 template <typename Open>
-bool tryOpen(Console& screen, std::ostream& errors, const FileKind& kind, const std::string& name,
-             Open open) {
+Attempt tryOpen(Console& screen, std::ostream& errors, const FileKind& kind,
+                const std::string& name, Open open) {
   const std::error_code error = open(name);
-  if (!error) return true;
+  if (!error) return Attempt::open;
+  // An interrupt ended the wait for a FIFO's writer: no message, no prompt.
+  if (error == std::errc::interrupted) return Attempt::interrupted;
   reportOpenFailure(screen, errors, kind.what, name, error);
   writePrompt(screen, kind.failure);
-  return false;
+  return Attempt::failed;
 }
 
-// Asks until the open succeeds; false when the keyboard input ends first.
+// Asks until the open succeeds; false when the keyboard input ends or an
+// interrupt comes first.
 template <typename Open>
 bool askUntilOpen(Console& screen, std::ostream& errors, const FileKind& kind, Open open) {
   for (;;) {
     writePrompt(screen, kind.prompt);
     const std::optional<std::string> typed = screen.nextLine();
-    if (!typed) {
-      return false;
-    }
-    if (tryOpen(screen, errors, kind, fileNameFrom(*typed), open)) {
-      return true;
+    if (!typed) return false;
+    switch (tryOpen(screen, errors, kind, fileNameFrom(*typed), open)) {
+      case Attempt::open:
+        return true;
+      case Attempt::interrupted:
+        return false;
+      case Attempt::failed:
+        break;
     }
   }
 }
@@ -110,18 +108,47 @@ std::string fileNameFrom(std::string_view given) {
                                                     : given.substr(0, last + 1));
 }
 
+std::optional<SelectedFiles> openNamedFiles(const std::vector<std::string>& names, Console& screen,
+                                            std::ostream& errors, const Interrupts& interrupts) {
+  SelectedFiles files;
+  const std::string inputName = fileNameFrom(names.at(0));
+  const std::string reportName = fileNameFrom(names.at(1));
+  if (const std::error_code error = openInput(inputName, files, interrupts)) {
+    if (error == std::errc::interrupted) return std::nullopt;
+    reportOpenFailure(screen, errors, inputKind.what, inputName, error);
+    return std::nullopt;
+  }
+  if (const std::error_code error = createReport(reportName, files)) {
+    reportOpenFailure(screen, errors, reportKind.what, reportName, error);
+    return std::nullopt;
+  }
+  showBanner(screen);
+  return files;
+}
+
 std::optional<SelectedFiles> selectFiles(const std::vector<std::string>& names, Console& screen,
                                          std::ostream& errors) {
+  const NoInterrupts none;
+  return selectFiles(names, screen, errors, none);
+}
+
+std::optional<SelectedFiles> selectFiles(const std::vector<std::string>& names, Console& screen,
+                                         std::ostream& errors, const Interrupts& interrupts) {
   showBanner(screen);
   SelectedFiles files;
-  const auto input = [&files](const std::string& name) { return openInput(name, files); };
+  const auto input = [&files, &interrupts](const std::string& name) {
+    return openInput(name, files, interrupts);
+  };
   const auto report = [&files](const std::string& name) { return createReport(name, files); };
   bool inputOpen = false;
   bool reportOpen = false;
   if (names.size() == 2) {
-    inputOpen = tryOpen(screen, errors, inputKind, fileNameFrom(names[0]), input);
+    const Attempt first = tryOpen(screen, errors, inputKind, fileNameFrom(names[0]), input);
+    if (first == Attempt::interrupted) return std::nullopt;
+    inputOpen = first == Attempt::open;
     if (inputOpen) {
-      reportOpen = tryOpen(screen, errors, reportKind, fileNameFrom(names[1]), report);
+      reportOpen =
+          tryOpen(screen, errors, reportKind, fileNameFrom(names[1]), report) == Attempt::open;
     }
   }
   if (!inputOpen && !askUntilOpen(screen, errors, inputKind, input)) {

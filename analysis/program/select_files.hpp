@@ -4,7 +4,6 @@
 // command line when it holds exactly two names, otherwise (and after a
 // failed open) from the keyboard.
 
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -12,15 +11,17 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/program/input_file.hpp"
 #include "analysis/report/output_file.hpp"
 #include "common/console.hpp"
+#include "common/interrupts.hpp"
 
 namespace korvan {
 
 struct SelectedFiles {
   std::string inputName;
   std::string outputName;
-  std::ifstream input;                 // open for reading from its start
+  std::unique_ptr<InputFile> input;    // open for reading from its start
   std::unique_ptr<OutputFile> report;  // newly created, empty
 };
 
@@ -32,8 +33,17 @@ std::string fileNameFrom(std::string_view given);
 // command-line arguments that are not options. Every failed open shows its
 // message on the screen and, before it, a line on errors naming the file
 // and the system's reason. nullopt when the keyboard input ends before both
-// files are open.
+// files are open, or when an interrupt ends the wait for a FIFO's writer.
+std::optional<SelectedFiles> selectFiles(const std::vector<std::string>& names, Console& screen,
+                                         std::ostream& errors, const Interrupts& interrupts);
 std::optional<SelectedFiles> selectFiles(const std::vector<std::string>& names, Console& screen,
                                          std::ostream& errors);
+
+// For --no-prompt: opens both files of the two names, then shows the
+// banner. When one cannot be used, a line on errors naming it and the
+// system's reason, nothing on the screen, nothing left created, and
+// nullopt.
+std::optional<SelectedFiles> openNamedFiles(const std::vector<std::string>& names, Console& screen,
+                                            std::ostream& errors, const Interrupts& interrupts);
 
 }  // namespace korvan

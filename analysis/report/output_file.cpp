@@ -1,5 +1,6 @@
 #include "analysis/report/output_file.hpp"
 
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,10 +24,30 @@ OutputFile::~OutputFile() {
   close();
 }
 
+bool OutputFile::commit() {
+  if (file_ == nullptr) return false;
+  if (stream_.flush()) {
+    committed_ = ftello(file_);
+    return true;
+  }
+  cutBack();
+  return false;
+}
+
+void OutputFile::cutBack() {
+  // The part that did not fit is dropped, and the file ends where the last
+  // whole piece did; the space freed may take the line that says why.
+  __fpurge(file_);
+  clearerr(file_);
+  if (ftruncate(fileno(file_), committed_) == 0) fseeko(file_, committed_, SEEK_SET);
+  stream_.clear();
+}
+
 bool OutputFile::close() {
   if (file_ == nullptr) return true;
   stream_.flush();
   const bool written = static_cast<bool>(stream_);
+  if (!written) cutBack();
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
   return written && closed;

@@ -4,6 +4,8 @@
 // test for existence and the creation are one atomic step), and written
 // through an ordinary std::ostream.
 
+#include <sys/types.h>
+
 #include <cstdio>
 #include <memory>
 #include <ostream>
@@ -26,8 +28,16 @@ class OutputFile {
   const std::string& name() const { return name_; }
   std::ostream& stream() { return stream_; }
 
+  // Pushes what the stream holds to the file, and marks its end as the end
+  // of a whole piece (a problem's section or rows). False when it cannot be
+  // written (a full disk, the limit on file sizes): the file is then cut
+  // back to the end of the last whole piece, so that it holds no part of a
+  // section or a row, and the stream is ready for a line that says why.
+  bool commit();
+
   // Flushes and closes the file; false when either failed (a full disk, a
-  // network file system that reports its errors only then).
+  // network file system that reports its errors only then). What the last
+  // flush could not write in full is cut back as by commit().
   bool close();
 
   // Closes the file and removes it, for a run that ends before it wrote
@@ -53,8 +63,11 @@ class OutputFile {
   OutputFile(std::FILE* file, std::string name)
       : name_(std::move(name)), file_(file), buffer_(file), stream_(&buffer_) {}
 
+  void cutBack();
+
   std::string name_;
-  std::FILE* file_;  // nullptr once closed
+  std::FILE* file_;      // nullptr once closed
+  off_t committed_ = 0;  // the end of the last whole piece
   Buffer buffer_;
   std::ostream stream_;
 };

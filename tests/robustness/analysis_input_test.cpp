@@ -66,14 +66,17 @@ TEST_P(PoissonRatio, AboveOneHalfCannotBeAnalysed) {
   for (int line = 0; line < 4 + row.layer; ++line) at = record.find('\n', at) + 1;
   record.replace(at + 11, 4, row.ratio);
   const Analysis analysis = analyse(header + "           1\n" + record);
-  EXPECT_EQ(analysis.result.errors, "");
   if (*row.refusal == '\0') {
+    EXPECT_EQ(analysis.result.errors, "");
     EXPECT_EQ(analysis.result.status, 0);
     EXPECT_EQ(sections(analysis.report), 1);
     EXPECT_NE(analysis.report.find("     " + std::string(row.ratio)), std::string::npos);
   } else {
     EXPECT_EQ(analysis.result.status, 1);
     EXPECT_EQ(analysis.report, std::string(" PROBLEM 1 CANNOT BE ANALYSED: ") + row.refusal + "\n");
+    // Standard error says why the status is 1, in the report's words.
+    EXPECT_EQ(analysis.result.errors,
+              std::string("PROBLEM 1 CANNOT BE ANALYSED: ") + row.refusal + "\n");
   }
 }
 
@@ -114,7 +117,11 @@ TEST_P(SlipValue, ThatTheReportCannotShowIsNamed) {
   const Analysis analysis = analyse(header + "           1\n" + record);
   EXPECT_EQ(analysis.result.status, row.status);
   const std::string warning = *row.warning == '\0' ? "" : std::string(row.warning);
-  EXPECT_EQ(analysis.result.errors, warning.empty() ? "" : "WARNING: PROBLEM 1: " + warning + "\n");
+  const std::string refusal =
+      *row.refusal == '\0' ? ""
+                           : "PROBLEM 1 CANNOT BE ANALYSED: " + std::string(row.refusal) + "\n";
+  EXPECT_EQ(analysis.result.errors,
+            refusal + (warning.empty() ? "" : "WARNING: PROBLEM 1: " + warning + "\n"));
   if (!warning.empty()) {
     EXPECT_NE(analysis.report.find("\n *** WARNING: " + warning + "\n"), std::string::npos);
   }

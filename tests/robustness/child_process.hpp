@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -91,7 +93,12 @@ struct ChildRun {
   std::vector<int> closedAtStart;
   std::size_t screenTail = std::string::npos;  // keep only the screen's last bytes
   std::optional<rlim_t> fileSizeLimit;         // bytes; SIGXFSZ ignored, so writes fail
-  std::vector<std::string> environment;        // NAME=value, over the test's own
+  // false: SIGXFSZ keeps its default disposition (it ends the program), as
+  // under a shell's ulimit -f; the program must ignore it itself.
+  bool fileSizeSignalIgnored = true;
+  std::vector<std::string> environment;  // NAME=value, over the test's own
+  // The child may run on only this many of the cores the test may use.
+  std::optional<int> cores;
   std::chrono::seconds timeLimit{20};
 };
 
@@ -168,6 +175,47 @@ class ChildProcess {
   // back); false when the child ended or the time ran out first.
   bool waitUntilCaught(int signal) { return waitForHandler(signal, true); }
   bool waitUntilNotCaught(int signal) { return waitForHandler(signal, false); }
+
+  // Waits until the child has used the given CPU time (it is then at work
+  // on what takes it long); false when it ended or the time ran out first.
+  bool waitForCpuTime(std::chrono::milliseconds used) {
+    const long ticks = sysconf(_SC_CLK_TCK);
+    for (;;) {
+      std::ifstream stat("/proc/" + std::to_string(child_) + "/stat");
+      std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+      // After the name in parentheses: state is field 3, utime 14, stime 15.
+      const std::size_t after = text.rfind(')');
+      if (after != std::string::npos) {
+        std::istringstream fields(text.substr(after + 2));
+        std::string field;
+        long user = 0;
+        long system = 0;
+        for (int number = 3; number <= 15 && fields >> field; ++number) {
+          if (number == 14) user = std::stol(field);
+          if (number == 15) system = std::stol(field);
+        }
+        if ((user + system) * 1000 >= used.count() * ticks) return true;
+      }
+      if (exited() || timeUp()) return false;
+      pause();
+    }
+  }
+
+  // Waits until the child holds the file open; false when it ended or the
+  // time ran out first.
+  bool waitUntilOpen(const std::filesystem::path& file) {
+    const std::filesystem::path wanted = std::filesystem::canonical(file);
+    const std::filesystem::path descriptors = "/proc/" + std::to_string(child_) + "/fd";
+    for (;;) {
+      std::error_code error;
+      for (const auto& entry : std::filesystem::directory_iterator(descriptors, error)) {
+        std::error_code unreadable;
+        if (std::filesystem::read_symlink(entry.path(), unreadable) == wanted) return true;
+      }
+      if (exited() || timeUp()) return false;
+      pause();
+    }
+  }
 
   // More typed lines, for a keyboard that stays open.
   void type(const std::string& text) {
@@ -306,8 +354,24 @@ class ChildProcess {
       close(errors_[1]);
       for (const int descriptor : run_.closedAtStart) close(descriptor);
       ::signal(SIGPIPE, SIG_DFL);
+      if (run_.cores) {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) _exit(126);
+        int kept = 0;
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+          if (!CPU_ISSET(cpu, &allowed)) continue;
+          if (kept < *run_.cores) {
+            ++kept;
+          } else {
+            CPU_CLR(cpu, &allowed);
+          }
+        }
+        if (sched_setaffinity(0, sizeof allowed, &allowed) != 0) _exit(126);
+      }
       if (run_.fileSizeLimit) {
-        ::signal(SIGXFSZ, SIG_IGN);  // an ignored signal stays ignored across exec
+        // An ignored signal stays ignored across exec.
+        ::signal(SIGXFSZ, run_.fileSizeSignalIgnored ? SIG_IGN : SIG_DFL);
         const rlimit limit{*run_.fileSizeLimit, *run_.fileSizeLimit};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
       }

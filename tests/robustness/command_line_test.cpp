@@ -122,14 +122,54 @@ INSTANTIATE_TEST_SUITE_P(
         OptionErrorCase{"ProblemsOneNumber",
                         KORVAN_BINARY,
                         {"in.dat", "r.rpt", "--problems=12"},
-                        "korvan: option \"--problems\" needs two problem numbers from 1, "
-                        "FIRST-LAST (as 1-250), not \"12\"" +
+                        "korvan: option \"--problems\" needs two problem numbers from 1 to "
+                        "2147483647, FIRST-LAST (as 1-250), not \"12\"" +
                             korvanHint},
         OptionErrorCase{"ProblemsFromZero",
                         KORVAN_BINARY,
                         {"in.dat", "r.rpt", "--problems", "0-5", "--json", "r.json"},
-                        "korvan: option \"--problems\" needs two problem numbers from 1, "
-                        "FIRST-LAST (as 1-250), not \"0-5\"" +
+                        "korvan: option \"--problems\" needs two problem numbers from 1 to "
+                        "2147483647, FIRST-LAST (as 1-250), not \"0-5\"" +
+                            korvanHint},
+        OptionErrorCase{"ProblemsPastTheLargestNumber",
+                        KORVAN_BINARY,
+                        {"in.dat", "r.rpt", "--problems", "1-2147483648"},
+                        "korvan: option \"--problems\" needs two problem numbers from 1 to "
+                        "2147483647, FIRST-LAST (as 1-250), not \"1-2147483648\"" +
+                            korvanHint},
+        // A number after a bare --accurate would be the problem data file.
+        OptionErrorCase{"AccurateTolerancePassedAsAName",
+                        KORVAN_BINARY,
+                        {"--accurate", "1e-8", "in.dat", "r.rpt"},
+                        "korvan: the tolerance of \"--accurate\" is given after '=', \"1e-8\" "
+                        "would be a file name: did you mean --accurate=1e-8?" +
+                            korvanHint},
+        OptionErrorCase{"AccurateOutOfRangePassedAsAName",
+                        KORVAN_BINARY,
+                        {"in.dat", "r.rpt", "--csv", "r.csv", "--accurate", ".5"},
+                        "korvan: the tolerance of \"--accurate\" is given after '=', \".5\" "
+                        "would be a file name: did you mean --accurate=.5?" +
+                            korvanHint},
+        // The report, then the CSV or JSON file of the same name: one file,
+        // however it is named.
+        OptionErrorCase{"CsvNamesTheReport",
+                        KORVAN_BINARY,
+                        {"in.dat", "r.rpt", "--csv", "r.rpt"},
+                        "korvan: option \"--csv\" names the report file \"r.rpt\"" + korvanHint},
+        OptionErrorCase{
+            "JsonNamesTheReportByAnotherPath",
+            KORVAN_BINARY,
+            {"--json", "./sub/../r.rpt", "in.dat", "r.rpt"},
+            "korvan: option \"--json\" names the report file \"./sub/../r.rpt\"" + korvanHint},
+        OptionErrorCase{"CsvNamesTheReportWithItsFolder",
+                        KORVAN_BINARY,
+                        {"in.dat", "./r.rpt  ", "--csv", "r.rpt", "--json", "r.json"},
+                        "korvan: option \"--csv\" names the report file \"r.rpt\"" + korvanHint},
+        OptionErrorCase{"NoPromptWithOneName",
+                        KORVAN_BINARY,
+                        {"--no-prompt", "in.dat"},
+                        "korvan: option \"--no-prompt\" needs both names, INPUT and REPORT, on the "
+                        "command line" +
                             korvanHint},
         OptionErrorCase{"PrepUnknown",
                         KORVAN_PREP_BINARY,
@@ -207,6 +247,47 @@ TEST(FileErrors, ExistingResultsFileIsNeverOverwritten) {
     EXPECT_EQ(readText(directory / "old.json"), "kept\n");
     EXPECT_EQ(entries(directory.path()), 2u);
   }
+}
+
+// --no-prompt: a name that cannot be used ends the run with status 2 and
+// its reason, though the keyboard holds answers that would do; nothing is
+// shown, asked or left created.
+TEST(NoPrompt, ANameThatCannotBeUsedIsAnErrorAndNothingIsAsked) {
+  const ScratchDirectory directory;
+  fs::copy_file(examples / "two_layer_check.dat", directory / "in.dat");
+  writeText(directory / "old.rpt", "kept\n");
+  const struct {
+    std::vector<std::string> arguments;
+    std::string error;
+  } rows[] = {
+      {{"--no-prompt", "missing.dat", "r.rpt", "--csv", "r.csv"},
+       "korvan: cannot open the problem data file \"missing.dat\": No such file or directory\n"},
+      {{"in.dat", "old.rpt", "--no-prompt", "--json", "r.json"},
+       "korvan: cannot create the report file \"old.rpt\": File exists\n"},
+      {{"in.dat", "no/such/folder/r.rpt", "--no-prompt"},
+       "korvan: cannot create the report file \"no/such/folder/r.rpt\": No such file or "
+       "directory\n"},
+  };
+  for (const auto& row : rows) {
+    ChildRun run;
+    run.program = KORVAN_BINARY;
+    run.arguments = row.arguments;
+    run.directory = directory.path();
+    run.keyboard = "in.dat\nnew.rpt\n";
+    const ChildResult result = runChild(run);
+    EXPECT_EQ(result.status, 2) << row.error;
+    EXPECT_EQ(result.errors, row.error);
+    EXPECT_EQ(result.screen, "");
+    EXPECT_EQ(entries(directory.path()), 2u) << row.error;
+    EXPECT_EQ(readText(directory / "old.rpt"), "kept\n");
+  }
+  // With names that can be used the run is the one without the option.
+  const ChildResult result = runIn(directory, KORVAN_BINARY, {"--no-prompt", "in.dat", "r.rpt"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.errors, "");
+  EXPECT_TRUE(result.screen.ends_with("\nKORVAN \n"));
+  EXPECT_EQ(result.screen.find("ENTER "), std::string::npos);
+  EXPECT_TRUE(fs::exists(directory / "r.rpt"));
 }
 
 TEST(FileNames, LongPathsAreUsedWhole) {

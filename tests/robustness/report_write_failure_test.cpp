@@ -21,7 +21,10 @@ namespace fs = std::filesystem;
 
 const fs::path examples = fs::path(KORVAN_SOURCE_DIR) / "examples";
 
-ChildResult analyse(const ScratchDirectory& directory, std::optional<rlim_t> limit) {
+// signalIgnored false: SIGXFSZ keeps its default disposition, as under a
+// shell's ulimit -f.
+ChildResult analyse(const ScratchDirectory& directory, std::optional<rlim_t> limit,
+                    bool signalIgnored = true) {
   writeText(directory / "three.dat", repeatedExample(3));
   ChildRun run;
   run.program = KORVAN_BINARY;
@@ -29,6 +32,7 @@ ChildResult analyse(const ScratchDirectory& directory, std::optional<rlim_t> lim
   run.directory = directory.path();
   run.screenThroughPipe = true;
   run.fileSizeLimit = limit;
+  run.fileSizeSignalIgnored = signalIgnored;
   return runChild(run);
 }
 
@@ -41,8 +45,9 @@ struct LimitCase {
   Mark mark;
   long offset;
   int status;
-  const char* seen;    // on the screen: how far the run went
-  const char* unseen;  // not on the screen: what comes after the failed write
+  const char* seen;        // on the screen: how far the run went
+  const char* unseen;      // not on the screen: what comes after the failed write
+  int failingProblem = 0;  // korvan: the problem whose section did not fit
 };
 
 void PrintTo(const LimitCase& row, std::ostream* out) {
@@ -91,21 +96,42 @@ TEST_P(ReportCutShort, EndsTheRunWithStatusOneAndAMessage) {
             std::string::npos)
       << result.errors;
   EXPECT_LE(report.size(), limit);
-  // What was written is what an unlimited run writes, up to where the limit
-  // cut it (the date lines aside, which hold the minute of the run).
-  const std::string written = withoutDates(report);
+  // The report is cut back to its last whole section, and its last line
+  // names the failure; the sections before it are what an unlimited run
+  // writes (the date lines aside, which hold the minute of the run).
+  const std::size_t lastLine = report.rfind('\n', report.size() - 2) + 1;
+  EXPECT_EQ(report.substr(report.size() < 2 ? 0 : lastLine),
+            " RUN ENDED BY A WRITE FAILURE: THE REPORT FILE COULD NOT BE WRITTEN AT PROBLEM " +
+                std::to_string(row.failingProblem) + "\n");
+  const std::string written = withoutDates(report.substr(0, lastLine));
   EXPECT_EQ(written, withoutDates(whole).substr(0, written.size()));
+  EXPECT_TRUE(withoutDates(whole).substr(written.size()).starts_with("\f"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, ReportCutShort,
     ::testing::Values(
-        LimitCase{"within_the_first_section", Mark::start, 1000, 1, problem1, problem2},
-        LimitCase{"just_short_of_the_first_section", Mark::firstSection, -1, 1, problem1, problem2},
-        LimitCase{"within_the_second_section", Mark::firstSection, 500, 1, problem2, problem3},
-        LimitCase{"one_byte_short", Mark::wholeReport, -1, 1, problem3, korvanClosing},
+        LimitCase{"within_the_first_section", Mark::start, 1000, 1, problem1, problem2, 1},
+        LimitCase{"just_short_of_the_first_section", Mark::firstSection, -1, 1, problem1, problem2,
+                  1},
+        LimitCase{"within_the_second_section", Mark::firstSection, 500, 1, problem2, problem3, 2},
+        LimitCase{"one_byte_short", Mark::wholeReport, -1, 1, problem3, korvanClosing, 3},
         LimitCase{"exactly_enough", Mark::wholeReport, 0, 0, korvanClosing, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Under a shell's ulimit -f the signal of a write beyond the limit would end
+// korvan silently; it is ignored, and the failed write ends the run as
+// above, with its message.
+TEST(ReportCutShortUnderAShellsLimit, EndsWithTheMessageNotTheSignal) {
+  const ScratchDirectory directory;
+  const ChildResult result = analyse(directory, 1000, false);
+  ASSERT_FALSE(result.hung);
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.errors.find("korvan: cannot write the report file \"three.rpt\""),
+            std::string::npos)
+      << result.errors;
+}
 
 // The device that is always full exists, so it is refused as a report name
 // like any existing file and never written to; with no keyboard behind the

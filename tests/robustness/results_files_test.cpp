@@ -95,9 +95,14 @@ TEST(ResultsFiles, JsonOfARunEndingOnAReadFailureIsClosedAndSaysSo) {
   EXPECT_EQ(document["end"]["status"], "read failure");
   EXPECT_EQ(document["end"]["problems_declared"], 3);
   EXPECT_EQ("korvan: " + document["end"]["message"].get<std::string>() + "\n", result.errors);
-  // The CSV holds the rows of the two problems read: a header and 2 x 2.
+  // The CSV holds the rows of the two problems read, a header and 2 x 2,
+  // then a row of the problem that could not be read; the report's last
+  // line says the same.
   const std::string csv = readText(directory / "r.csv");
-  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 5);
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 6);
+  const std::string text = "RUN ENDED BY A READ FAILURE: PROBLEM 3 WAS NOT ANALYSED";
+  EXPECT_TRUE(csv.ends_with("\r\n3,\"\",\"" + text + "\"" + std::string(30, ',') + "\r\n"));
+  EXPECT_TRUE(readText(directory / "r.rpt").ends_with("\n " + text + "\n"));
 }
 
 // Twenty loads wider than 8 thicknesses of layer 1 repeat twenty warnings
@@ -123,7 +128,14 @@ TEST(ResultsFiles, CsvThatCannotBeWrittenEndsTheRunLikeTheReport) {
   EXPECT_EQ(result.status, 1);
   const std::string message = "korvan: cannot write the CSV file \"r.csv\"\n";
   ASSERT_TRUE(result.errors.ends_with(message)) << result.errors;
-  EXPECT_EQ(fs::file_size(directory / "r.csv"), 100000u);
+  // The CSV file is cut back to its header, no part of a row left, and
+  // ends with a row that names the failure, as the report does.
+  const std::string text =
+      "RUN ENDED BY A WRITE FAILURE: THE CSV FILE COULD NOT BE WRITTEN AT PROBLEM 1";
+  const std::string csv = readText(directory / "r.csv");
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 2) << csv.substr(0, 500);
+  EXPECT_TRUE(csv.ends_with("\r\n1,\"\",\"" + text + "\"" + std::string(30, ',') + "\r\n"));
+  EXPECT_TRUE(readText(directory / "r.rpt").ends_with("\n " + text + "\n"));
   const nlohmann::json document = nlohmann::json::parse(readText(directory / "r.json"));
   EXPECT_EQ(document["problems"].size(), 1u);
   EXPECT_EQ(document["end"]["status"], "write failure");

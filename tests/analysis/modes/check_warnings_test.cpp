@@ -92,6 +92,47 @@ TEST(ToleranceWarning, NamesTheToleranceTheEstimateAndThePositions) {
             "9, 10 AND 2 MORE; ITS FINDINGS ARE LESS CERTAIN");
 }
 
+// An estimate that is not finite is never printed: the accurate mode names
+// its position as without an estimate; the check leaves it to the
+// position's own warning that it could not be assessed.
+TEST(ToleranceWarning, NamesPositionsWithoutAFiniteEstimateInWords) {
+  AnalysisWarnings warnings;
+  AdaptiveResults results = missed(3, 2e-5);
+  results.summary.largestEstimatedError = HUGE_VAL;
+  results.estimatedError[0] = 1e-7;
+  results.estimatedError[1] = HUGE_VAL;
+  appendToleranceWarning(results, 3, 1e-6, AdaptivePurpose::values, warnings);
+  results.estimatedError[2] = std::nan("");
+  appendToleranceWarning(results, 3, 1e-6, AdaptivePurpose::values, warnings);
+  appendToleranceWarning(results, 3, 1e-4, AdaptivePurpose::check, warnings);
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0].text,
+            "THE ADAPTIVE INTEGRATION DID NOT REACH ITS TOLERANCE OF 1E-06 WITHIN ITS BOUNDS: "
+            "ESTIMATED RELATIVE ERROR UP TO 2.0E-05 AT POSITION 3, AND NO FINITE ESTIMATE AT "
+            "POSITION 2; THE VALUES ARE THE BEST IT REACHED");
+  EXPECT_EQ(warnings[1].text,
+            "THE ADAPTIVE INTEGRATION DID NOT REACH ITS TOLERANCE OF 1E-06 WITHIN ITS BOUNDS: NO "
+            "FINITE ESTIMATE AT POSITIONS 2, 3; THE VALUES ARE THE BEST IT REACHED");
+}
+
+TEST(CheckWarnings, PositionsNotAssessedTakeTheirPlaceAmongTheFindings) {
+  CheckFindings findings;
+  findings.items[findings.count++] = finding(2, ReportedQuantity::displacementX, 0.04, 0.01);
+  for (const int i : {0, 2}) findings.unassessed[i] = true;
+  findings.unassessedCount = 2;
+  AnalysisWarnings warnings;
+  appendCheckWarnings(findings, warnings);
+  ASSERT_EQ(warnings.size(), 3u);
+  const std::string notAssessed =
+      "THE CHECK COULD NOT ASSESS THIS POSITION: ITS ADAPTIVE INTEGRATION GAVE NO FINITE, "
+      "PRINTABLE VALUE OR ERROR ESTIMATE HERE";
+  EXPECT_EQ(warnings[0].number, 1);
+  EXPECT_EQ(warnings[0].text, notAssessed);
+  EXPECT_EQ(warnings[1].number, 2);
+  EXPECT_EQ(warnings[2].number, 3);
+  EXPECT_EQ(warnings[2].text, notAssessed);
+}
+
 struct DifferenceCase {
   const char* name;
   ResponseRow fixed;

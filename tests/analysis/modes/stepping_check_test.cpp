@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "analysis/stepping/fixed_stepping.hpp"
 #include "tests/analysis/adaptive/adaptive_test_support.hpp"
 
@@ -77,6 +79,49 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"deflection_upward_flagged", ReportedQuantity::displacementZ, 0.0011, -0.0012,
                   true, 1.1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A value or estimate the check cannot stand on: the position is not
+// assessed and has no findings; the others are checked as ever.
+TEST(CheckAssessment, DoesNotAssessAPositionWithoutUsableAccurateValues) {
+  struct Unusable {
+    const char* name;
+    ReportedQuantity quantity;
+    double accurate;
+    double estimate;
+  };
+  const Unusable cases[] = {
+      {"infinite", ReportedQuantity::normalStressX, HUGE_VAL, 1e-5},
+      {"not_a_number", ReportedQuantity::displacementZ, std::nan(""), 1e-5},
+      {"too_wide_for_its_field", ReportedQuantity::normalStressY, 3e30, 1e-5},
+      {"estimate_not_finite", ReportedQuantity::normalStressZ, 100.0, HUGE_VAL},
+  };
+  for (const Unusable& c : cases) {
+    std::array<ResponseRow, maxPositions> fixed{}, accurate{};
+    std::array<double, maxPositions> estimates{};
+    setQuantity(accurate[1], c.quantity, c.accurate);
+    estimates[1] = c.estimate;
+    setQuantity(fixed[2], ReportedQuantity::normalStressZ, 110.0);  // 10 % off
+    setQuantity(accurate[2], ReportedQuantity::normalStressZ, 100.0);
+    const CheckFindings findings = compareWithAdaptive(fixed, accurate, estimates, 3);
+    EXPECT_EQ(findings.unassessedCount, 1) << c.name;
+    EXPECT_TRUE(findings.unassessed[1]) << c.name;
+    ASSERT_EQ(findings.count, 1) << c.name;
+    EXPECT_EQ(findings.items[0].position, 3) << c.name;
+  }
+  // The limit on the magnitude agrees with the field: just below it every
+  // value prints, at ten times it the field overflows.
+  for (int q = 0; q < reportedQuantityCount; ++q) {
+    const auto quantity = static_cast<ReportedQuantity>(q);
+    const double limit = largestReportedText(quantity);
+    for (const double value : {-0.999 * limit, 0.999 * limit, -1e300, 1e-300}) {
+      if (std::fabs(value) >= limit) continue;
+      EXPECT_EQ(reportedText(value, quantity).find('*'), std::string::npos) << q << " " << value;
+    }
+    if (std::isfinite(limit)) {
+      EXPECT_NE(reportedText(-100.0 * limit, quantity).find('*'), std::string::npos) << q;
+    }
+  }
+}
 
 // Full slip under a load of eight top-layer thicknesses' radius: the
 // stepping's surface deflection is some 5 % low and the vertical strain on

@@ -331,7 +331,7 @@ TEST_F(ProblemRangeRun, ReadFailureBeforeTheRangeEndsTheRun) {
   EXPECT_NE(run.errors.find("korvan: problem data file \"study.dat\", problem 4, line "),
             std::string::npos)
       << run.errors;
-  EXPECT_EQ(run.report, "");
+  EXPECT_EQ(run.report, " RUN ENDED BY A READ FAILURE: PROBLEMS 5 TO 8 WERE NOT ANALYSED\n");
   EXPECT_EQ(run.screen.find("EXECUTING PROBLEM"), std::string::npos);
   EXPECT_NE(run.json.find("\"end\": {\"status\":\"read failure\""), std::string::npos);
 }

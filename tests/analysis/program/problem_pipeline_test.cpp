@@ -64,7 +64,9 @@ class CountingStages {
               written.push_back(piece.number);
               --inFlight_;
               return piece.number != lastWritten;
-            }};
+            },
+            {},
+            {}};
   }
 
   int reads() const { return read_; }

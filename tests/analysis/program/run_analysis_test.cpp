@@ -104,9 +104,13 @@ TEST_F(AnalysisRun, FileEndingEarlyKeepsTheCompleteSections) {
             "where the heading line 1 of the title block was expected\n");
   const std::vector<std::string> lines = splitLines(outcome.report);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "\f"), 2);
-  EXPECT_EQ(lines.back(), " " + std::string(72, '*'));
-  // The progress line for problem 3 is the last thing on the screen.
-  const std::string last = progressLine(3);
+  // After the complete sections, a line says why the report ends there.
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], " " + std::string(72, '*'));
+  const std::string mark = " RUN ENDED BY A READ FAILURE: PROBLEM 3 WAS NOT ANALYSED";
+  EXPECT_EQ(lines.back(), mark);
+  // The progress line for problem 3, then that line, end the screen.
+  const std::string last = progressLine(3) + mark.substr(1) + "\n";
   ASSERT_GE(outcome.screen.size(), last.size());
   EXPECT_EQ(outcome.screen.substr(outcome.screen.size() - last.size()), last);
 }
@@ -129,7 +133,7 @@ TEST_F(AnalysisRun, EndlessLineEndsTheRunWithItsNumber) {
   EXPECT_EQ(outcome.errors,
             "korvan: problem data file \"problems.dat\", problem 1, line 4: a line is longer than "
             "1000000 characters\n");
-  EXPECT_EQ(outcome.report, "");
+  EXPECT_EQ(outcome.report, " RUN ENDED BY A READ FAILURE: PROBLEM 1 WAS NOT ANALYSED\n");
 }
 
 TEST_F(AnalysisRun, HeaderFailureIsNamed) {
@@ -148,8 +152,8 @@ TEST_F(AnalysisRun, ProblemThatCannotBeAnalysedLeavesOneLineAndTheRunGoesOn) {
   const Outcome outcome =
       run(std::string(header) + "3\n" + exampleRecord() + bad + exampleRecord());
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.errors, "");
   const std::string note = " PROBLEM 2 CANNOT BE ANALYSED: RADIUS OF LOADED AREA 1 IS 0 OR LESS";
+  EXPECT_EQ(outcome.errors, note.substr(1) + "\n");
   const std::vector<std::string> lines = splitLines(outcome.report);
   const auto at = std::find(lines.begin(), lines.end(), note);
   ASSERT_NE(at, lines.end());
@@ -178,8 +182,11 @@ TEST_F(AnalysisRun, WarningsFollowTheSectionTheyConcern) {
   EXPECT_EQ(outcome.status, 1);
   const std::string warning =
       "POSITION 2: DEPTH 3.000 IN. LIES OUTSIDE LAYER 2 (4.000 TO 16.000 IN.)";
-  EXPECT_EQ(outcome.errors,
-            "WARNING: PROBLEM 1, " + warning + "\nWARNING: PROBLEM 2, " + warning + "\n");
+  EXPECT_EQ(outcome.errors, "WARNING: PROBLEM 1, " + warning +
+                                "\nPROBLEM 2 CANNOT BE ANALYSED: A LOADED AREA LIES MORE THAN "
+                                "25000 TIMES THE THICKNESS OF LAYER 1 FROM A POSITION\nWARNING: "
+                                "PROBLEM 2, " +
+                                warning + "\n");
   const std::vector<std::string> lines = splitLines(outcome.report);
   const std::string rule = std::string(1, ' ').append(72, '*');
   std::vector<std::size_t> at;
