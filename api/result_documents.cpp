@@ -4,31 +4,21 @@
 #include <memory>
 #include <ostream>
 #include <sstream>
-#include <streambuf>
 #include <system_error>
 
 #include "analysis/modes/solved_problem.hpp"
 #include "analysis/report/local_time.hpp"
 #include "analysis/report/output_file.hpp"
-#include "analysis/report/problem_report.hpp"
 #include "analysis/results/csv_results.hpp"
 #include "analysis/results/json_results.hpp"
+#include "analysis/results/problem_documents.hpp"
 #include "api/analyser_state.hpp"
 #include "api/problem_conversion.hpp"
-#include "common/console.hpp"
-#include "common/version.hpp"
 #include "korvan/files.hpp"
 
 namespace korvan {
 
 namespace {
-
-// The report's echo on the screen goes nowhere.
-class DiscardingBuffer final : public std::streambuf {
- protected:
-  int_type overflow(int_type character) override { return traits_type::not_eof(character); }
-  std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
-};
 
 struct Outputs {
   std::ostream* report = nullptr;
@@ -47,21 +37,11 @@ class DocumentWriter {
  public:
   DocumentWriter(const Outputs& outputs, ModeAnalyser& analyser, const ResultsOptions& options,
                  const std::string& reportName)
-      : outputs_(outputs),
-        analyser_(analyser),
-        executed_(executionTime(options)),
-        screenStream_(&discarding_),
-        screen_(keyboard_, screenStream_) {
-    if (outputs_.report) report_ = std::make_unique<ReportOutput>(*outputs_.report, screen_);
+      : outputs_(outputs), analyser_(analyser), executed_(executionTime(options)) {
     if (outputs_.csv) writeCsvHeader(*outputs_.csv);
     if (outputs_.json) {
       json_ = std::make_unique<JsonDocument>(*outputs_.json);
-      Json head = {{"program", "korvan"},
-                   {"version", std::string(projectVersion)},
-                   {"input_file", options.inputName},
-                   {"report_file", reportName}};
-      head.update(integrationModeJson(analyser_.choice()));
-      json_->begin(head);
+      json_->begin(runHeadJson(options.inputName, reportName, analyser_.choice()));
     }
   }
 
@@ -72,36 +52,26 @@ class DocumentWriter {
     const std::string& refused =
         !readingRefusal.empty() || !refusal ? readingRefusal : refusal->message;
     const SolvedProblem solved = solveProblem(problem, refused, analyser_);
-    if (report_) {
-      if (solved.analysed()) {
-        writeProblemReport(*report_, problem, solved.rows, number, executed_, analyser_.choice());
-      } else {
-        writeUnanalysableProblem(*report_, number, solved.refusal);
-      }
-      writeReportWarnings(*report_, solved.warnings);
-    }
-    const ProblemResults results = resultsOf(number, problem, solved);
-    if (outputs_.csv) writeCsvRows(*outputs_.csv, results);
-    if (json_) json_->addProblem(problemJson(results));
+    const WantedDocuments wanted{.report = outputs_.report != nullptr,
+                                 .screen = false,
+                                 .csv = outputs_.csv != nullptr,
+                                 .json = json_ != nullptr};
+    const ProblemDocuments documents =
+        problemDocuments(number, problem, solved, executed_, analyser_.choice(), wanted);
+    if (outputs_.report) *outputs_.report << documents.reportText;
+    if (outputs_.csv) *outputs_.csv << documents.csvRows;
+    if (json_) json_->addSerialisedProblem(documents.jsonProblem);
     return solved.analysed();
   }
 
   void end(std::size_t problemsDeclared) {
-    if (json_) {
-      json_->end({{"status", "complete"},
-                  {"problems_declared", static_cast<std::int64_t>(problemsDeclared)}});
-    }
+    if (json_) json_->end(runEndJson("complete", static_cast<std::int64_t>(problemsDeclared)));
   }
 
  private:
   Outputs outputs_;
   ModeAnalyser& analyser_;
   LocalTime executed_;
-  DiscardingBuffer discarding_;
-  std::istringstream keyboard_;
-  std::ostream screenStream_;
-  Console screen_;
-  std::unique_ptr<ReportOutput> report_;
   std::unique_ptr<JsonDocument> json_;
 };
 

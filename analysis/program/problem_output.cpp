@@ -4,10 +4,7 @@
 
 #include "analysis/modes/solved_problem.hpp"
 #include "analysis/problem/analysis_warnings.hpp"
-#include "analysis/report/problem_report.hpp"
-#include "analysis/results/csv_results.hpp"
-#include "analysis/results/json_results.hpp"
-#include "common/console.hpp"
+#include "analysis/results/problem_documents.hpp"
 
 namespace korvan {
 
@@ -33,29 +30,15 @@ ProblemOutput analyseAndFormat(const ReadProblem& read, const AnalysisOptions& o
   writeWarningLines(solved.warnings, read.number, errorLines);
   piece.errorLines = errorLines.str();
 
-  // The section as the file and the screen get it: the screen starts each
-  // section with no record open, right after the progress line.
-  std::ostringstream file;
-  std::ostringstream screen;
-  std::istringstream noKeyboard;
-  Console console(noKeyboard, screen);
-  ReportOutput report(file, console);
-  if (solved.analysed()) {
-    writeProblemReport(report, problem, solved.rows, read.number, clock.now(), analyser.choice());
-  } else {
-    writeUnanalysableProblem(report, read.number, solved.refusal);
-  }
-  writeReportWarnings(report, solved.warnings);
-  piece.reportText = file.str();
-  piece.screenText = screen.str();
-
-  const ProblemResults results = resultsOf(read.number, problem, solved);
-  if (options.csvName) {
-    std::ostringstream rows;
-    writeCsvRows(rows, results);
-    piece.csvRows = rows.str();
-  }
-  if (options.jsonName) piece.jsonProblem = serialised(problemJson(results));
+  // The screen shows the section right after the progress line.
+  const WantedDocuments wanted{.csv = options.csvName.has_value(),
+                               .json = options.jsonName.has_value()};
+  ProblemDocuments documents =
+      problemDocuments(read.number, problem, solved, clock.now(), analyser.choice(), wanted);
+  piece.reportText = std::move(documents.reportText);
+  piece.screenText = std::move(documents.screenText);
+  piece.csvRows = std::move(documents.csvRows);
+  piece.jsonProblem = std::move(documents.jsonProblem);
   piece.outcome =
       solved.analysed() ? ProblemOutput::Outcome::reported : ProblemOutput::Outcome::notAnalysed;
   return piece;

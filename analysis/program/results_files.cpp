@@ -1,7 +1,6 @@
 #include "analysis/program/results_files.hpp"
 
 #include "analysis/results/csv_results.hpp"
-#include "common/version.hpp"
 #include "common/visible_text.hpp"
 
 namespace korvan {
@@ -50,12 +49,7 @@ void ResultsFiles::begin(const std::string& inputName, const std::string& report
   }
   if (json_) {
     document_ = std::make_unique<JsonDocument>(json_->stream());
-    Json head = {{"program", "korvan"},
-                 {"version", std::string(projectVersion)},
-                 {"input_file", inputName},
-                 {"report_file", reportName}};
-    head.update(integrationModeJson(integration_));
-    document_->begin(head);
+    document_->begin(runHeadJson(inputName, reportName, integration_));
   }
 }
 

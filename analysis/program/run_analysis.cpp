@@ -65,21 +65,13 @@ struct Run {
   ScreenWatch& screenWatch;
 };
 
-// How the run ended, for the end of the JSON document.
-Json runEnd(std::string_view status, std::int32_t problemsDeclared,
-            std::optional<std::string> message = std::nullopt) {
-  Json end = {{"status", status}, {"problems_declared", problemsDeclared}};
-  if (message) end["message"] = *message;
-  return end;
-}
-
 // An error that ends the run: one line on standard error, after everything
 // shown so far, and the same text at the end of the JSON document.
 void endRun(const Run& run, std::string_view status, std::int32_t problemsDeclared,
             const std::string& message) {
   run.screenStream.flush();
   run.errors << "korvan: " << message << '\n';
-  run.results.finish(runEnd(status, problemsDeclared, message));
+  run.results.finish(runEndJson(status, problemsDeclared, message));
 }
 
 // Text after the last announced problem is most likely a problem the
@@ -187,7 +179,7 @@ int endInterrupted(const Run& run, Interrupts& interrupts, int signal,
     endRun(run, "write failure", problemCount, reportWriteFailure(run));
     return 1;
   }
-  Json end = runEnd("interrupted", problemCount, message);
+  Json end = runEndJson("interrupted", problemCount, message);
   end["first_problem_not_analysed"] = firstNotAnalysed;
   if (const std::optional<std::string> failed = run.results.finish(end)) {
     run.screenStream.flush();
@@ -230,7 +222,8 @@ int finishCompleteRun(const Run& run, ResultsFiles& results, std::int32_t proble
     endRun(run, "write failure", problemCount, reportWriteFailure(run));
     return 1;
   }
-  if (const std::optional<std::string> failed = results.finish(runEnd("complete", problemCount))) {
+  if (const std::optional<std::string> failed =
+          results.finish(runEndJson("complete", problemCount))) {
     run.screenStream.flush();
     run.errors << "korvan: cannot write " << *failed << '\n';
     return 1;

@@ -1,6 +1,7 @@
 #include "analysis/results/json_results.hpp"
 
 #include "analysis/problem/interface_conditions.hpp"
+#include "common/version.hpp"
 
 namespace korvan {
 
@@ -142,6 +143,23 @@ Json integrationModeJson(const IntegrationChoice& choice) {
   const std::optional<double> tolerance = adaptiveToleranceOf(choice);
   return {{"mode", modeName(choice.mode)},
           {"tolerance", tolerance ? Json(*tolerance) : Json(nullptr)}};
+}
+
+Json runHeadJson(std::string_view inputName, std::string_view reportName,
+                 const IntegrationChoice& choice) {
+  Json head = {{"program", "korvan"},
+               {"version", std::string(projectVersion)},
+               {"input_file", inputName},
+               {"report_file", reportName}};
+  head.update(integrationModeJson(choice));
+  return head;
+}
+
+Json runEndJson(std::string_view status, std::int64_t problemsDeclared,
+                std::optional<std::string> message) {
+  Json end = {{"status", status}, {"problems_declared", problemsDeclared}};
+  if (message) end["message"] = *message;
+  return end;
 }
 
 std::string serialised(const Json& value, int indent) {

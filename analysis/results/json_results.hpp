@@ -5,7 +5,9 @@
 // the run ended. The document is valid once end() is written, however the
 // run ended.
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -23,6 +25,17 @@ Json problemJson(const ProblemResults& results);
 // The run's integration for the head of the document: "mode" and
 // "tolerance" (null without an adaptive integration).
 Json integrationModeJson(const IntegrationChoice& choice);
+
+// The head of a run's document: the program, its version, the input and
+// report files and the run's integration.
+Json runHeadJson(std::string_view inputName, std::string_view reportName,
+                 const IntegrationChoice& choice);
+
+// The "end" of a run's document: how it ended ("complete", "interrupted",
+// "read failure", ...), the problems the file header declared and, when
+// there is one, the message that ended it.
+Json runEndJson(std::string_view status, std::int64_t problemsDeclared,
+                std::optional<std::string> message = std::nullopt);
 
 // Serialised without throwing: bytes that are not UTF-8 (a title typed in
 // another encoding) become U+FFFD.
