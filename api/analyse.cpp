@@ -28,18 +28,6 @@ IntegrationRule ruleOf(IntegrationScheme scheme) {
   return scheme == IntegrationScheme::simpson ? IntegrationRule::simpson : IntegrationRule::weddle;
 }
 
-AnalysisMode modeOf(IntegrationMode mode) {
-  switch (mode) {
-    case IntegrationMode::fixedStepping:
-      return AnalysisMode::fixedStepping;
-    case IntegrationMode::accurate:
-      return AnalysisMode::accurate;
-    case IntegrationMode::checkedFixedStepping:
-      break;
-  }
-  return AnalysisMode::checkedFixedStepping;
-}
-
 // As the CSV leaves the cell empty for an estimate that is not a finite
 // number.
 std::optional<double> finiteOrNone(std::optional<double> value) {
@@ -88,7 +76,7 @@ Results toResults(const Problem& problem, const SolvedProblem& solved) {
   results.integration = {ruleOf(summary.scheme), summary.initialStep, summary.transformPoints,
                          summary.lastTransformParameter, summary.lastStep};
   const ModeOutcome& outcome = solved.outcome;
-  results.mode = modeOf(outcome.choice.mode);
+  results.mode = outcome.choice.mode;
   results.tolerance = adaptiveToleranceOf(outcome.choice);
   if (outcome.adaptiveRan) {
     const AdaptiveSummary& adaptive = outcome.adaptive;

@@ -8,16 +8,20 @@
 #include "analysis/adaptive/adaptive_integration.hpp"
 #include "api/analyser_state.hpp"
 #include "api/written_values.hpp"
+#include "common/command_line.hpp"
 #include "korvan/analysis.hpp"
 
 namespace korvan {
 
-static_assert(AnalysisChoice::smallestTolerance == smallestAccurateTolerance);
-static_assert(AnalysisChoice::largestTolerance == largestAccurateTolerance);
-static_assert(AnalysisChoice::defaultTolerance == defaultAccurateTolerance);
-static_assert(AnalysisChoice::checkTolerance == checkTolerance);
-
 namespace {
+
+// "1E-12 TO 1E-2", from the limits.
+std::string toleranceRange() {
+  std::string range = cli::powerOfTenText(smallestAccurateTolerance) + " TO " +
+                      cli::powerOfTenText(largestAccurateTolerance);
+  for (char& c : range) c = c == 'e' ? 'E' : c;
+  return range;
+}
 
 Error choiceError(const char* field, std::string message) {
   return Error{ErrorKind::invalidChoice, std::move(message), field, 0};
@@ -28,11 +32,11 @@ Error choiceError(const char* field, std::string message) {
 namespace api {
 
 Result<IntegrationChoice> integrationChoiceOf(const AnalysisChoice& choice) {
+  // The library's modes are the analysis's own (korvan/integration_modes.hpp).
   switch (choice.mode) {
     case AnalysisMode::fixedStepping:
-      return IntegrationChoice{IntegrationMode::fixedStepping};
     case AnalysisMode::checkedFixedStepping:
-      return IntegrationChoice{IntegrationMode::checkedFixedStepping};
+      return IntegrationChoice{choice.mode};
     case AnalysisMode::accurate:
       break;
     default:
@@ -44,8 +48,8 @@ Result<IntegrationChoice> integrationChoiceOf(const AnalysisChoice& choice) {
     return choiceError("tolerance", "THE TOLERANCE IS NOT A FINITE NUMBER");
   }
   if (!(tolerance >= smallestAccurateTolerance && tolerance <= largestAccurateTolerance)) {
-    return choiceError("tolerance",
-                       "THE TOLERANCE " + shortestText(tolerance) + " IS OUTSIDE 1E-12 TO 1E-2");
+    return choiceError("tolerance", "THE TOLERANCE " + shortestText(tolerance) + " IS OUTSIDE " +
+                                        toleranceRange());
   }
   return IntegrationChoice{IntegrationMode::accurate, tolerance};
 }

@@ -8,6 +8,7 @@
 #include "analysis/adaptive/transform_quadrature.hpp"
 #include "analysis/problem/normalisation.hpp"
 #include "analysis/problem/problem_frame.hpp"
+#include "common/command_line.hpp"
 
 namespace korvan {
 
@@ -24,7 +25,16 @@ struct AnalysisScratch {
 
 namespace {
 
-constexpr std::string_view toleranceOutOfRange = "THE TOLERANCE IS NOT A NUMBER FROM 1E-12 TO 1E-2";
+// "THE TOLERANCE IS NOT A NUMBER FROM 1E-12 TO 1E-2", from the limits.
+std::string_view toleranceOutOfRange() {
+  static const std::string text = [] {
+    std::string range = cli::powerOfTenText(smallestAccurateTolerance) + " TO " +
+                        cli::powerOfTenText(largestAccurateTolerance);
+    for (char& c : range) c = c == 'e' ? 'E' : c;
+    return "THE TOLERANCE IS NOT A NUMBER FROM " + range;
+  }();
+  return text;
+}
 
 // The responses of a position fall into three groups, each held to the
 // tolerance relative to its own largest magnitude: the six stresses, the
@@ -228,7 +238,7 @@ std::optional<std::string_view> analyseAdaptively(const Problem& problem,
   results = AdaptiveResults{};
   const double tolerance = settings.tolerance;
   if (!(tolerance >= smallestAccurateTolerance && tolerance <= largestAccurateTolerance)) {
-    return adaptive::toleranceOutOfRange;
+    return adaptive::toleranceOutOfRange();
   }
   adaptive::AdaptiveEngine engine(settings, workspace, results);
   const FramedResults framed = analyseInFrame(problem, engine);

@@ -13,6 +13,7 @@
 #include "analysis/problem/problem.hpp"
 #include "analysis/problem/response_table.hpp"
 #include "analysis/problem/result_rows.hpp"
+#include "korvan/integration_modes.hpp"
 
 namespace korvan {
 
@@ -20,10 +21,6 @@ namespace adaptive {
 struct TransformWorkspace;
 struct AnalysisScratch;
 }  // namespace adaptive
-
-inline constexpr double defaultAccurateTolerance = 1.0e-6;
-inline constexpr double smallestAccurateTolerance = 1.0e-12;
-inline constexpr double largestAccurateTolerance = 1.0e-2;
 
 struct AdaptiveSettings {
   // Relative to each position's largest stress, strain and displacement.
@@ -37,7 +34,7 @@ struct AdaptiveSettings {
 // The default mode's check of the fixed stepping: at 1e-4, its panels
 // estimated by the difference of the two rules.
 inline constexpr AdaptiveSettings steppingCheckSettings{
-    .tolerance = 1.0e-4, .panelError = PanelErrorEstimate::difference};
+    .tolerance = checkTolerance, .panelError = PanelErrorEstimate::difference};
 
 // A looser tolerance is integrated to this one (the check's): panels cut
 // for it and bisected less could end with a Gauss and a Kronrod result

@@ -10,35 +10,22 @@
 
 #include "analysis/adaptive/adaptive_integration.hpp"
 #include "analysis/problem/limits.hpp"
+#include "korvan/integration_modes.hpp"
 
 namespace korvan {
 
-enum class IntegrationMode {
-  checkedFixedStepping,  // the default: the fixed stepping's values, checked
-  fixedStepping,         // --no-check
-  accurate,              // --accurate[=TOL]
-};
+// The modes are the library's (korvan/integration_modes.hpp): one enum,
+// one set of names and tolerances for the program, the library and Python.
+using IntegrationMode = AnalysisMode;
 
 struct IntegrationChoice {
   IntegrationMode mode = IntegrationMode::checkedFixedStepping;
   double tolerance = defaultAccurateTolerance;  // of the accurate mode
 };
 
-// The tolerance of the adaptive integration that checks the fixed stepping:
-// loose, since the check looks for differences of 1 %.
-inline constexpr double checkTolerance = 1.0e-4;
-
 // The mode as the CSV and JSON files name it.
 constexpr std::string_view modeName(IntegrationMode mode) {
-  switch (mode) {
-    case IntegrationMode::fixedStepping:
-      return "fixed";
-    case IntegrationMode::accurate:
-      return "accurate";
-    case IntegrationMode::checkedFixedStepping:
-      break;
-  }
-  return "fixed checked";
+  return analysisModeName(mode);
 }
 
 // The tolerance of the adaptive integration that computes the values

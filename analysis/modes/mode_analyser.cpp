@@ -69,7 +69,6 @@ std::optional<std::string_view> ModeAnalyser::analyseInAccurateMode(const Proble
 // off becomes a warning.
 void ModeAnalyser::checkFixedStepping(const Problem& problem, const ProblemRows& rows,
                                       ModeOutcome& outcome, AnalysisWarnings& warnings) {
-  static_assert(steppingCheckSettings.tolerance == checkTolerance);
   const AdaptiveSettings settings = steppingCheckSettings;
   if (const auto refused = korvan::analyseAdaptively(problem, settings, *workspace_, *adaptive_)) {
     appendCheckNotMadeWarning(*refused, warnings);

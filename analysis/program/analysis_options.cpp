@@ -200,10 +200,12 @@ std::variant<AnalysisOptions, int> readAnalysisOptions(const std::vector<std::st
     if (const std::optional<std::string> text = parsed.valueOf(accurateOption)) {
       const std::optional<double> tolerance = toleranceOf(*text);
       if (!tolerance) {
-        return cli::commandLineError(
-            program,
-            "option \"--accurate\" needs a tolerance from 1e-12 to 1e-2, not \"" + *text + "\"",
-            errors);
+        return cli::commandLineError(program,
+                                     "option \"--accurate\" needs a tolerance from " +
+                                         cli::powerOfTenText(smallestAccurateTolerance) + " to " +
+                                         cli::powerOfTenText(largestAccurateTolerance) +
+                                         ", not \"" + *text + "\"",
+                                     errors);
       }
       chosen.integration.tolerance = *tolerance;
     }

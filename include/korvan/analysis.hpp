@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "korvan/export.hpp"
+#include "korvan/integration_modes.hpp"
 #include "korvan/problem.hpp"
 #include "korvan/result.hpp"
 
@@ -94,36 +95,16 @@ struct Integration {
   double lastStep = 0.0;
 };
 
-// How the responses are integrated over m: korvan's three integration
-// modes.
-enum class AnalysisMode {
-  // The fixed stepping alone (korvan --no-check): the integration rules
-  // whose numbers users compare with stored results. Excellent for most
-  // structures, but off by several per cent, without a word, under full
-  // slip, for thin top layers under wide loads and deep in layer 5.
-  fixedStepping,
-  // korvan's default, and the library's: the fixed stepping's values (the
-  // same bits as fixedStepping's), each position computed
-  // again by the adaptive integration at a tolerance of 1e-4, and a Warning
-  // for each position with a printed value more than 1 % off (with floors
-  // of .2 psi, 2e-7 in/in and .01 mil for values near zero).
-  checkedFixedStepping,
-  // korvan --accurate[=TOL]: every response by adaptive quadrature of the
-  // same transform integrals, to a relative tolerance, with an error
-  // estimate for each position.
-  accurate,
-};
-
 // The mode of an analysis and the tolerance of accurate mode; korvan's
 // options --no-check and --accurate[=TOL]. The default is korvan's and
 // analyse(problem)'s: checkedFixedStepping, the fixed stepping's values
 // with the check's warnings. The fixed stepping alone is
 // {.mode = AnalysisMode::fixedStepping}.
 struct AnalysisChoice {
-  static constexpr double smallestTolerance = 1e-12;
-  static constexpr double largestTolerance = 1e-2;
-  static constexpr double defaultTolerance = 1e-6;  // of --accurate without a value
-  static constexpr double checkTolerance = 1e-4;    // of the check, always
+  static constexpr double smallestTolerance = smallestAccurateTolerance;
+  static constexpr double largestTolerance = largestAccurateTolerance;
+  static constexpr double defaultTolerance = defaultAccurateTolerance;
+  static constexpr double checkTolerance = korvan::checkTolerance;
 
   AnalysisMode mode = AnalysisMode::checkedFixedStepping;
   // Accurate mode only: the relative tolerance of the adaptive integration,

@@ -47,18 +47,6 @@ const char* subjectName(WarningSubject subject) {
   return "problem";
 }
 
-const char* modeName(AnalysisMode mode) {
-  switch (mode) {
-    case AnalysisMode::checkedFixedStepping:
-      return "fixed checked";
-    case AnalysisMode::accurate:
-      return "accurate";
-    case AnalysisMode::fixedStepping:
-      break;
-  }
-  return "fixed";
-}
-
 py::object estimatedErrors(const Results& results) {
   const auto rows = static_cast<py::ssize_t>(results.positions.size());
   bool any = false;
@@ -158,21 +146,15 @@ py::tuple tupleOf(const Results& results) {
   const py::tuple integration = py::make_tuple(
       summary.rule == IntegrationRule::simpson ? "simpson" : "weddle", summary.initialStep,
       summary.transformPoints, summary.lastTransformParameter, summary.lastStep);
-  return py::make_tuple(values, layers, warnings, integration, modeName(results.mode),
-                        results.tolerance, estimatedErrors(results), adaptiveOf(results));
+  return py::make_tuple(values, layers, warnings, integration,
+                        std::string(analysisModeName(results.mode)), results.tolerance,
+                        estimatedErrors(results), adaptiveOf(results));
 }
 
 AnalysisMode modeOf(int code) {
-  switch (code) {
-    case 0:
-      return AnalysisMode::fixedStepping;
-    case 1:
-      return AnalysisMode::checkedFixedStepping;
-    case 2:
-      return AnalysisMode::accurate;
-    default:
-      return static_cast<AnalysisMode>(code);
-  }
+  // The codes are the enum's own values (MODES gives them to Python); the
+  // library refuses one that is none of its modes.
+  return static_cast<AnalysisMode>(code);
 }
 
 }  // namespace korvan::python

@@ -191,6 +191,11 @@ PYBIND11_MODULE(_korvan, m) {
   m.attr("SMALLEST_TOLERANCE") = AnalysisChoice::smallestTolerance;
   m.attr("LARGEST_TOLERANCE") = AnalysisChoice::largestTolerance;
   m.attr("CHECK_TOLERANCE") = AnalysisChoice::checkTolerance;
+  py::list modes;
+  for (const AnalysisMode mode : analysisModes) {
+    modes.append(py::make_tuple(std::string(analysisModeName(mode)), static_cast<int>(mode)));
+  }
+  m.attr("MODES") = modes;
   m.attr("LAYERS") = Limits::layers;
   m.attr("INTERFACES") = Limits::interfaces;
   m.attr("LOADED_AREAS") = Limits::loadedAreas;

@@ -11,6 +11,11 @@ from . import _korvan
 
 DEFAULT_TOLERANCE = _korvan.DEFAULT_TOLERANCE  # of accurate mode, as korvan --accurate
 CHECK_TOLERANCE = _korvan.CHECK_TOLERANCE  # of the check in checked mode, always
+SMALLEST_TOLERANCE = _korvan.SMALLEST_TOLERANCE  # the range of accurate mode's tolerance
+LARGEST_TOLERANCE = _korvan.LARGEST_TOLERANCE
+
+# The library's modes by its names and codes: {name: code}.
+_LIBRARY_CODES = dict(_korvan.MODES)
 
 
 class AnalysisMode(enum.Enum):
@@ -31,7 +36,17 @@ class AnalysisMode(enum.Enum):
     ACCURATE = "accurate"
 
 
-_CODES = {AnalysisMode.FIXED: 0, AnalysisMode.CHECKED: 1, AnalysisMode.ACCURATE: 2}
+# Each mode's code for the extension, by its name; a name that the library
+# does not know fails here, at import, rather than in an analysis.
+_CODES = {mode: _LIBRARY_CODES[mode.value] for mode in AnalysisMode}
+if len(_CODES) != len(_LIBRARY_CODES):
+    raise ImportError(f"the library's modes are {sorted(_LIBRARY_CODES)}, "
+                      f"the package's {sorted(m.value for m in AnalysisMode)}")
+
+
+def power_of_ten(value: float) -> str:
+    """A tolerance limit as the help texts write it: "1e-12"."""
+    return f"1e{round(math.log10(value))}"
 
 
 def choice(mode, tolerance) -> tuple[AnalysisMode, int, float | None]:

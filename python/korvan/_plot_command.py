@@ -8,7 +8,8 @@ import os
 import sys
 
 from . import _korvan
-from ._modes import DEFAULT_TOLERANCE, AnalysisMode
+from ._modes import DEFAULT_TOLERANCE, LARGEST_TOLERANCE, SMALLEST_TOLERANCE, AnalysisMode
+from ._modes import power_of_ten as _power_of_ten
 
 USAGE_END = """\
 Each figure shows the structure to scale (section and plan, with the
@@ -78,7 +79,8 @@ def _arguments(argv):
     modes = parser.add_mutually_exclusive_group()
     modes.add_argument("--accurate", metavar="TOL", type=float,
                        help="a data file's problems by the adaptive integration to the relative "
-                       f"tolerance TOL, 1e-12 to 1e-2 (--accurate alone: {DEFAULT_TOLERANCE:g}), "
+                       f"tolerance TOL, {_power_of_ten(SMALLEST_TOLERANCE)} to "
+                       f"{_power_of_ten(LARGEST_TOLERANCE)} (--accurate alone: {DEFAULT_TOLERANCE:g}), "
                        "as korvan --accurate; --accurate TOL and --accurate=TOL alike")
     modes.add_argument("--no-check", action="store_true",
                        help="a data file's problems by the fixed stepping alone, as korvan "
