@@ -162,16 +162,16 @@ void bessel(benchmark::State& state, Both both) {
 
 using DoublePolicy = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
 
-BENCHMARK_CAPTURE(bessel, boost_rational_j0_j1,
-                  [](double x) {
-                    return boost::math::detail::bessel_j0(x) + boost::math::detail::bessel_j1(x);
-                  })
-    ->Arg(20)
-    ->Arg(700);
 BENCHMARK_CAPTURE(bessel, boost_cyl_bessel_j,
                   [](double x) {
                     return boost::math::cyl_bessel_j(0, x, DoublePolicy()) +
                            boost::math::cyl_bessel_j(1, x, DoublePolicy());
+                  })
+    ->Arg(20)
+    ->Arg(700);
+BENCHMARK_CAPTURE(bessel, boost_cyl_bessel_j_default_policy,
+                  [](double x) {
+                    return boost::math::cyl_bessel_j(0, x) + boost::math::cyl_bessel_j(1, x);
                   })
     ->Arg(20)
     ->Arg(700);

@@ -1,8 +1,7 @@
 #include "analysis/accurate/transform_points.hpp"
 
 #include <algorithm>
-#include <boost/math/special_functions/detail/bessel_j0.hpp>
-#include <boost/math/special_functions/detail/bessel_j1.hpp>
+#include <boost/math/special_functions/bessel.hpp>
 #include <cmath>
 
 #include "analysis/driver/normalisation.hpp"
@@ -12,16 +11,15 @@ namespace korvan::accurate {
 
 namespace {
 
-// Boost.Math's rational approximations of J0 and J1, accurate to a few
-// units of the last digit in absolute terms: some 45 ns for both at any
-// argument, where the general cyl_bessel_j takes 70 to 340 ns (it switches
-// to a slower asymptotic form at large arguments) and std::cyl_bessel_j
-// over 1 microsecond (bench_accurate measures them).
+// J0 and J1 of integer order in double precision (without the promotion to
+// long double of Boost.Math's default policy): the fastest public form,
+// measured in docs/building.md.
+using DoublePolicy = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
 double besselJ0(double x) {
-  return boost::math::detail::bessel_j0(x);
+  return boost::math::cyl_bessel_j(0, x, DoublePolicy());
 }
 double besselJ1(double x) {
-  return boost::math::detail::bessel_j1(x);
+  return boost::math::cyl_bessel_j(1, x, DoublePolicy());
 }
 
 // The slowest decay any position may claim: beyond its layer a position's
