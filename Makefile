@@ -75,8 +75,7 @@ build:
 	@$(call compile,$(BUILD))
 
 test: build
-	@echo "running the tests"
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@tests/run_ctest $(BUILD) -j $(JOBS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
@@ -88,8 +87,7 @@ test-sanitize:
 	  -DKORVAN_BUILD_TESTS=ON -DKORVAN_BUILD_BENCHMARKS=OFF)
 	@echo "building the programs and tests ($(JOBS) jobs)"
 	@$(call compile,$(SANITIZE_BUILD))
-	@echo "running the tests"
-	@cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@tests/run_ctest $(SANITIZE_BUILD) -j $(JOBS)
 
 fuzz:
 	@$(SETUP) fuzz
