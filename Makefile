@@ -9,6 +9,8 @@
 # The output is quiet: what CMake and make say while they work goes to
 # configure.log and build.log in the build folder; warnings and errors of
 # CMake and of the compiler show as they come.
+# `make test` keeps CTest's whole output in ctest.log of the build folder and
+# prints the tests that failed, with their output, and CTest's summary.
 #
 # `make install PREFIX=DIR` installs the programs, the library, its headers
 # and CMake package, the man pages, the examples and the Python package

@@ -1,26 +1,15 @@
 #include "analysis/accurate/transform_points.hpp"
 
 #include <algorithm>
-#include <boost/math/special_functions/bessel.hpp>
 #include <cmath>
 
+#include "analysis/accurate/bessel_j0_j1.hpp"
 #include "analysis/driver/normalisation.hpp"
 #include "analysis/transform/integrand_spread.hpp"
 
 namespace korvan::accurate {
 
 namespace {
-
-// J0 and J1 of integer order in double precision (without the promotion to
-// long double of Boost.Math's default policy): the fastest public form,
-// measured in docs/building.md.
-using DoublePolicy = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
-double besselJ0(double x) {
-  return boost::math::cyl_bessel_j(0, x, DoublePolicy());
-}
-double besselJ1(double x) {
-  return boost::math::cyl_bessel_j(1, x, DoublePolicy());
-}
 
 // The slowest decay any position may claim: beyond its layer a position's
 // factors may not decay at all, and its tail then shows in its error.
@@ -129,8 +118,8 @@ void evaluateTransformPoint(const TransformProblem& p, double m, double* values)
   BesselPair bessel[maxPairs];
   for (int s = 0; s < p.distanceCount; ++s) {
     if (p.distances[s] != 0.0 && m < p.distanceEnd[s]) {
-      const double x = m * p.distances[s];
-      bessel[s] = {besselJ0(x), besselJ1(x)};
+      const BesselJ0J1 j = besselJ0J1(m * p.distances[s]);
+      bessel[s] = {j.j0, j.j1};
     } else {
       bessel[s] = {1.0, 0.0};
     }
