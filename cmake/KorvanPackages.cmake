@@ -13,7 +13,7 @@ function(korvan_missing_packages_hint purpose result)
              "\"setup/ensure-packages ${purpose}\" installs them (make run, make test and "
              "make fuzz run it first), or: apt-get install ${missing}")
   else()
-    set(hint "The Debian packages for ${purpose} (setup/packages) are installed; for a "
+    set(hint "The Debian packages for ${purpose} (setup/packages) are installed. For a "
              "package from elsewhere, point CMAKE_PREFIX_PATH at it.")
   endif()
   string(CONCAT hint ${hint})
