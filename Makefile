@@ -9,13 +9,16 @@
 # The output is quiet: what CMake and make say while they work goes to
 # configure.log and build.log in the build folder; warnings and errors of
 # CMake and of the compiler show as they come.
+# `make test` keeps CTest's whole output in ctest.log of the build folder and
+# prints the tests that failed, with their output, and CTest's summary.
 #
 # `make install PREFIX=DIR` installs the programs, the library, its headers
 # and CMake package, the man pages, the examples and the Python package
 # korvan (when its Debian packages are found) under DIR (/usr/local by
-# default); `make package` builds the Debian package
-# build-package/korvan_VERSION_amd64.deb in a build of its own for /usr,
-# without the Python package.
+# default); `make package` builds the Debian packages korvan, libkorvan1,
+# libkorvan-dev and python3-korvan (build-package/*_VERSION_amd64.deb) in a
+# build of its own for /usr. `make check-fresh` runs `make run` in a fresh
+# Debian root (as root).
 #
 # `make test-sanitize` runs every test again in a build of its own with
 # AddressSanitizer and UndefinedBehaviorSanitizer; `make fuzz` builds the
@@ -47,7 +50,7 @@ compile = MAKEFLAGS= cmake --build $(1) -j $(JOBS) $(if $(2),--target $(2)) >$(1
 PROGRAMS_ONLY = -DKORVAN_BUILD_TESTS=OFF -DKORVAN_BUILD_BENCHMARKS=OFF
 EVERYTHING = -DKORVAN_BUILD_TESTS=ON -DKORVAN_BUILD_BENCHMARKS=ON
 
-.PHONY: all programs build run test bench test-sanitize fuzz install package clean
+.PHONY: all programs build run test bench test-sanitize fuzz install package check-fresh clean
 
 all: build
 
@@ -74,8 +77,7 @@ build:
 	@$(call compile,$(BUILD))
 
 test: build
-	@echo "running the tests"
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@tests/run_ctest $(BUILD) -j $(JOBS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
@@ -87,8 +89,7 @@ test-sanitize:
 	  -DKORVAN_BUILD_TESTS=ON -DKORVAN_BUILD_BENCHMARKS=OFF)
 	@echo "building the programs and tests ($(JOBS) jobs)"
 	@$(call compile,$(SANITIZE_BUILD))
-	@echo "running the tests"
-	@cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@tests/run_ctest $(SANITIZE_BUILD) -j $(JOBS)
 
 fuzz:
 	@$(SETUP) fuzz
@@ -118,14 +119,21 @@ package:
 	@$(SETUP) package
 	@echo "configuring $(PACKAGE_BUILD) (Release, installed in /usr)"
 	@$(call configure,$(PACKAGE_BUILD),-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-	  -DKORVAN_DEBIAN_PACKAGE=ON -DKORVAN_PYTHON=OFF $(PROGRAMS_ONLY))
-	@echo "building the programs and the library ($(JOBS) jobs)"
+	  -DKORVAN_DEBIAN_PACKAGE=ON -DKORVAN_PYTHON=ON $(PROGRAMS_ONLY))
+	@echo "building the programs, the library and the Python package ($(JOBS) jobs)"
 	@$(call compile,$(PACKAGE_BUILD))
-	@echo "building the Debian package"
-	@rm -f $(PACKAGE_BUILD)/korvan_*.deb
-	@cd $(PACKAGE_BUILD) && cpack -G DEB >cpack.log || \
+	@echo "building the Debian packages"
+	@rm -f $(PACKAGE_BUILD)/*.deb
+	@cd $(PACKAGE_BUILD) && cpack -G DEB >cpack.log 2>&1 || \
 	  { echo "cpack failed; the log is $(PACKAGE_BUILD)/cpack.log" >&2; exit 1; }
-	@echo "package: $$(ls $(PACKAGE_BUILD)/korvan_*.deb)"
+	@echo "packages: $$(cd $(PACKAGE_BUILD) && ls *.deb | paste -sd ' ')"
+
+# The quick start on a fresh Debian 12 root (debootstrap) holding only g++,
+# cmake and make: `make run` there must install what it lacks and pass.
+# Needs root; the base root is kept in build-fresh/ (make clean leaves it).
+check-fresh:
+	@$(SETUP) fresh
+	@tests/setup/fresh_machine
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)

@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "analysis/adaptive/adaptive_integration.hpp"
+#include "analysis/adaptive/bessel_j0_j1.hpp"
 #include "analysis/adaptive/layered_system.hpp"
 #include "analysis/modes/mode_analyser.hpp"
 #include "analysis/modes/stepping_check.hpp"
@@ -163,9 +164,10 @@ void bessel(benchmark::State& state, Both both) {
 
 using DoublePolicy = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
 
-BENCHMARK_CAPTURE(bessel, boost_rational_j0_j1,
+BENCHMARK_CAPTURE(bessel, korvan_bessel_j0_j1,
                   [](double x) {
-                    return boost::math::detail::bessel_j0(x) + boost::math::detail::bessel_j1(x);
+                    const adaptive::BesselJ0J1 j = adaptive::besselJ0J1(x);
+                    return j.j0 + j.j1;
                   })
     ->Arg(20)
     ->Arg(700);
@@ -173,6 +175,12 @@ BENCHMARK_CAPTURE(bessel, boost_cyl_bessel_j,
                   [](double x) {
                     return boost::math::cyl_bessel_j(0, x, DoublePolicy()) +
                            boost::math::cyl_bessel_j(1, x, DoublePolicy());
+                  })
+    ->Arg(20)
+    ->Arg(700);
+BENCHMARK_CAPTURE(bessel, boost_cyl_bessel_j_default_policy,
+                  [](double x) {
+                    return boost::math::cyl_bessel_j(0, x) + boost::math::cyl_bessel_j(1, x);
                   })
     ->Arg(20)
     ->Arg(700);

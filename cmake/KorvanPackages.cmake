@@ -13,7 +13,7 @@ function(korvan_missing_packages_hint purpose result)
              "\"setup/ensure-packages ${purpose}\" installs them (make run, make test and "
              "make fuzz run it first), or: apt-get install ${missing}")
   else()
-    set(hint "The Debian packages for ${purpose} (setup/packages) are installed; for a "
+    set(hint "The Debian packages for ${purpose} (setup/packages) are installed. For a "
              "package from elsewhere, point CMAKE_PREFIX_PATH at it.")
   endif()
   string(CONCAT hint ${hint})
@@ -29,3 +29,20 @@ macro(korvan_require_package name purpose what)
     message(FATAL_ERROR "${what} (CMake package ${name}) was not found. ${korvan_hint}")
   endif()
 endmacro()
+
+# The headers HEADERS... that the sources include from a package found
+# above, each looked for in the package's INCLUDE_DIRS: a package that lacks
+# one (another version, a partial install) stops the configuration with the
+# hint instead of the compiler with "No such file or directory".
+function(korvan_require_headers purpose what)
+  cmake_parse_arguments(ARG "" "" "INCLUDE_DIRS;HEADERS" ${ARGN})
+  foreach(header IN LISTS ARG_HEADERS)
+    string(MAKE_C_IDENTIFIER "KORVAN_HEADER_${header}" found)
+    find_path(${found} ${header} HINTS ${ARG_INCLUDE_DIRS})
+    mark_as_advanced(${found})
+    if(NOT ${found})
+      korvan_missing_packages_hint(${purpose} korvan_hint)
+      message(FATAL_ERROR "${what}: the header ${header} was not found. ${korvan_hint}")
+    endif()
+  endforeach()
+endfunction()

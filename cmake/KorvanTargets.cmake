@@ -36,5 +36,7 @@ function(korvan_add_tests name)
     KORVAN_BINARY="$<TARGET_FILE:korvan>"
     KORVAN_PREP_BINARY="$<TARGET_FILE:korvan-prep>")
   add_dependencies(${name} korvan korvan-prep)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  # The names are the GoogleTest names: without the parameter values, which
+  # CTest would pad every line of its output to.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()

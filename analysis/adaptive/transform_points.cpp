@@ -1,27 +1,15 @@
 #include "analysis/adaptive/transform_points.hpp"
 
 #include <algorithm>
-#include <boost/math/special_functions/detail/bessel_j0.hpp>
-#include <boost/math/special_functions/detail/bessel_j1.hpp>
 #include <cmath>
 
+#include "analysis/adaptive/bessel_j0_j1.hpp"
 #include "analysis/problem/normalisation.hpp"
 #include "analysis/transform/integrand_spread.hpp"
 
 namespace korvan::adaptive {
 
 namespace {
-
-// Boost.Math's rational approximations of J0 and J1, accurate to a few
-// units of the last digit in absolute terms and several times faster than
-// the general cyl_bessel_j at large arguments (docs/adaptive-integration.md
-// gives the figures; bench_accurate measures them).
-double besselJ0(double x) {
-  return boost::math::detail::bessel_j0(x);
-}
-double besselJ1(double x) {
-  return boost::math::detail::bessel_j1(x);
-}
 
 // The slowest decay any position may claim: beyond its layer a position's
 // factors may not decay at all, and its tail then shows in its error.
@@ -131,8 +119,8 @@ void evaluateTransformPoint(const TransformProblem& p, double m, double* values)
   BesselPair bessel[maxPairs];
   for (int s = 0; s < p.distanceCount; ++s) {
     if (p.distances[s] != 0.0 && m < p.distanceEnd[s]) {
-      const double x = m * p.distances[s];
-      bessel[s] = {besselJ0(x), besselJ1(x)};
+      const BesselJ0J1 j = besselJ0J1(m * p.distances[s]);
+      bessel[s] = {j.j0, j.j1};
     } else {
       bessel[s] = {1.0, 0.0};
     }

@@ -1,0 +1,98 @@
+#pragma once
+
+// J0 and J1 at one argument, as the adaptive integration needs them at every
+// transform point: Boost.Math's public cyl_bessel_j up to largeBesselArgument, and
+// above it the Hankel asymptotic expansion with one sine and one cosine for
+// both. Boost's own form for large arguments takes some ten times as long
+// (docs/building.md measures both); both agree to a few units of the last
+// digit of the amplitude there (bessel_j0_j1_test).
+
+#include <boost/math/special_functions/bessel.hpp>
+#include <cmath>
+#include <numbers>
+
+namespace korvan::adaptive {
+
+struct BesselJ0J1 {
+  double j0, j1;
+};
+
+// Below Boost's own switch to its asymptotic form (about 90.5 for orders 0
+// and 1), where its rational approximations are fast.
+inline constexpr double largeBesselArgument = 90.0;
+
+namespace detail_bessel {
+
+// The expansion's coefficients for order n (mu = 4 n^2): the term k is
+// c_k / z^k at z = 8 x, c_k = prod_{j<=k} (mu - (2j - 1)^2) / k!, and
+//   P = 1 - c_2 y + c_4 y^2 - ...,  Q = (c_1 - c_3 y + c_5 y^2 - ...) / z,  y = 1 / z^2.
+// Above largeBesselArgument the term 10 is below 1e-17: five of each.
+struct HankelCoefficients {
+  double p[6], q[5];
+};
+constexpr HankelCoefficients hankelCoefficients(double mu) {
+  HankelCoefficients h{};
+  double c = 1.0;
+  h.p[0] = 1.0;
+  for (int k = 1; k <= 10; ++k) {
+    const double odd = 2.0 * k - 1.0;
+    c *= (mu - odd * odd) / k;
+    const double sign = (k + 1) / 2 % 2 == 1 ? 1.0 : -1.0;  // k = 1, 2: +, -; 3, 4: -, +; ...
+    if (k % 2 == 1) {
+      h.q[k / 2] = sign * c;
+    } else {
+      h.p[k / 2] = -sign * c;
+    }
+  }
+  return h;
+}
+inline constexpr HankelCoefficients order0 = hankelCoefficients(0.0);
+inline constexpr HankelCoefficients order1 = hankelCoefficients(4.0);
+
+// sqrt(pi x / 2) J_n(x) = P cos chi - Q sin chi, chi = x - (2n + 1) pi / 4,
+// written with s = sin x and c = cos x, times sqrt(2).
+inline double hankelSum(const HankelCoefficients& h, double z, double y, double cosChi,
+                        double sinChi) {
+  double p = h.p[5];
+  for (int i = 4; i >= 0; --i) p = p * y + h.p[i];
+  double q = h.q[4];
+  for (int i = 3; i >= 0; --i) q = q * y + h.q[i];
+  return p * cosChi - q / z * sinChi;
+}
+
+}  // namespace detail_bessel
+
+inline BesselJ0J1 besselJ0J1(double x) {
+  using DoublePolicy = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
+  if (!(std::abs(x) > largeBesselArgument)) {
+    return {boost::math::cyl_bessel_j(0, x, DoublePolicy()),
+            boost::math::cyl_bessel_j(1, x, DoublePolicy())};
+  }
+  // J0 is even and J1 odd.
+  const double a = std::abs(x);
+  const double s = std::sin(a), c = std::cos(a);
+  const double z = 8.0 * a, y = 1.0 / (z * z);
+  // sqrt(2 / (pi x)) with the 1 / sqrt(2) of the sums:
+  // sqrt(2) cos chi0 = c + s, sqrt(2) sin chi0 = s - c,
+  // sqrt(2) cos chi1 = s - c, sqrt(2) sin chi1 = -(s + c).
+  const double amplitude = 1.0 / std::sqrt(std::numbers::pi * a);
+  const double j0 = amplitude * detail_bessel::hankelSum(detail_bessel::order0, z, y, c + s, s - c);
+  const double j1 =
+      amplitude * detail_bessel::hankelSum(detail_bessel::order1, z, y, s - c, -(s + c));
+  return {j0, x < 0.0 ? -j1 : j1};
+}
+
+// J1 alone (of the loads' radii), as besselJ0J1 gives it.
+inline double besselJ1(double x) {
+  using DoublePolicy = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
+  if (!(std::abs(x) > largeBesselArgument)) return boost::math::cyl_bessel_j(1, x, DoublePolicy());
+  const double a = std::abs(x);
+  const double s = std::sin(a), c = std::cos(a);
+  const double z = 8.0 * a, y = 1.0 / (z * z);
+  const double amplitude = 1.0 / std::sqrt(std::numbers::pi * a);
+  const double j1 =
+      amplitude * detail_bessel::hankelSum(detail_bessel::order1, z, y, s - c, -(s + c));
+  return x < 0.0 ? -j1 : j1;
+}
+
+}  // namespace korvan::adaptive
