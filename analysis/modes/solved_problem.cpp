@@ -24,15 +24,4 @@ SolvedProblem solveProblem(const Problem& problem, std::string_view readingRefus
   return solveProblem(problem, readingRefusal, fixedStepping);
 }
 
-ProblemResults resultsOf(std::int32_t number, const Problem& problem, const SolvedProblem& solved) {
-  const bool fixedStepping = solved.outcome.choice.mode != IntegrationMode::accurate;
-  return ProblemResults{number,
-                        problem,
-                        solved.rows,
-                        solved.refusal,
-                        fixedStepping ? &solved.integration : nullptr,
-                        solved.warnings,
-                        &solved.outcome};
-}
-
 }  // namespace korvan

@@ -12,7 +12,7 @@
 #include "analysis/modes/mode_analyser.hpp"
 #include "analysis/problem/analysis_warnings.hpp"
 #include "analysis/problem/problem.hpp"
-#include "analysis/results/problem_results.hpp"
+#include "analysis/problem/result_rows.hpp"
 #include "analysis/stepping/fixed_stepping.hpp"
 
 namespace korvan {
@@ -38,9 +38,5 @@ SolvedProblem solveProblem(const Problem& problem, std::string_view readingRefus
 // The same by the fixed stepping without its check (the library's
 // analyse()).
 SolvedProblem solveProblem(const Problem& problem, std::string_view readingRefusal);
-
-// The view of the outputs (CSV rows, JSON object) of problem number
-// (1-based) once solved. Borrows both.
-ProblemResults resultsOf(std::int32_t number, const Problem& problem, const SolvedProblem& solved);
 
 }  // namespace korvan

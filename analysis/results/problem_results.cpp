@@ -14,6 +14,17 @@ int ProblemResults::loadedAreaCount() const {
   return std::clamp(problem.loadedAreaCount, 0, maxLoadedAreas);
 }
 
+ProblemResults resultsOf(std::int32_t number, const Problem& problem, const SolvedProblem& solved) {
+  const bool fixedStepping = solved.outcome.choice.mode != IntegrationMode::accurate;
+  return ProblemResults{number,
+                        problem,
+                        solved.rows,
+                        solved.refusal,
+                        fixedStepping ? &solved.integration : nullptr,
+                        solved.warnings,
+                        &solved.outcome};
+}
+
 std::string_view titleOf(const Problem& problem) {
   const std::string_view title = problem.title;
   const std::size_t last = title.find_last_not_of(' ');

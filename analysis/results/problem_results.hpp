@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "analysis/modes/integration_mode.hpp"
+#include "analysis/modes/solved_problem.hpp"
 #include "analysis/problem/analysis_warnings.hpp"
 #include "analysis/problem/limits.hpp"
 #include "analysis/problem/problem.hpp"
@@ -33,6 +34,10 @@ struct ProblemResults {
   int positionCount() const;    // 0 when not analysed
   int loadedAreaCount() const;  // as stored, at most maxLoadedAreas
 };
+
+// The view of the outputs (CSV rows, JSON object) of problem number
+// (1-based) once solved. Borrows both.
+ProblemResults resultsOf(std::int32_t number, const Problem& problem, const SolvedProblem& solved);
 
 // The title without the blanks that pad it to its 80 characters.
 std::string_view titleOf(const Problem& problem);

@@ -1,0 +1,185 @@
+// The layers of the sources, as docs/layout.md draws them: which folder's
+// files may include which folder's headers, and that no file includes
+// itself round a loop. A new include that crosses a layer the wrong way
+// fails here, naming the file and the header.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace korvan {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path source = KORVAN_SOURCE_DIR;
+
+// Each folder and the folders whose headers it may include besides its
+// own. "korvan/integration_modes" is the one public header that the
+// analysis takes (the vocabulary of the modes); the other public headers
+// are the library's.
+const std::map<std::string, std::set<std::string>>& allowedIncludes() {
+  static const std::map<std::string, std::set<std::string>> allowed{
+      {"common", {}},
+      {"include/korvan", {}},
+      {"analysis/problem", {"common"}},
+      {"analysis/layers", {"analysis/problem", "common"}},
+      {"analysis/transform", {"analysis/problem", "analysis/layers", "common"}},
+      // The two engines, peers: neither includes the other.
+      {"analysis/stepping",
+       {"analysis/problem", "analysis/layers", "analysis/transform", "common"}},
+      {"analysis/adaptive",
+       {"analysis/problem", "analysis/layers", "analysis/transform", "common",
+        "korvan/integration_modes"}},
+      {"analysis/modes",
+       {"analysis/problem", "analysis/stepping", "analysis/adaptive", "common",
+        "korvan/integration_modes"}},
+      {"analysis/data_file", {"analysis/problem", "common"}},
+      {"analysis/report",
+       {"analysis/problem", "analysis/modes", "common", "korvan/integration_modes"}},
+      {"analysis/results",
+       {"analysis/problem", "analysis/stepping", "analysis/modes", "analysis/report", "common",
+        "korvan/integration_modes"}},
+      {"analysis/program",
+       {"analysis/problem", "analysis/stepping", "analysis/modes", "analysis/data_file",
+        "analysis/report", "analysis/results", "common", "korvan/integration_modes"}},
+      {"prep", {"common"}},
+      {"api",
+       {"analysis/problem", "analysis/stepping", "analysis/adaptive", "analysis/modes",
+        "analysis/data_file", "analysis/report", "analysis/results", "prep", "common",
+        "include/korvan", "korvan/integration_modes"}},
+      // Over the public API only.
+      {"python/extension", {"include/korvan", "korvan/integration_modes"}},
+  };
+  return allowed;
+}
+
+struct Include {
+  std::string header;  // as the source root or include/ names it
+  int line = 0;
+};
+
+// The project's own headers a file includes ("..." includes only).
+std::vector<Include> includesOf(const fs::path& file) {
+  static const std::regex directive(R"re(^\s*#\s*include\s+"([^"]+)")re");
+  std::vector<Include> found;
+  std::ifstream in(file);
+  std::string text;
+  for (int line = 1; std::getline(in, text); ++line) {
+    std::smatch match;
+    if (std::regex_search(text, match, directive)) found.push_back({match[1].str(), line});
+  }
+  return found;
+}
+
+// The file a header names, relative to the source root: public headers
+// live under include/, the extension's own beside it.
+std::string resolved(const Include& include, const std::string& folder) {
+  if (include.header.starts_with("korvan/")) return "include/" + include.header;
+  if (include.header.find('/') == std::string::npos) return folder + "/" + include.header;
+  return include.header;
+}
+
+std::string folderOf(const std::string& path) {
+  return fs::path(path).parent_path().generic_string();
+}
+
+// What an include counts as in the rules: its folder, or the one public
+// header the analysis may take.
+std::string ruleNameOf(const std::string& path) {
+  if (path == "include/korvan/integration_modes.hpp") return "korvan/integration_modes";
+  return folderOf(path);
+}
+
+std::map<std::string, std::vector<Include>> sourceFiles() {
+  std::map<std::string, std::vector<Include>> files;
+  for (const auto& [folder, allowed] : allowedIncludes()) {
+    for (const auto& entry : fs::directory_iterator(source / folder)) {
+      const std::string extension = entry.path().extension().string();
+      if (extension != ".cpp" && extension != ".hpp" && extension != ".in") continue;
+      const std::string path = fs::relative(entry.path(), source).generic_string();
+      files[path] = includesOf(entry.path());
+    }
+  }
+  return files;
+}
+
+TEST(IncludeRules, EveryFolderIncludesOnlyTheLayersBelowIt) {
+  for (const auto& [path, includes] : sourceFiles()) {
+    const std::string folder = folderOf(path);
+    const std::set<std::string>& allowed = allowedIncludes().at(folder);
+    for (const Include& include : includes) {
+      const std::string target = resolved(include, folder);
+      if (folderOf(target) == folder) continue;
+      const std::string rule = ruleNameOf(target);
+      // The public API's headers other than the modes' vocabulary count as
+      // include/korvan.
+      const bool permitted = allowed.contains(rule) || (rule == "korvan/integration_modes" &&
+                                                        allowed.contains("include/korvan"));
+      EXPECT_TRUE(permitted) << path << ":" << include.line << " includes " << include.header
+                             << ", which " << folder << " may not include";
+    }
+  }
+}
+
+TEST(IncludeRules, NoFileIncludesItselfRoundALoop) {
+  const auto files = sourceFiles();
+  std::map<std::string, int> state;  // 1 on the path, 2 done
+  std::vector<std::string> path;
+  std::function<void(const std::string&)> visit = [&](const std::string& file) {
+    state[file] = 1;
+    path.push_back(file);
+    const auto found = files.find(file);
+    if (found != files.end()) {
+      for (const Include& include : found->second) {
+        const std::string target = resolved(include, folderOf(file));
+        if (!files.contains(target)) continue;
+        if (state[target] == 1) {
+          std::string loop;
+          for (auto at = std::find(path.begin(), path.end(), target); at != path.end(); ++at) {
+            loop += *at + " -> ";
+          }
+          ADD_FAILURE() << "a loop of includes: " << loop << target;
+        } else if (state[target] == 0) {
+          visit(target);
+        }
+      }
+    }
+    path.pop_back();
+    state[file] = 2;
+  };
+  for (const auto& [file, includes] : files) {
+    if (state[file] == 0) visit(file);
+  }
+}
+
+// The table covers every source folder: a new folder needs its rule.
+TEST(IncludeRules, EverySourceFolderHasARule) {
+  for (const char* root : {"analysis", "api", "common", "prep"}) {
+    std::vector<fs::path> folders{source / root};
+    for (const auto& entry : fs::recursive_directory_iterator(source / root)) {
+      if (entry.is_directory()) folders.push_back(entry.path());
+    }
+    for (const fs::path& folder : folders) {
+      bool hasSources = false;
+      for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string extension = entry.path().extension().string();
+        hasSources = hasSources || extension == ".cpp" || extension == ".hpp";
+      }
+      if (!hasSources) continue;
+      const std::string name = fs::relative(folder, source).generic_string();
+      EXPECT_TRUE(allowedIncludes().contains(name)) << name << " has no rule of its includes";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvan
