@@ -17,6 +17,7 @@
 #include "analysis/problem/problem.hpp"
 #include "analysis/problem/result_rows.hpp"
 #include "analysis/stepping/fixed_stepping.hpp"
+#include "korvan/units.hpp"
 
 namespace korvan {
 
@@ -36,6 +37,8 @@ struct ProblemResults {
   // Analysed as a general structure by the adaptive integration: the
   // outputs give generalStructureNote.
   bool generalStructure = false;
+  // The units of the values that the CSV and JSON give (korvan --units).
+  Units units = Units::us;
 
   bool analysed() const { return refusal.empty(); }
   int positionCount() const;    // 0 when not analysed
@@ -69,9 +72,38 @@ inline constexpr std::array<std::string_view, 24> positionValueNames{
     "eps_1",       "eps_2",       "eps_3"};
 using PositionValues = std::array<double, positionValueNames.size()>;
 
+// What each of the values measures.
+inline constexpr std::array<Quantity, positionValueNames.size()> positionValueQuantities{
+    Quantity::length,       Quantity::length,       Quantity::length,  //
+    Quantity::stress,       Quantity::stress,       Quantity::stress,  //
+    Quantity::stress,       Quantity::stress,       Quantity::stress,  //
+    Quantity::strain,       Quantity::strain,       Quantity::strain,  //
+    Quantity::displacement, Quantity::displacement, Quantity::displacement,
+    Quantity::strain,       Quantity::strain,       Quantity::strain,  //
+    Quantity::stress,       Quantity::stress,       Quantity::stress,  //
+    Quantity::strain,       Quantity::strain,       Quantity::strain};
+
+// The same names in SI units.
+inline constexpr std::array<std::string_view, positionValueNames.size()> positionValueNamesSi{
+    "x_mm",        "y_mm",        "z_mm",         //
+    "sigma_x_MPa", "sigma_y_MPa", "sigma_z_MPa",  //
+    "tau_yz_MPa",  "tau_xz_MPa",  "tau_xy_MPa",   //
+    "eps_x",       "eps_y",       "eps_z",        //
+    "u_x_um",      "u_y_um",      "u_z_um",       //
+    "gamma_yz",    "gamma_xz",    "gamma_xy",     //
+    "sigma_1_MPa", "sigma_2_MPa", "sigma_3_MPa",  //
+    "eps_1",       "eps_2",       "eps_3"};
+
+// The names of the values in the units.
+constexpr const std::array<std::string_view, positionValueNames.size()>& positionValueNamesIn(
+    Units units) {
+  return units == Units::si ? positionValueNamesSi : positionValueNames;
+}
+
 // Position i (0-based) of an analysed problem: the coordinates as given,
 // the responses with the displacements in mils as the report prints them,
-// and the derived values with the constants of the position's layer.
+// and the derived values with the constants of the position's layer; in
+// results.units (SI: mm, MPa, um).
 PositionValues positionValuesOf(const ProblemResults& results, int i);
 
 }  // namespace korvan

@@ -23,8 +23,9 @@ namespace fs = std::filesystem;
 const fs::path source = KORVAN_SOURCE_DIR;
 
 // Each folder and the folders whose headers it may include besides its
-// own. "korvan/integration_modes" is the one public header that the
-// analysis takes (the vocabulary of the modes); the other public headers
+// own. "korvan/integration_modes" and "korvan/units" are the public
+// headers that the analysis takes (the vocabulary of the modes and of the
+// units that its outputs are written in); the other public headers
 // are the library's, and of input/, which checks the library's problem
 // types and problem documents into the frame's model for the library and
 // the program alike.
@@ -47,14 +48,15 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
       {"analysis/data_file", {"analysis/problem", "common"}},
       {"analysis/input", {"analysis/problem", "common", "include/korvan"}},
       {"analysis/report",
-       {"analysis/problem", "analysis/modes", "common", "korvan/integration_modes"}},
+       {"analysis/problem", "analysis/modes", "common", "korvan/integration_modes",
+        "korvan/units"}},
       {"analysis/results",
        {"analysis/problem", "analysis/stepping", "analysis/modes", "analysis/report", "common",
-        "korvan/integration_modes"}},
+        "korvan/integration_modes", "korvan/units"}},
       {"analysis/program",
        {"analysis/problem", "analysis/stepping", "analysis/modes", "analysis/data_file",
         "analysis/input", "analysis/report", "analysis/results", "common",
-        "korvan/integration_modes"}},
+        "korvan/integration_modes", "korvan/units"}},
       {"prep", {"common"}},
       {"api",
        {"analysis/problem", "analysis/stepping", "analysis/adaptive", "analysis/modes",
@@ -100,6 +102,7 @@ std::string folderOf(const std::string& path) {
 // header the analysis may take.
 std::string ruleNameOf(const std::string& path) {
   if (path == "include/korvan/integration_modes.hpp") return "korvan/integration_modes";
+  if (path == "include/korvan/units.hpp") return "korvan/units";
   return folderOf(path);
 }
 
@@ -126,8 +129,9 @@ TEST(IncludeRules, EveryFolderIncludesOnlyTheLayersBelowIt) {
       const std::string rule = ruleNameOf(target);
       // The public API's headers other than the modes' vocabulary count as
       // include/korvan.
-      const bool permitted = allowed.contains(rule) || (rule == "korvan/integration_modes" &&
-                                                        allowed.contains("include/korvan"));
+      const bool vocabulary = rule == "korvan/integration_modes" || rule == "korvan/units";
+      const bool permitted =
+          allowed.contains(rule) || (vocabulary && allowed.contains("include/korvan"));
       EXPECT_TRUE(permitted) << path << ":" << include.line << " includes " << include.header
                              << ", which " << folder << " may not include";
     }
