@@ -25,4 +25,5 @@
 #include "korvan/files.hpp"
 #include "korvan/problem.hpp"
 #include "korvan/result.hpp"
+#include "korvan/value_columns.hpp"
 #include "korvan/version.hpp"

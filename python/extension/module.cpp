@@ -207,6 +207,11 @@ PYBIND11_MODULE(_korvan, m) {
   m.attr("POSITIONS") = Limits::positions;
   m.attr("TITLE_LENGTH") = Limits::titleLength;
   m.attr("VALUE_COLUMNS") = valueColumns;
+  py::tuple valueNames(positionValueNames.size());
+  for (std::size_t c = 0; c < positionValueNames.size(); ++c) {
+    valueNames[c] = std::string(positionValueNames[c]);
+  }
+  m.attr("VALUE_NAMES") = valueNames;
 
   addTestHooks(m);
 }
