@@ -18,6 +18,7 @@
 #include "analysis/problem/result_rows.hpp"
 #include "analysis/stepping/fixed_stepping.hpp"
 #include "korvan/units.hpp"
+#include "korvan/value_columns.hpp"
 
 namespace korvan {
 
@@ -60,45 +61,10 @@ std::string_view titleOf(const Problem& problem);
 // integration gave one.
 std::optional<double> estimatedErrorOf(const ProblemResults& results, int i);
 
-// The values of a position, in the order of their names.
-inline constexpr std::array<std::string_view, 24> positionValueNames{
-    "x_in",        "y_in",        "z_in",         //
-    "sigma_x_psi", "sigma_y_psi", "sigma_z_psi",  //
-    "tau_yz_psi",  "tau_xz_psi",  "tau_xy_psi",   //
-    "eps_x",       "eps_y",       "eps_z",        //
-    "u_x_mils",    "u_y_mils",    "u_z_mils",     //
-    "gamma_yz",    "gamma_xz",    "gamma_xy",     //
-    "sigma_1_psi", "sigma_2_psi", "sigma_3_psi",  //
-    "eps_1",       "eps_2",       "eps_3"};
+// The values of a position, in the order of their names
+// (korvan/value_columns.hpp: the CSV header, the JSON keys and Python's
+// columns).
 using PositionValues = std::array<double, positionValueNames.size()>;
-
-// What each of the values measures.
-inline constexpr std::array<Quantity, positionValueNames.size()> positionValueQuantities{
-    Quantity::length,       Quantity::length,       Quantity::length,  //
-    Quantity::stress,       Quantity::stress,       Quantity::stress,  //
-    Quantity::stress,       Quantity::stress,       Quantity::stress,  //
-    Quantity::strain,       Quantity::strain,       Quantity::strain,  //
-    Quantity::displacement, Quantity::displacement, Quantity::displacement,
-    Quantity::strain,       Quantity::strain,       Quantity::strain,  //
-    Quantity::stress,       Quantity::stress,       Quantity::stress,  //
-    Quantity::strain,       Quantity::strain,       Quantity::strain};
-
-// The same names in SI units.
-inline constexpr std::array<std::string_view, positionValueNames.size()> positionValueNamesSi{
-    "x_mm",        "y_mm",        "z_mm",         //
-    "sigma_x_MPa", "sigma_y_MPa", "sigma_z_MPa",  //
-    "tau_yz_MPa",  "tau_xz_MPa",  "tau_xy_MPa",   //
-    "eps_x",       "eps_y",       "eps_z",        //
-    "u_x_um",      "u_y_um",      "u_z_um",       //
-    "gamma_yz",    "gamma_xz",    "gamma_xy",     //
-    "sigma_1_MPa", "sigma_2_MPa", "sigma_3_MPa",  //
-    "eps_1",       "eps_2",       "eps_3"};
-
-// The names of the values in the units.
-constexpr const std::array<std::string_view, positionValueNames.size()>& positionValueNamesIn(
-    Units units) {
-  return units == Units::si ? positionValueNamesSi : positionValueNames;
-}
 
 // Position i (0-based) of an analysed problem: the coordinates as given,
 // the responses with the displacements in mils as the report prints them,

@@ -31,7 +31,7 @@ using ProblemTuple = std::tuple<std::string, std::array<LayerTuple, Limits::laye
 
 // The values of one position, in this order, as korvan's CSV gives them
 // from x_in to eps_3.
-constexpr int valueColumns = 24;
+constexpr int valueColumns = static_cast<int>(positionValueNames.size());
 
 PavementProblem problemOf(const ProblemTuple& problem);
 pybind11::tuple tupleOf(const PavementProblem& problem);

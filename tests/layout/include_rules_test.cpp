@@ -23,12 +23,13 @@ namespace fs = std::filesystem;
 const fs::path source = KORVAN_SOURCE_DIR;
 
 // Each folder and the folders whose headers it may include besides its
-// own. "korvan/integration_modes" and "korvan/units" are the public
-// headers that the analysis takes (the vocabulary of the modes and of the
-// units that its outputs are written in); the other public headers
-// are the library's, and of input/, which checks the library's problem
-// types and problem documents into the frame's model for the library and
-// the program alike.
+// own. "korvan/integration_modes", "korvan/value_columns" and
+// "korvan/units" are the public headers that the analysis takes (the
+// vocabulary of the modes, the names of a position's values and the units
+// its outputs are written in); the other public headers are the
+// library's, and of input/, which checks the library's problem types and
+// problem documents into the frame's model for the library and the
+// program alike.
 const std::map<std::string, std::set<std::string>>& allowedIncludes() {
   static const std::map<std::string, std::set<std::string>> allowed{
       {"common", {}},
@@ -52,7 +53,7 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
         "korvan/units"}},
       {"analysis/results",
        {"analysis/problem", "analysis/stepping", "analysis/modes", "analysis/report", "common",
-        "korvan/integration_modes", "korvan/units"}},
+        "korvan/integration_modes", "korvan/value_columns", "korvan/units"}},
       {"analysis/program",
        {"analysis/problem", "analysis/stepping", "analysis/modes", "analysis/data_file",
         "analysis/input", "analysis/report", "analysis/results", "common",
@@ -98,11 +99,12 @@ std::string folderOf(const std::string& path) {
   return fs::path(path).parent_path().generic_string();
 }
 
-// What an include counts as in the rules: its folder, or the one public
-// header the analysis may take.
+// What an include counts as in the rules: its folder, or one of the public
+// headers the analysis may take.
 std::string ruleNameOf(const std::string& path) {
-  if (path == "include/korvan/integration_modes.hpp") return "korvan/integration_modes";
-  if (path == "include/korvan/units.hpp") return "korvan/units";
+  for (const std::string vocabulary : {"integration_modes", "value_columns", "units"}) {
+    if (path == "include/korvan/" + vocabulary + ".hpp") return "korvan/" + vocabulary;
+  }
   return folderOf(path);
 }
 
@@ -129,9 +131,8 @@ TEST(IncludeRules, EveryFolderIncludesOnlyTheLayersBelowIt) {
       const std::string rule = ruleNameOf(target);
       // The public API's headers other than the modes' vocabulary count as
       // include/korvan.
-      const bool vocabulary = rule == "korvan/integration_modes" || rule == "korvan/units";
-      const bool permitted =
-          allowed.contains(rule) || (vocabulary && allowed.contains("include/korvan"));
+      const bool permitted = allowed.contains(rule) ||
+                             (rule.starts_with("korvan/") && allowed.contains("include/korvan"));
       EXPECT_TRUE(permitted) << path << ":" << include.line << " includes " << include.header
                              << ", which " << folder << " may not include";
     }
