@@ -213,12 +213,7 @@ py::object analyseSweep(const ProblemTuple& templateTuple, const std::optional<C
     }
     for (std::size_t n = 0; n < rows; ++n) {
       const PositionResult& p = result->positions[n];
-      for (const double value : {p.x, p.y, p.z}) *cell++ = value;
-      for (const auto* triple :
-           {&p.normalStress, &p.shearStress, &p.normalStrain, &p.displacementMils, &p.shearStrain,
-            &p.principalStress, &p.principalStrain}) {
-        for (const double value : *triple) *cell++ = value;
-      }
+      positionValues(p, cell + n * valueColumns);
       layerCells[i * rows + n] = p.layer;
       estimateCells[i * rows + n] = p.estimatedRelativeError.value_or(none);
     }

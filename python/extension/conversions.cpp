@@ -120,6 +120,14 @@ py::tuple tupleOf(const PavementProblem& problem) {
   return py::make_tuple(titleText(problem.title), layers, interfaces, loads, positions);
 }
 
+void positionValues(const PositionResult& p, double* row) {
+  for (const double value : {p.x, p.y, p.z}) *row++ = value;
+  for (const auto* triple : {&p.normalStress, &p.shearStress, &p.normalStrain, &p.displacementMils,
+                             &p.shearStrain, &p.principalStress, &p.principalStrain}) {
+    for (const double value : *triple) *row++ = value;
+  }
+}
+
 py::tuple tupleOf(const Results& results) {
   const auto rows = static_cast<py::ssize_t>(results.positions.size());
   py::array_t<double> values({rows, static_cast<py::ssize_t>(valueColumns)});
@@ -129,13 +137,7 @@ py::tuple tupleOf(const Results& results) {
   for (py::ssize_t i = 0; i < rows; ++i) {
     const PositionResult& p = results.positions[static_cast<std::size_t>(i)];
     layer(i) = p.layer;
-    py::ssize_t column = 0;
-    for (const double value : {p.x, p.y, p.z}) cell(i, column++) = value;
-    for (const auto* triple :
-         {&p.normalStress, &p.shearStress, &p.normalStrain, &p.displacementMils, &p.shearStrain,
-          &p.principalStress, &p.principalStrain}) {
-      for (const double value : *triple) cell(i, column++) = value;
-    }
+    positionValues(p, &cell(i, 0));
   }
   py::list warnings;
   for (const Warning& warning : results.warnings) {

@@ -46,6 +46,9 @@ pybind11::tuple tupleOf(const PavementProblem& problem);
 //  check_findings))
 pybind11::tuple tupleOf(const Results& results);
 
+// The valueColumns values of one position into row, in that order.
+void positionValues(const PositionResult& position, double* row);
+
 // "problem", "loaded area" or "position".
 const char* subjectName(WarningSubject subject);
 

@@ -119,15 +119,27 @@ class AnalysersOnThreads : public ::testing::TestWithParam<AnalysisChoice> {};
 // of its own, so that each workspace meets the problems after different
 // ones: a result that hung on what the analyser did before, or on another
 // thread's work, would differ from the serial one.
-TEST_P(AnalysersOnThreads, GiveTheSerialResultsBitForBit) {
+// mixedProblems() for the adaptive integration: the position outside its
+// layer lies 1 in below layer 2, not 100 in down, where the adaptive
+// integration takes long.
+std::vector<PavementProblem> mixedProblemsNearby() {
   std::vector<PavementProblem> problems = mixedProblems();
-  // The position outside its layer lies 1 in below layer 2, not 100 in
-  // down, where the adaptive integration takes long.
   for (PavementProblem& problem : problems) {
     if (problem.positions.size() > 5) problem.positions[5].z = problem.layers[0].thickness + 9.0;
   }
+  return problems;
+}
+
+std::vector<Result<Results>> serialResults(const std::vector<PavementProblem>& problems,
+                                           const AnalysisChoice& choice) {
   std::vector<Result<Results>> serial;
-  for (const PavementProblem& problem : problems) serial.push_back(analyse(problem, GetParam()));
+  for (const PavementProblem& problem : problems) serial.push_back(analyse(problem, choice));
+  return serial;
+}
+
+TEST_P(AnalysersOnThreads, GiveTheSerialResultsBitForBit) {
+  const std::vector<PavementProblem> problems = mixedProblemsNearby();
+  const std::vector<Result<Results>> serial = serialResults(problems, GetParam());
   ASSERT_TRUE(serial[0].ok() && serial[0]->adaptive.has_value());
 
   constexpr int threadCount = 4;
@@ -164,12 +176,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, AnalysersOnThreads,
 // problems' order, the refused problem's Error in its place with its
 // number, in the checked and the accurate mode.
 TEST_P(AnalysersOnThreads, AnalyseManyGivesTheSerialResultsInOrder) {
-  std::vector<PavementProblem> problems = mixedProblems();
-  for (PavementProblem& problem : problems) {
-    if (problem.positions.size() > 5) problem.positions[5].z = problem.layers[0].thickness + 9.0;
-  }
-  std::vector<Result<Results>> serial;
-  for (const PavementProblem& problem : problems) serial.push_back(analyse(problem, GetParam()));
+  const std::vector<PavementProblem> problems = mixedProblemsNearby();
+  const std::vector<Result<Results>> serial = serialResults(problems, GetParam());
   for (const int jobs : {1, 2, 3, 8, 0}) {
     const Result<std::vector<Result<Results>>> all =
         analyseMany(problems, {.choice = GetParam(), .jobs = jobs});
