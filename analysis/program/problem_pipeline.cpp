@@ -14,6 +14,11 @@ namespace {
 
 enum class SlotState { free, read, working, done };
 
+// A batch ends once its problems hold this many positions: larger problems
+// take long enough for a hand-over each, and the output in flight stays
+// that of some 2 N problems of 32 positions however large the batch.
+constexpr int positionsPerBatch = 32;
+
 // A batch of up to batch consecutive problems, read, worked out and written
 // together: one hand-over between the threads for the batch, not for each
 // problem, which matters when a problem takes less time than the threads
@@ -86,7 +91,8 @@ void Pipeline::readProblems() {
     bool more = true;
     std::exception_ptr fault;
     std::size_t count = 0;
-    while (more && !fault && count < slot->reads.size()) {
+    int positions = 0;  // of the batch: its output grows with them
+    while (more && !fault && count < slot->reads.size() && positions < positionsPerBatch) {
       try {
         more = stages_.read(slot->reads[count]);
       } catch (...) {
@@ -95,6 +101,7 @@ void Pipeline::readProblems() {
       if (more && !fault) {
         slot->numbers[count] = slot->reads[count].number;
         slot->analysed[count] = static_cast<char>(slot->reads[count].analysed);
+        positions += std::max<int>(slot->reads[count].problem.positionCount, 1);
         ++count;
       }
     }

@@ -2,9 +2,9 @@
 // The problems of a run in three stages: one reader reads them in order,
 // up to N workers work them out at once, and the calling thread writes the
 // finished pieces in the order they were read. The threads hand problems
-// on in batches of B consecutive problems; at most 2 N batches are in
-// flight (read and not yet written), so memory stays bounded however long
-// the file is. With one worker everything runs on the calling thread, one
+// on in batches of up to B consecutive problems, fewer when they hold
+// more than 32 positions together; at most 2 N batches are in flight (read
+// and not yet written), so memory stays bounded however long the file is. With one worker everything runs on the calling thread, one
 // problem after the other: the serial run is the same stages.
 
 #include <cstdint>
