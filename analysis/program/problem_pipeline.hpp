@@ -4,8 +4,9 @@
 // finished pieces in the order they were read. The threads hand problems
 // on in batches of up to B consecutive problems, fewer when they hold
 // more than 32 positions together; at most 2 N batches are in flight (read
-// and not yet written), so memory stays bounded however long the file is. With one worker everything runs on the calling thread, one
-// problem after the other: the serial run is the same stages.
+// and not yet written), so memory stays bounded however long the file is.
+// With one worker everything runs on the calling thread, one problem after
+// the other: the serial run is the same stages.
 
 #include <cstdint>
 #include <functional>
