@@ -4,6 +4,8 @@ order; a refused problem or variant stands as its ProblemError in its place
 while the others are analysed; bad arguments refused before any analysis."""
 
 import dataclasses
+import threading
+import time
 
 import numpy as np
 import pytest
@@ -137,3 +139,30 @@ def test_a_sweep_refuses_a_template_that_is_no_problem_or_refused():
     refused = dataclasses.replace(dual_wheel(), refusal="MORE THAN 20 LOADED AREAS")
     with pytest.raises(korvan.ProblemError, match="MORE THAN 20"):
         korvan.analyse_sweep(refused, moduli=np.ones((1, 5)))
+
+
+def test_the_gil_is_released_while_the_problems_are_analysed():
+    # A Python thread counts while another is inside analyse_many: with the
+    # GIL held it would count only in the few milliseconds of a switch.
+    problems = mixed_problems() * 4
+    started, ended = threading.Event(), threading.Event()
+
+    def analyse():
+        started.set()
+        korvan.analyse_many(problems, jobs=2, mode="accurate")
+        ended.set()
+
+    thread = threading.Thread(target=analyse)
+    begin = time.perf_counter()
+    thread.start()
+    started.wait()
+    counted = 0
+    while not ended.is_set():
+        counted += 1
+    took = time.perf_counter() - begin
+    thread.join()
+    # Some 15 million a second when the thread has the interpreter to
+    # itself, some 150,000 when it has it only at the switches of the
+    # conversion, with the GIL held while waiting.
+    assert took > 0.2, "too little work to tell"
+    assert counted > 1000000 * took, (counted, took)
