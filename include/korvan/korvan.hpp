@@ -27,4 +27,5 @@
 #include "korvan/files.hpp"
 #include "korvan/problem.hpp"
 #include "korvan/result.hpp"
+#include "korvan/value_columns.hpp"
 #include "korvan/version.hpp"

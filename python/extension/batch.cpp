@@ -3,6 +3,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <array>
 #include <condition_variable>
 #include <cstdint>
@@ -213,7 +214,8 @@ py::object analyseSweep(const ProblemTuple& templateTuple, const std::optional<C
     }
     for (std::size_t n = 0; n < rows; ++n) {
       const PositionResult& p = result->positions[n];
-      positionValues(p, cell + n * valueColumns);
+      const auto values = valuesOf(p);
+      std::copy(values.begin(), values.end(), cell + n * valueColumns);
       layerCells[i * rows + n] = p.layer;
       estimateCells[i * rows + n] = p.estimatedRelativeError.value_or(none);
     }

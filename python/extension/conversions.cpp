@@ -120,14 +120,6 @@ py::tuple tupleOf(const PavementProblem& problem) {
   return py::make_tuple(titleText(problem.title), layers, interfaces, loads, positions);
 }
 
-void positionValues(const PositionResult& p, double* row) {
-  for (const double value : {p.x, p.y, p.z}) *row++ = value;
-  for (const auto* triple : {&p.normalStress, &p.shearStress, &p.normalStrain, &p.displacementMils,
-                             &p.shearStrain, &p.principalStress, &p.principalStrain}) {
-    for (const double value : *triple) *row++ = value;
-  }
-}
-
 py::tuple tupleOf(const Results& results) {
   const auto rows = static_cast<py::ssize_t>(results.positions.size());
   py::array_t<double> values({rows, static_cast<py::ssize_t>(valueColumns)});
@@ -137,7 +129,8 @@ py::tuple tupleOf(const Results& results) {
   for (py::ssize_t i = 0; i < rows; ++i) {
     const PositionResult& p = results.positions[static_cast<std::size_t>(i)];
     layer(i) = p.layer;
-    positionValues(p, &cell(i, 0));
+    py::ssize_t column = 0;
+    for (const double value : valuesOf(p)) cell(i, column++) = value;
   }
   py::list warnings;
   for (const Warning& warning : results.warnings) {

@@ -31,7 +31,7 @@ using ProblemTuple = std::tuple<std::string, std::array<LayerTuple, Limits::laye
 
 // The values of one position, in this order, as korvan's CSV gives them
 // from x_in to eps_3.
-constexpr int valueColumns = 24;
+constexpr int valueColumns = static_cast<int>(positionValueNames.size());
 
 PavementProblem problemOf(const ProblemTuple& problem);
 pybind11::tuple tupleOf(const PavementProblem& problem);
@@ -45,9 +45,6 @@ pybind11::tuple tupleOf(const PavementProblem& problem);
 //  (tolerance_reached, largest_estimated_error, transform_points, panels,
 //  check_findings))
 pybind11::tuple tupleOf(const Results& results);
-
-// The valueColumns values of one position into row, in that order.
-void positionValues(const PositionResult& position, double* row);
 
 // "problem", "loaded area" or "position".
 const char* subjectName(WarningSubject subject);
