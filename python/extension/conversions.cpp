@@ -35,6 +35,22 @@ int codeOf(InterfaceCondition condition) {
   return 1;
 }
 
+}  // namespace
+
+const char* subjectName(WarningSubject subject) {
+  switch (subject) {
+    case WarningSubject::loadedArea:
+      return "loaded area";
+    case WarningSubject::position:
+      return "position";
+    case WarningSubject::problem:
+      break;
+  }
+  return "problem";
+}
+
+namespace {
+
 py::object estimatedErrors(const Results& results) {
   const auto rows = static_cast<py::ssize_t>(results.positions.size());
   bool any = false;
@@ -64,18 +80,6 @@ py::str decoded(const std::string& text, const char* errors) {
 }
 
 }  // namespace
-
-const char* subjectName(WarningSubject subject) {
-  switch (subject) {
-    case WarningSubject::loadedArea:
-      return "loaded area";
-    case WarningSubject::position:
-      return "position";
-    case WarningSubject::problem:
-      break;
-  }
-  return "problem";
-}
 
 py::str messageText(const std::string& text) {
   return decoded(text, "replace");
