@@ -64,7 +64,7 @@ def analyse_many(problems: Iterable[Problem], jobs: int | None = None,
             for number, (problem, outcome) in enumerate(zip(problems, found), start=1)]
 
 
-@dataclasses.dataclass(frozen=True)
+@dataclasses.dataclass(frozen=True, eq=False)
 class Sweep:
     """The results of the variants of one problem, as arrays.
 
