@@ -11,7 +11,8 @@ from typing import Iterable
 from . import _korvan
 from ._errors import DataFileError, ProblemError
 from ._modes import AnalysisMode, choice, refused_choice
-from ._problem import Problem, from_native, native
+from ._problem import (Problem, data_file_interfaces, from_native, general_refusal, native,
+                       not_in_a_data_file)
 from ._result import Result, result_of
 
 # The library's names of the fields of a problem, and this package's.
@@ -28,7 +29,7 @@ def _field_and_value(field: str, problem: Problem) -> tuple[str, object]:
         value = getattr(value, name, None)
         if index and isinstance(value, tuple):
             value = value[int(index)] if int(index) < len(value) else None
-    if field in ("loads", "positions"):
+    if field in ("loads", "positions", "layers"):
         value = len(value)
     return field, value
 
@@ -42,10 +43,18 @@ def _refused(error) -> Refused:
     return Refused(error.kind, error.message, error.field)
 
 
+def _native_or_refusal(problem: Problem):
+    if problem.refusal:
+        return problem.refusal
+    if data_file_interfaces(problem) is None:
+        return Refused(*general_refusal(problem))
+    return native(problem)
+
+
 def natives(problems: Iterable[Problem]) -> list:
     """Each problem as the extension takes it, or korvan's refusal of it (a
-    str): what outcomes_of() analyses."""
-    return [problem.refusal or native(problem) for problem in problems]
+    str, or a Refused): what outcomes_of() analyses."""
+    return [_native_or_refusal(problem) for problem in problems]
 
 
 def outcomes_of(items: list, code: int = 0, tolerance: float | None = None,
@@ -54,7 +63,7 @@ def outcomes_of(items: list, code: int = 0, tolerance: float | None = None,
     Refused: the one path of analyse(), Analyser, run() and korvan.batch,
     wherever it runs. The analysis is the mode's of code (an Analyser made
     for the call) or the extension's Analyser's."""
-    problems = [item for item in items if not isinstance(item, str)]
+    problems = [item for item in items if not isinstance(item, (str, Refused))]
     if analyser is not None:
         analysed = analyser.analyse_all(problems)
     else:
@@ -64,7 +73,9 @@ def outcomes_of(items: list, code: int = 0, tolerance: float | None = None,
     analysed = iter(analysed)
     found = []
     for item in items:
-        if isinstance(item, str):
+        if isinstance(item, Refused):
+            found.append(item)
+        elif isinstance(item, str):
             found.append(Refused("not analysed", item, ""))
         else:
             outcome = next(analysed)
@@ -156,6 +167,13 @@ def _writable(problems: Iterable[Problem]) -> list[tuple]:
     for number, problem in enumerate(problems, start=1):
         if problem.refusal:
             raise ProblemError(problem.refusal, kind="not analysed", problem=number)
+        reason = not_in_a_data_file(problem)
+        if reason:
+            field = ("units" if problem.units != "US" else
+                     "layers" if len(problem.layers) != 5 else "interfaces")
+            value = len(problem.layers) if field == "layers" else getattr(problem, field)
+            raise ProblemError(reason, kind="value not writable", field=field, value=value,
+                               problem=number)
     return problems
 
 
