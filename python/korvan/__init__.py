@@ -26,15 +26,16 @@ from ._analysis import (Analyser, analyse, format_data_file, read_data_file, run
                         write_data_file)
 from ._errors import DataFileError, KorvanError, ProblemError
 from ._modes import CHECK_TOLERANCE, DEFAULT_TOLERANCE, AnalysisMode
-from ._problem import (MAX_LOADS, MAX_POSITIONS, Interface, InterfaceCondition, Layer, Load,
+from ._units import UNITS
+from ._problem import (MAX_LAYERS, MAX_LOADS, MAX_POSITIONS, Interface, InterfaceCondition, Layer, Load,
                        Position, Problem)
-from ._result import (COLUMNS, AdaptiveIntegration, AnalysisWarning, Integration, Result,
+from ._result import (COLUMNS, SI_COLUMNS, AdaptiveIntegration, AnalysisWarning, Integration, Result,
                       horizontal_tensile_strain)
 
 __version__ = version()
 
 __all__ = [
-    "CHECK_TOLERANCE", "COLUMNS", "DEFAULT_TOLERANCE", "MAX_LOADS", "MAX_POSITIONS",
+    "CHECK_TOLERANCE", "COLUMNS", "SI_COLUMNS", "UNITS", "MAX_LAYERS", "DEFAULT_TOLERANCE", "MAX_LOADS", "MAX_POSITIONS",
     "AdaptiveIntegration", "AnalysisMode", "AnalysisWarning", "Analyser", "DataFileError",
     "Integration", "Interface", "InterfaceCondition", "KorvanError", "Layer", "Load", "Position",
     "Problem", "ProblemError", "Result", "analyse", "format_data_file", "read_data_file", "run",
