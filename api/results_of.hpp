@@ -4,11 +4,14 @@
 
 #include "analysis/modes/solved_problem.hpp"
 #include "analysis/problem/problem.hpp"
+#include "analysis/results/problem_results.hpp"
 #include "korvan/analysis.hpp"
 
 namespace korvan::api {
 
 // problem must have been analysed (solved.analysed()).
 Results toResults(const Problem& problem, const SolvedProblem& solved);
+// The same from the outputs' view of it.
+Results toResults(const ProblemResults& view, const SolvedProblem& solved);
 
 }  // namespace korvan::api
