@@ -11,13 +11,13 @@ from typing import Iterable
 from . import _korvan
 from ._errors import DataFileError, ProblemError
 from ._modes import AnalysisMode, choice, refused_choice
-from ._problem import (Problem, data_file_interfaces, from_native, general_refusal, native,
+from ._problem import (Problem, from_layered_native, from_native, layered_native, native,
                        not_in_a_data_file)
 from ._result import Result, result_of
 
 # The library's names of the fields of a problem, and this package's.
 _FIELD_NAMES = (("loadedAreas", "loads"), ("poissonRatio", "poisson_ratio"),
-                ("slipValue", "slip_value"))
+                ("slipValue", "slip_value"), ("springStiffness", "stiffness"))
 
 
 def _field_and_value(field: str, problem: Problem) -> tuple[str, object]:
@@ -43,18 +43,10 @@ def _refused(error) -> Refused:
     return Refused(error.kind, error.message, error.field)
 
 
-def _native_or_refusal(problem: Problem):
-    if problem.refusal:
-        return problem.refusal
-    if data_file_interfaces(problem) is None:
-        return Refused(*general_refusal(problem))
-    return native(problem)
-
-
 def natives(problems: Iterable[Problem]) -> list:
-    """Each problem as the extension takes it, or korvan's refusal of it (a
-    str, or a Refused): what outcomes_of() analyses."""
-    return [_native_or_refusal(problem) for problem in problems]
+    """Each problem as the extension analyses it, or korvan's refusal of it
+    (a str): what outcomes_of() analyses."""
+    return [problem.refusal or layered_native(problem) for problem in problems]
 
 
 def outcomes_of(items: list, code: int = 0, tolerance: float | None = None,
@@ -63,7 +55,7 @@ def outcomes_of(items: list, code: int = 0, tolerance: float | None = None,
     Refused: the one path of analyse(), Analyser, run() and korvan.batch,
     wherever it runs. The analysis is the mode's of code (an Analyser made
     for the call) or the extension's Analyser's."""
-    problems = [item for item in items if not isinstance(item, (str, Refused))]
+    problems = [item for item in items if not isinstance(item, str)]
     if analyser is not None:
         analysed = analyser.analyse_all(problems)
     else:
@@ -73,9 +65,7 @@ def outcomes_of(items: list, code: int = 0, tolerance: float | None = None,
     analysed = iter(analysed)
     found = []
     for item in items:
-        if isinstance(item, Refused):
-            found.append(item)
-        elif isinstance(item, str):
+        if isinstance(item, str):
             found.append(Refused("not analysed", item, ""))
         else:
             outcome = next(analysed)
@@ -213,6 +203,56 @@ def write_data_file(path, problems: Iterable[Problem]) -> None:
     name = _path(path)
     problems = _writable(problems)
     error = _korvan.write_data_file(name, [native(p) for p in problems])
+    if error is not None:
+        raise _write_error(error, problems, path)
+
+
+def read_problem_document(path) -> list[Problem]:
+    """Every problem of a problem document (JSON; docs/problem-document.md),
+    the document that korvan reads: any structure, in US customary or SI
+    units.
+
+    Raises DataFileError with korvan's message, which names the document,
+    the JSON pointer of the value refused and the value, when the file
+    cannot be read or is not a problem document (not JSON, an unknown
+    schema version or key, a text where a number belongs, a value out of
+    range); its field attribute is the pointer.
+    """
+    problems = _korvan.read_problem_document(_path(path))
+    if isinstance(problems, _korvan.Error):
+        error = _file_error(problems, path)
+        error.field = problems.field
+        raise error
+    return [from_layered_native(problem) for problem in problems]
+
+
+def _documented(problems: Iterable[Problem]) -> list[Problem]:
+    problems = [_problem(p) for p in problems]
+    for number, problem in enumerate(problems, start=1):
+        if problem.refusal:
+            raise ProblemError(problem.refusal, kind="not analysed", problem=number)
+    return problems
+
+
+def format_problem_document(problems: Iterable[Problem]) -> bytes:
+    """The problem document of the problems, which read_problem_document()
+    reads back as they are (each number with the digits that give it back
+    exactly). Raises ProblemError for a problem that read_data_file() marked
+    as refused."""
+    problems = _documented(problems)
+    contents = _korvan.format_problem_document([layered_native(p) for p in problems])
+    if isinstance(contents, _korvan.Error):
+        raise _write_error(contents, problems)
+    return contents
+
+
+def write_problem_document(path, problems: Iterable[Problem]) -> None:
+    """Writes format_problem_document(problems) to a new file at path: a file
+    is never overwritten (DataFileError when path exists or cannot be
+    created)."""
+    name = _path(path)
+    problems = _documented(problems)
+    error = _korvan.write_problem_document(name, [layered_native(p) for p in problems])
     if error is not None:
         raise _write_error(error, problems, path)
 

@@ -24,11 +24,11 @@ import numbers
 from dataclasses import dataclass, field
 
 from . import _korvan
-from ._units import SI, US, to_us, unit_system
+from ._units import SI, US, unit_system
 
 MAX_LOADS = _korvan.LOADED_AREAS
 MAX_POSITIONS = _korvan.POSITIONS
-MAX_LAYERS = 1000
+MAX_LAYERS = _korvan.MAX_LAYERS
 
 
 def _real(value, name: str, owner: str) -> float:
@@ -327,35 +327,48 @@ def describe(interface: Interface) -> str:
     return interface.condition.value
 
 
+_CODES = {**_CONDITION_CODES, InterfaceCondition.SPRING: 3}
+
+
+def _loads_and_positions(problem: Problem) -> tuple[list, list]:
+    return ([(0.0 if load.load is None else load.load, load.radius, load.x, load.y,
+              load.pressure) for load in problem.loads],
+            [(p.x, p.y, p.z, p.layer) for p in problem.positions])
+
+
+def layered_native(problem: Problem) -> tuple:
+    """The problem as the extension analyses it, a LayeredProblem
+    (python/extension/conversions.hpp), in its own units."""
+    return (
+        problem.title.encode("utf-8", "surrogateescape"),
+        0 if problem.units == US else 1,
+        [(layer.modulus, layer.poisson_ratio,
+          0.0 if layer.thickness is None else layer.thickness) for layer in problem.layers],
+        [(_CODES[i.condition], i.slip_value, i.stiffness or 0.0) for i in problem.interfaces],
+        *_loads_and_positions(problem),
+    )
+
+
 def native(problem: Problem) -> tuple:
-    """The problem as the extension takes it (python/extension/conversions.hpp),
-    in US customary units: only a structure that a data file describes
-    (data_file_interfaces())."""
+    """The problem as a data file holds it (python/extension/conversions.hpp):
+    only a structure in US customary units that a data file describes
+    (data_file_interfaces()); ValueError with the reason otherwise."""
     interfaces = data_file_interfaces(problem)
-    if interfaces is None:
-        raise ValueError(not_in_a_data_file(problem))
+    reason = not_in_a_data_file(problem)
+    if reason:
+        raise ValueError(reason)
     slips = problem.data_file_slips
     if slips is not None and problem.interfaces == _FULL_SLIP_CONFIGURATION:
         codes = [(2, 0.0) if k < 2 and s == 0.0 else (0, 1.0) if s == 1.0 else (1, s)
                  for k, s in enumerate(slips)]
     else:
         codes = [(_CONDITION_CODES[i.condition], i.slip_value) for i in interfaces]
-    si = problem.units == SI
-
-    def value(number, kind):
-        return to_us(number, kind) if si else number
-
     return (
         problem.title.encode("utf-8", "surrogateescape"),
-        tuple((value(layer.modulus, "stress"), layer.poisson_ratio,
-               0.0 if layer.thickness is None else value(layer.thickness, "length"))
-              for layer in problem.layers),
+        tuple((layer.modulus, layer.poisson_ratio,
+               0.0 if layer.thickness is None else layer.thickness) for layer in problem.layers),
         tuple(codes),
-        [(0.0 if load.load is None else value(load.load, "force"), value(load.radius, "length"),
-          value(load.x, "length"), value(load.y, "length"), value(load.pressure, "stress"))
-         for load in problem.loads],
-        [(value(p.x, "length"), value(p.y, "length"), value(p.z, "length"), p.layer)
-         for p in problem.positions],
+        *_loads_and_positions(problem),
     )
 
 
@@ -376,29 +389,22 @@ def from_native(problem: tuple, refusal: str = "") -> Problem:
     )
 
 
-def general_refusal(problem: Problem) -> tuple[str, str, str]:
-    """(kind, message, field) of a structure that a data file does not
-    describe: the first value outside the limits of the analysis, in the
-    library's words, or that this build analyses no such structure."""
-    count = len(problem.layers)
-    for k, layer in enumerate(problem.layers):
-        name = f"LAYER {k + 1}"
-        if layer.modulus <= 0.0:
-            return ("invalid problem", f"THE MODULUS OF {name} IS 0 OR LESS",
-                    f"layers[{k}].modulus")
-        if not -1.0 < layer.poisson_ratio <= 0.5:
-            return ("invalid problem", f"THE POISSON'S RATIO OF {name} IS NOT ABOVE -1 AND AT "
-                    "MOST .5", f"layers[{k}].poisson_ratio")
-        if k < count - 1 and layer.thickness <= 0.0:
-            return ("invalid problem", f"THE THICKNESS OF {name} IS 0 OR LESS",
-                    f"layers[{k}].thickness")
-    for k, interface in enumerate(problem.interfaces):
-        if interface.condition is InterfaceCondition.PARTIAL_SLIP and interface.slip_value < 0:
-            return ("invalid problem", f"THE SLIP VALUE OF INTERFACE {k + 1} IS NEGATIVE",
-                    f"interfaces[{k}].slip_value")
-    for i, position in enumerate(problem.positions):
-        if position.layer is not None and not 1 <= position.layer <= count:
-            return ("invalid problem", f"THE LAYER OF EVALUATION POSITION {i + 1} IS "
-                    f"{position.layer}, OUTSIDE 1 TO {count}", f"positions[{i}].layer")
-    return ("analysis failed", "THIS BUILD ANALYSES ONLY THE STRUCTURES OF A DATA FILE: "
-            + not_in_a_data_file(problem), "")
+
+_LAYERED_CONDITIONS = {code: condition for condition, code in _CODES.items()}
+
+
+def from_layered_native(problem: tuple) -> Problem:
+    """The Problem of a layered tuple that the extension gives (a problem
+    document's)."""
+    title, units, layers, interfaces, loads, positions = problem
+    return Problem(
+        layers=[Layer(e, nu, h if k < len(layers) - 1 else None)
+                for k, (e, nu, h) in enumerate(layers)],
+        interfaces=[Interface(_LAYERED_CONDITIONS[code], value,
+                              stiffness if code == _CODES[InterfaceCondition.SPRING] else None)
+                    for code, value, stiffness in interfaces] or None,
+        loads=[Load(load, radius, x, y) if pressure is None else
+               Load.with_pressure(pressure, radius, x, y)
+               for load, radius, x, y, pressure in loads],
+        positions=[Position(x, y, z, layer) for x, y, z, layer in positions],
+        title=title, units=units)

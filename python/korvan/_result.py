@@ -17,7 +17,7 @@ import numpy as np
 
 from ._modes import AnalysisMode
 from ._problem import Problem
-from ._units import SI, US, from_us, unit_system
+from ._units import SI, US, unit_system
 
 # (accessor, column of korvan's CSV, unit, what): the columns of
 # Result.values, in the order of the CSV from x_in to eps_3.
@@ -49,8 +49,6 @@ COLUMNS = (
 )
 _COLUMN_INDEX = {name: i for i, (name, *_rest) in enumerate(COLUMNS)}
 
-# The kind of each column's value, for its conversion to SI.
-_KINDS = {"in": "length", "psi": "stress", "in/in": "strain", "mils": "displacement"}
 _SI_UNITS = {"in": ("mm", "mm"), "psi": ("MPa", "MPa"), "in/in": ("-", ""),
              "mils": ("µm", "um")}
 
@@ -65,7 +63,6 @@ def _si_column(accessor: str, csv: str, unit: str, what: str) -> tuple:
 # The same columns of a problem in SI units: mm, MPa, strains
 # dimensionless, displacements in µm (sigma_x_MPa, u_z_um).
 SI_COLUMNS = tuple(_si_column(*column) for column in COLUMNS)
-_TO_SI = np.array([from_us(1.0, _KINDS[unit]) for _a, _c, unit, _w in COLUMNS])
 
 
 def columns(units: str = US) -> tuple:
@@ -167,17 +164,20 @@ class Result:
     check could not be made; adaptive: the AdaptiveIntegration summary or
     None; problem: the Problem analysed; units: the problem's, "US" or
     "SI", in which every value is given; columns: COLUMNS in those units
-    (SI_COLUMNS for SI: sigma_x_MPa, u_z_um, ...).
+    (SI_COLUMNS for SI: sigma_x_MPa, u_z_um, ...); notes: korvan's lines
+    about the analysis besides the warnings (a structure that the fixed
+    stepping cannot analyse is analysed by the adaptive integration whatever
+    the mode asked for, mode ACCURATE, and a note says so).
     """
 
     __slots__ = ("problem", "values", "layer", "warnings", "integration", "mode", "tolerance",
-                 "estimated_relative_error", "adaptive")
+                 "estimated_relative_error", "adaptive", "notes")
 
     def __init__(self, problem: Problem, values: np.ndarray, layer: np.ndarray,
                  warnings: tuple[AnalysisWarning, ...], integration: Integration,
                  mode: AnalysisMode = AnalysisMode.FIXED, tolerance: float | None = None,
                  estimated_relative_error: np.ndarray | None = None,
-                 adaptive: AdaptiveIntegration | None = None):
+                 adaptive: AdaptiveIntegration | None = None, notes: tuple[str, ...] = ()):
         for array in (values, layer, estimated_relative_error):
             if array is not None:
                 array.flags.writeable = False
@@ -190,6 +190,7 @@ class Result:
         self.tolerance = tolerance
         self.estimated_relative_error = estimated_relative_error
         self.adaptive = adaptive
+        self.notes = notes
 
     @property
     def units(self) -> str:
@@ -279,10 +280,10 @@ for _i, (_name, _csv, _unit, _what) in enumerate(COLUMNS):
 
 def result_of(problem: Problem, native: tuple) -> Result:
     """The Result of the extension's results tuple for problem."""
-    values, layer, warnings, integration, mode, tolerance, errors, adaptive = native
-    if problem.units == SI:
-        values = values * _TO_SI
+    values, layer, warnings, integration, mode, tolerance, errors, adaptive, units, notes = native
+    if units != problem.units:
+        raise AssertionError(f"the results are in {units} units, the problem in {problem.units}")
     return Result(problem, values, layer,
                   tuple(AnalysisWarning(*warning) for warning in warnings),
                   Integration(*integration), AnalysisMode(mode), tolerance, errors,
-                  None if adaptive is None else AdaptiveIntegration(*adaptive))
+                  None if adaptive is None else AdaptiveIntegration(*adaptive), tuple(notes))

@@ -1,11 +1,8 @@
-"""The two systems of units a problem may be given in, and the factors between
-them: US customary (lb, in, psi; displacements in mils) and SI (kN, mm, MPa;
-displacements in µm). The analysis works in US customary units; an SI
-problem is converted on its way in and its results on their way out.
-
-The factors are exact by definition: 1 lb = 4.4482216152605 N, 1 in =
-25.4 mm, 1 psi = 6.894757293168361 kPa.
-"""
+"""The two systems of units a problem may be given in: US customary (lb, in,
+psi; displacements in mils) and SI (kN, mm, MPa; displacements in µm), and
+the names the package gives their units. The library converts (its
+korvan/units.hpp holds the one set of factors): a problem is analysed in its
+own units and its results come in them."""
 
 from __future__ import annotations
 
@@ -14,12 +11,6 @@ from dataclasses import dataclass
 US = "US"
 SI = "SI"
 UNITS = (US, SI)
-
-KN_PER_LB = 4.4482216152605e-3
-MM_PER_IN = 25.4
-MPA_PER_PSI = 6.894757293168361e-3
-UM_PER_MIL = 25.4  # a mil is 0.001 in, 25.4 µm
-
 
 @dataclass(frozen=True)
 class UnitNames:
@@ -47,24 +38,3 @@ def unit_system(units) -> str:
     if isinstance(units, str) and units.upper() in UNITS:
         return units.upper()
     raise ValueError(f"Problem: units = {units!r} is neither \"US\" nor \"SI\"")
-
-
-# What each kind of value is multiplied by to go from US customary to SI.
-FROM_US = {
-    "force": KN_PER_LB,
-    "length": MM_PER_IN,
-    "stress": MPA_PER_PSI,
-    "spring": MPA_PER_PSI / MM_PER_IN,  # psi/in to MPa/mm
-    "displacement": UM_PER_MIL,
-    "strain": 1.0,
-}
-
-
-def to_us(value: float | None, kind: str) -> float | None:
-    """An SI value of the kind in US customary units."""
-    return None if value is None else value / FROM_US[kind]
-
-
-def from_us(value, kind: str):
-    """A US customary value (or array) of the kind in SI units."""
-    return None if value is None else value * FROM_US[kind]

@@ -118,3 +118,41 @@ def test_write_data_file_refuses_a_structure_the_file_cannot_hold(problem, field
         "value not writable", 2, field, value)
     assert text in error.message
     assert not (tmp_path / "new.dat").exists()
+
+
+def analysed_or_skipped(problem, *args):
+    try:
+        return korvan.analyse(problem, *args)
+    except korvan.ProblemError as error:
+        if "NOT YET AVAILABLE" in error.message:
+            pytest.skip("this build's adaptive integration takes only the data file's structures")
+        raise
+
+
+def test_a_frictionless_interface_under_the_asphalt_in_si():
+    # Both faces of the interface 50 mm off the load's axis: no shear on
+    # either, the vertical stress and displacement continuous, the
+    # horizontal displacement jumping.
+    problem = Problem(layers=THREE_LAYER_SI.layers, interfaces=THREE_LAYER_SI.interfaces,
+                      loads=THREE_LAYER_SI.loads, units="SI",
+                      positions=[Position(50, 0, 100, 1), Position(50, 0, 100, 2),
+                                 Position(50, 0, 60, 1)])
+    result = analysed_or_skipped(problem)
+    assert result.units == "SI" and result.mode is korvan.AnalysisMode.ACCURATE
+    assert result.notes and "ADAPTIVE" in result.notes[0]
+    upper, lower, inside = range(3)
+    scale = abs(result.tau_xz[inside])
+    assert abs(result.tau_xz[upper]) < 1e-6 * scale and abs(result.tau_xz[lower]) < 1e-6 * scale
+    assert result.sigma_z[upper] == pytest.approx(result.sigma_z[lower], rel=1e-6)
+    assert result.u_z[upper] == pytest.approx(result.u_z[lower], rel=1e-6)
+    assert abs(result.u_x[upper] - result.u_x[lower]) > 1e-2 * abs(result.u_x[lower])
+    # The same structure stated in US customary units gives the same
+    # responses converted.
+    us = analysed_or_skipped(Problem(
+        layers=[Layer(layer.modulus / MPA, layer.poisson_ratio,
+                      None if layer.thickness is None else layer.thickness / MM)
+                for layer in problem.layers],
+        interfaces=problem.interfaces, loads=[Load(40 / KN, 150 / MM, 0, 0)],
+        positions=[Position(p.x / MM, p.y / MM, p.z / MM, p.layer) for p in problem.positions]))
+    np.testing.assert_allclose(result.sigma_z, us.sigma_z * MPA, rtol=1e-9)
+    np.testing.assert_allclose(result.u_z, us.u_z * UM, rtol=1e-9)
