@@ -72,8 +72,8 @@ def _arguments(argv):
         prog="korvan-plot", description="Figures of the problems of a korvan problem data "
         "file, a problem document or the JSON document of korvan --json.", epilog=USAGE_END,
         formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("input", metavar="INPUT", help="a problem data file, a problem document or korvan's "
-                        "JSON")
+    parser.add_argument("input", metavar="INPUT",
+                        help="a problem data file, a problem document or korvan's JSON")
     parser.add_argument("--out", metavar="DIR", default=".",
                         help="the folder of the figures (the current one by default), made "
                         "when it does not exist")
@@ -81,13 +81,16 @@ def _arguments(argv):
                         help="the figures' format (png by default)")
     modes = parser.add_mutually_exclusive_group()
     modes.add_argument("--accurate", metavar="TOL", type=float,
-                       help="a data file's problems by the adaptive integration to the relative "
-                       f"tolerance TOL, {_power_of_ten(SMALLEST_TOLERANCE)} to "
-                       f"{_power_of_ten(LARGEST_TOLERANCE)} (--accurate alone: {DEFAULT_TOLERANCE:g}), "
-                       "as korvan --accurate; --accurate TOL and --accurate=TOL alike")
+                       help="the problems of a data file or problem document by the adaptive "
+                       "integration to the relative tolerance TOL, "
+                       f"{_power_of_ten(SMALLEST_TOLERANCE)} to "
+                       f"{_power_of_ten(LARGEST_TOLERANCE)} (--accurate alone: "
+                       f"{DEFAULT_TOLERANCE:g}), as korvan --accurate; --accurate TOL and "
+                       "--accurate=TOL alike")
     modes.add_argument("--no-check", action="store_true",
-                       help="a data file's problems by the fixed stepping alone, as korvan "
-                       "--no-check; by default it is checked, as korvan checks it")
+                       help="the problems of a data file or problem document by the fixed "
+                       "stepping alone, as korvan --no-check; by default it is checked, as "
+                       "korvan checks it")
     parser.add_argument("--version", action="version", version=f"korvan-plot {_korvan.version()}")
     return parser.parse_args(argv)
 
