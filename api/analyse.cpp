@@ -1,10 +1,10 @@
 #include <cmath>
 
+#include "analysis/input/layered_conversion.hpp"
+#include "analysis/input/problem_conversion.hpp"
 #include "analysis/modes/solved_problem.hpp"
 #include "analysis/results/problem_results.hpp"
 #include "api/analyser_state.hpp"
-#include "api/layered_conversion.hpp"
-#include "api/problem_conversion.hpp"
 #include "api/results_of.hpp"
 #include "common/version.hpp"
 #include "korvan/analysis.hpp"
@@ -108,7 +108,7 @@ Result<Results> finiteResults(Results results) {
 
 Result<Results> analyseWith(const PavementProblem& input, ModeAnalyser& analyser) {
   Problem problem;
-  if (const auto refusal = api::toProblem(input, problem)) {
+  if (const auto refusal = input::toProblem(input, problem)) {
     return Error{ErrorKind::invalidProblem, refusal->message, refusal->field, 0};
   }
   const SolvedProblem solved = solveProblem(problem, "", analyser);
@@ -118,7 +118,7 @@ Result<Results> analyseWith(const PavementProblem& input, ModeAnalyser& analyser
 
 Result<Results> analyseWith(const LayeredProblem& input, ModeAnalyser& analyser) {
   GeneralProblem problem;
-  if (const auto refusal = api::toGeneralProblem(input, problem)) {
+  if (const auto refusal = input::toGeneralProblem(input, problem)) {
     return Error{ErrorKind::invalidProblem, refusal->message, refusal->field, 0};
   }
   const SolvedProblem solved = solveGeneralProblem(problem, "", analyser);

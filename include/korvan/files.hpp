@@ -79,10 +79,11 @@ KORVAN_API Result<PavementProblem> pavementProblemOf(const LayeredProblem& probl
 // Reads the problem document at path. Refused with cannotReadFile when the
 // file cannot be read, with badDataFile when it is not valid JSON or not a
 // problem document: an unknown schema version, an unknown key, a string
-// where a number is expected, a value out of range. The message names the
-// document, the JSON pointer of the value and the value
-// (`problem document "road.json", /problems/0/layers/2/modulus: -5 is 0 or
-// less`), and field holds the pointer.
+// where a number is expected, a value out of range (every problem is
+// checked as analyse() checks it). The message names the document, the
+// JSON pointer of the value and the value (`problem document "road.json",
+// /problems/0/layers/1/modulus: -5: THE MODULUS OF LAYER 2 IS 0 OR LESS`),
+// and field holds the pointer.
 KORVAN_API Result<std::vector<LayeredProblem>> readProblemDocument(const std::string& path);
 // The same for a document in memory; name stands for the file in messages.
 KORVAN_API Result<std::vector<LayeredProblem>> parseProblemDocument(
@@ -90,7 +91,7 @@ KORVAN_API Result<std::vector<LayeredProblem>> parseProblemDocument(
 // The problem document of the problems (each with its units), which
 // parseProblemDocument reads back as they are: every number written with
 // the digits that give it back exactly. Refused with valueNotWritable when
-// a value is not finite.
+// a value is not finite (field: its path, "problems[0].layers[1].modulus").
 KORVAN_API Result<std::string> formatProblemDocument(const std::vector<LayeredProblem>& problems);
 // Writes formatProblemDocument(problems) to a new file at path.
 KORVAN_API Result<void> writeProblemDocument(const std::string& path,

@@ -25,7 +25,9 @@ const fs::path source = KORVAN_SOURCE_DIR;
 // Each folder and the folders whose headers it may include besides its
 // own. "korvan/integration_modes" is the one public header that the
 // analysis takes (the vocabulary of the modes); the other public headers
-// are the library's.
+// are the library's, and of input/, which checks the library's problem
+// types and problem documents into the frame's model for the library and
+// the program alike.
 const std::map<std::string, std::set<std::string>>& allowedIncludes() {
   static const std::map<std::string, std::set<std::string>> allowed{
       {"common", {}},
@@ -43,6 +45,7 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
        {"analysis/problem", "analysis/stepping", "analysis/adaptive", "common",
         "korvan/integration_modes"}},
       {"analysis/data_file", {"analysis/problem", "common"}},
+      {"analysis/input", {"analysis/problem", "common", "include/korvan"}},
       {"analysis/report",
        {"analysis/problem", "analysis/modes", "common", "korvan/integration_modes"}},
       {"analysis/results",
@@ -50,12 +53,13 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
         "korvan/integration_modes"}},
       {"analysis/program",
        {"analysis/problem", "analysis/stepping", "analysis/modes", "analysis/data_file",
-        "analysis/report", "analysis/results", "common", "korvan/integration_modes"}},
+        "analysis/input", "analysis/report", "analysis/results", "common",
+        "korvan/integration_modes"}},
       {"prep", {"common"}},
       {"api",
        {"analysis/problem", "analysis/stepping", "analysis/adaptive", "analysis/modes",
-        "analysis/data_file", "analysis/report", "analysis/results", "prep", "common",
-        "include/korvan", "korvan/integration_modes"}},
+        "analysis/data_file", "analysis/input", "analysis/report", "analysis/results", "prep",
+        "common", "include/korvan", "korvan/integration_modes"}},
       // Over the public API only.
       {"python/extension", {"include/korvan", "korvan/integration_modes"}},
   };

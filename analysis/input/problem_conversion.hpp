@@ -11,7 +11,7 @@
 #include "analysis/problem/problem.hpp"
 #include "korvan/problem.hpp"
 
-namespace korvan::api {
+namespace korvan::input {
 
 struct InputRefusal {
   std::string field;    // "layers[1].modulus"
@@ -50,4 +50,4 @@ std::optional<InputRefusal> takeLayerFromDepth(int i, std::span<const double> th
 // every loaded area has a load. Entries beyond the counts are not taken.
 PavementProblem toPavementProblem(const Problem& problem);
 
-}  // namespace korvan::api
+}  // namespace korvan::input

@@ -1,4 +1,4 @@
-#include "api/problem_conversion.hpp"
+#include "analysis/input/problem_conversion.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,8 @@
 #include <sstream>
 
 #include "analysis/problem/interface_conditions.hpp"
-#include "analysis/results/problem_results.hpp"
 
-namespace korvan::api {
+namespace korvan::input {
 
 namespace {
 
@@ -23,6 +22,12 @@ std::string indexed(const char* list, int i, const char* member = nullptr) {
   std::string field = std::string(list) + "[" + std::to_string(i) + "]";
   if (member != nullptr) field += std::string(".") + member;
   return field;
+}
+
+// The title without the blanks that pad it to its 80 characters.
+std::string titleOf(const Problem& problem) {
+  const std::size_t last = problem.title.find_last_not_of(' ');
+  return last == std::string::npos ? std::string() : problem.title.substr(0, last + 1);
 }
 
 std::string number(int i) {
@@ -275,7 +280,7 @@ std::optional<InputRefusal> toProblem(const PavementProblem& input, Problem& pro
 
 PavementProblem toPavementProblem(const Problem& problem) {
   PavementProblem input;
-  input.title = std::string(titleOf(problem));
+  input.title = titleOf(problem);
   for (int k = 0; k < layerCount; ++k) {
     input.layers[k] = {problem.modulus[k], problem.poissonRatio[k],
                        k < layerCount - 1 ? problem.thickness[k] : 0.0};
@@ -303,4 +308,4 @@ PavementProblem toPavementProblem(const Problem& problem) {
   return input;
 }
 
-}  // namespace korvan::api
+}  // namespace korvan::input
