@@ -146,7 +146,9 @@ class PositionAllowance final : public ErrorAllowance {
 
 // The half-space of layer 1's material, which the layer-1 integrands leave
 // out: closed forms at the surface, integrals over the circles below it.
-void addHalfSpaceParts(const NormalisedProblem& normalised, double tolerance, AnalysisScratch& s) {
+QuadratureStop addHalfSpaceParts(const NormalisedProblem& normalised, double tolerance,
+                                 AnalysisScratch& s) {
+  QuadratureStop stop = QuadratureStop::toleranceReached;
   std::fill(s.halfSpace.begin(), s.halfSpace.end(), 0.0);
   std::fill(s.halfSpaceError.begin(), s.halfSpaceError.end(), 0.0);
   const HalfSpaceMaterial material{normalised.poissonRatio[0], normalised.modulus[0]};
@@ -162,7 +164,8 @@ void addHalfSpaceParts(const NormalisedProblem& normalised, double tolerance, An
       if (surface) {
         addSurfaceHalfSpace(row, load, offset, material);
       } else {
-        addBuriedHalfSpace(row, error, load, offset, z, material, 0.05 * tolerance);
+        stop = worseOf(stop,
+                       addBuriedHalfSpace(row, error, load, offset, z, material, 0.05 * tolerance));
       }
     }
     const int base = i * responseComponentCount;
@@ -171,6 +174,7 @@ void addHalfSpaceParts(const NormalisedProblem& normalised, double tolerance, An
       s.halfSpaceError[base + c] = error[c];
     }
   }
+  return stop;
 }
 
 // The adaptive integration as an engine of the frame: the integrals of a
@@ -197,7 +201,7 @@ std::optional<std::string_view> AdaptiveEngine::integrate(const NormalisedProble
   const double integrationTolerance = std::min(tolerance, loosestIntegratedTolerance);
   prepareTransformProblem(normalised, normalised.interfaceDepth, integrationTolerance, s.transform);
   s.transform.panelError = settings_.panelError;
-  addHalfSpaceParts(normalised, integrationTolerance, s);
+  const QuadratureStop halfSpaceStop = addHalfSpaceParts(normalised, integrationTolerance, s);
   const PositionAllowance allowance(normalised, s, integrationTolerance);
   integrateTransform(s.transform, allowance, settings_.maxPanels, workspace_.transform(),
                      s.integrals);
@@ -218,7 +222,11 @@ std::optional<std::string_view> AdaptiveEngine::integrate(const NormalisedProble
   results_.summary.transformPoints = s.integrals.transformPoints;
   results_.summary.panels = s.integrals.panels;
   results_.summary.largestEstimatedError = largestError;
-  results_.summary.toleranceReached = s.integrals.reached && largestError <= tolerance;
+  results_.summary.transformStop = s.integrals.stop;
+  results_.summary.halfSpaceStop = halfSpaceStop;
+  results_.summary.toleranceReached =
+      worseOf(s.integrals.stop, halfSpaceStop) == QuadratureStop::toleranceReached &&
+      largestError <= tolerance;
   return std::nullopt;
 }
 

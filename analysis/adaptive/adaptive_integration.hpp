@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "analysis/adaptive/panel_error_estimate.hpp"
+#include "analysis/adaptive/quadrature_stop.hpp"
 #include "analysis/problem/problem.hpp"
 #include "analysis/problem/response_table.hpp"
 #include "analysis/problem/result_rows.hpp"
@@ -48,6 +49,11 @@ struct AdaptiveSummary {
   int panels = 0;
   bool toleranceReached = false;
   double largestEstimatedError = 0.0;  // the largest of the positions' estimates
+  // Why the integration over m stopped, and the worst of the buried
+  // half-space's integrals over the circles; the tolerance is reached when
+  // both reached theirs and every position's estimate is within it.
+  adaptive::QuadratureStop transformStop = adaptive::QuadratureStop::toleranceReached;
+  adaptive::QuadratureStop halfSpaceStop = adaptive::QuadratureStop::toleranceReached;
 };
 
 struct AdaptiveResults {

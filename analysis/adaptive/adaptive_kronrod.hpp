@@ -2,7 +2,8 @@
 // Globally adaptive Gauss-Kronrod integration of a few functions at once
 // over a finite interval: the panel with the largest error is bisected
 // until the summed error estimate of every function is within its
-// tolerance, or the fixed number of panels is used up. The error estimate
+// tolerance, the fixed number of panels is used up, or the panel to bisect
+// is too narrow to halve; the result says which. The error estimate
 // of a panel is that of the classical adaptive rules: the difference of
 // the Kronrod and the Gauss result, scaled by how smooth the function is
 // on the panel.
@@ -13,6 +14,7 @@
 #include <limits>
 
 #include "analysis/adaptive/kronrod_rule.hpp"
+#include "analysis/adaptive/quadrature_stop.hpp"
 
 namespace korvan::adaptive {
 
@@ -42,7 +44,7 @@ struct KronrodResult {
   std::array<double, N> value{};
   std::array<double, N> error{};
   std::array<double, N> absolute{};  // integral of |f|
-  bool reached = true;
+  QuadratureStop stop = QuadratureStop::toleranceReached;
 };
 
 template <int N, typename F>
@@ -111,7 +113,7 @@ KronrodResult<N> integrateAdaptively(F&& f, double a, double b, double relativeT
     }
     if (done) return total;
     if (count == MaxPanels) {
-      total.reached = false;
+      total.stop = QuadratureStop::workBound;
       return total;
     }
     // The panel whose error weighs most against its function's allowance.
@@ -130,7 +132,7 @@ KronrodResult<N> integrateAdaptively(F&& f, double a, double b, double relativeT
     const Panel parent = panels(worst);
     const double middle = 0.5 * (parent.a + parent.b);
     if (!(middle > parent.a && middle < parent.b)) {
-      total.reached = false;
+      total.stop = QuadratureStop::panelTooNarrow;
       return total;
     }
     slots[worst].panel = {parent.a, middle, kronrodPanel<N>(f, parent.a, middle)};

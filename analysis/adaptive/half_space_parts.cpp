@@ -65,7 +65,7 @@ std::array<double, 3> angleKernels(double phi, double z, double a, double R) {
 struct CircleIntegrals {
   std::array<double, 6> value{};
   std::array<double, 6> error{};
-  bool reached = true;
+  QuadratureStop stop = QuadratureStop::toleranceReached;
 };
 
 CircleIntegrals circleIntegrals(double z, double a, double R, double relativeTolerance) {
@@ -79,7 +79,7 @@ CircleIntegrals circleIntegrals(double z, double a, double R, double relativeTol
              angle.value[1], angle.value[2], chord.value[2]};
   c.error = {chord.error[0], chord.error[1], angle.error[0],
              angle.error[1], angle.error[2], chord.error[2]};
-  c.reached = chord.reached && angle.reached;
+  c.stop = worseOf(chord.stop, angle.stop);
   return c;
 }
 
@@ -146,16 +146,16 @@ void addSurfaceHalfSpace(ResponseComponents& row, const HalfSpaceLoad& load,
   }
 }
 
-bool addBuriedHalfSpace(ResponseComponents& row, ResponseComponents& error,
-                        const HalfSpaceLoad& load, const PlanOffset& offset, double z,
-                        const HalfSpaceMaterial& material, double relativeTolerance) {
+QuadratureStop addBuriedHalfSpace(ResponseComponents& row, ResponseComponents& error,
+                                  const HalfSpaceLoad& load, const PlanOffset& offset, double z,
+                                  const HalfSpaceMaterial& material, double relativeTolerance) {
   const double p = load.pressure;
   const double a = load.radius;
   const double R = offset.distance;
   if (R == 0.0) {
     const ResponseComponents part = componentsOf(onAxisResponse(z, a, p), offset, material);
     for (int c = 0; c < responseComponentCount; ++c) row[c] += part[c];
-    return true;
+    return QuadratureStop::toleranceReached;
   }
   const CircleIntegrals integrals = circleIntegrals(z, a, R, relativeTolerance);
   const ResponseComponents part =
@@ -170,7 +170,7 @@ bool addBuriedHalfSpace(ResponseComponents& row, ResponseComponents& error,
         componentsOf(offAxisResponse(unit, z, a, p, R), offset, material);
     for (int c = 0; c < responseComponentCount; ++c) error[c] += std::fabs(column[c]);
   }
-  return integrals.reached;
+  return integrals.stop;
 }
 
 }  // namespace korvan::adaptive

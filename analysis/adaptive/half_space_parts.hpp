@@ -9,6 +9,7 @@
 // table's conventions (compression positive, displacement entries the
 // negatives of the displacements along +x, +y and downward +z).
 
+#include "analysis/adaptive/quadrature_stop.hpp"
 #include "analysis/problem/response_table.hpp"
 #include "analysis/transform/plan_offset.hpp"
 
@@ -29,10 +30,10 @@ void addSurfaceHalfSpace(ResponseComponents& row, const HalfSpaceLoad& load,
                          const PlanOffset& offset, const HalfSpaceMaterial& material);
 
 // A position at depth z > 0. The estimated absolute error of each
-// component is added to error; false when the integrals over the circle
-// did not reach the tolerance within their bound.
-bool addBuriedHalfSpace(ResponseComponents& row, ResponseComponents& error,
-                        const HalfSpaceLoad& load, const PlanOffset& offset, double z,
-                        const HalfSpaceMaterial& material, double relativeTolerance);
+// component is added to error; returns why the integrals over the circle
+// stopped.
+QuadratureStop addBuriedHalfSpace(ResponseComponents& row, ResponseComponents& error,
+                                  const HalfSpaceLoad& load, const PlanOffset& offset, double z,
+                                  const HalfSpaceMaterial& material, double relativeTolerance);
 
 }  // namespace korvan::adaptive

@@ -328,10 +328,7 @@ void integrateTransform(const TransformProblem& problem, const ErrorAllowance& a
                         int maxPanels, TransformWorkspace& workspace, TransformIntegrals& result) {
   result = TransformIntegrals{};
   QuadratureRun run{problem, allowance, workspace, result, componentCountOf(problem)};
-  if (run.stride == 0 || !(problem.end > 0.0)) {
-    result.reached = true;
-    return;
-  }
+  if (run.stride == 0 || !(problem.end > 0.0)) return;
   maxPanels = std::clamp(maxPanels, 2, workspace.panelCapacity());
   run.count = run.firstPanels(maxPanels);
   run.refresh();
@@ -340,13 +337,20 @@ void integrateTransform(const TransformProblem& problem, const ErrorAllowance& a
       // The allowances follow the totals: check again with fresh ones.
       run.refresh();
       if (run.withinAllowance()) {
-        result.reached = true;
+        result.stop = QuadratureStop::toleranceReached;
         break;
       }
     }
-    if (run.count >= maxPanels || workspace.heap_.empty()) break;
+    if (run.count >= maxPanels) {
+      result.stop = QuadratureStop::workBound;
+      break;
+    }
+    // Nothing left that can be bisected: every panel with an error is
+    // narrower than the smallest width.
+    result.stop = QuadratureStop::panelTooNarrow;
+    if (workspace.heap_.empty()) break;
     const int panel = run.pop();
-    if (workspace.priority_[panel] <= 0.0) break;  // nothing left that can be bisected
+    if (workspace.priority_[panel] <= 0.0) break;
     const double a = workspace.left_[panel];
     const double b = workspace.right_[panel];
     const double middle = 0.5 * (a + b);

@@ -11,8 +11,9 @@
 // position. Each panel carries a
 // 21-point Kronrod result and an error estimate per response; the panel
 // whose error weighs most against its response's allowance is bisected
-// until every response is within its allowance, or a fixed bound on the
-// panels is reached. Beyond its end a position's integrand is below a
+// until every response is within its allowance, a fixed bound on the
+// panels is reached, or nothing is left that is wide enough to bisect; the
+// result says which. Beyond its end a position's integrand is below a
 // hundredth of the tolerance; the rest of its tail is estimated from the
 // last panel and counted in its error.
 
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/adaptive/quadrature_stop.hpp"
 #include "analysis/adaptive/transform_points.hpp"
 
 namespace korvan::adaptive {
@@ -56,7 +58,7 @@ struct TransformIntegrals {
   ComponentVector error{};  // quadrature and tail, absolute
   std::int64_t transformPoints = 0;
   int panels = 0;
-  bool reached = false;
+  QuadratureStop stop = QuadratureStop::toleranceReached;
 };
 
 // maxPanels <= the workspace's capacity bounds the work.

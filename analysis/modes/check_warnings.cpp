@@ -123,7 +123,14 @@ void appendToleranceWarning(const AdaptiveResults& results, int positionCount, d
   if (check && missedCount == 0 && unestimatedCount > 0) return;
   std::string text = check ? "THE CHECK'S ADAPTIVE INTEGRATION DID NOT REACH ITS TOLERANCE OF "
                            : "THE ADAPTIVE INTEGRATION DID NOT REACH ITS TOLERANCE OF ";
-  text += exponentText(tolerance) + " WITHIN ITS BOUNDS: ";
+  // Where it stopped short: at its bound on the work, or where what was
+  // left to bisect had become too narrow to halve (the transform
+  // integration's or the buried half-space's panels).
+  const bool tooNarrow =
+      adaptive::worseOf(results.summary.transformStop, results.summary.halfSpaceStop) ==
+      adaptive::QuadratureStop::panelTooNarrow;
+  text += exponentText(tolerance) +
+          (tooNarrow ? " BEFORE ITS PANELS BECAME TOO NARROW TO HALVE: " : " WITHIN ITS BOUNDS: ");
   const bool withoutEstimates = !check && unestimatedCount > 0;
   if (missedCount > 0 || !withoutEstimates) {
     text += "ESTIMATED RELATIVE ERROR UP TO " + exponentText(largest, 2);

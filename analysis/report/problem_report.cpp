@@ -81,6 +81,16 @@ void writeIntegration(ReportOutput& output, const ProblemRows& rows,
   output.write(step.format({rows[0].integrationStep}));
 }
 
+// A length of a loaded area or a position as the report prints it: as the
+// analysis has it, divided by the thickness of layer 1 and multiplied back
+// ((value / L) x L), which may differ from the value given in its last bit
+// and so, at a tie, in its last printed digit. The CSV and JSON files give
+// the value as read.
+double analysedLength(const Problem& problem, double length) {
+  const double L = problem.thickness[0];
+  return (length / L) * L;
+}
+
 void writeLoads(ReportOutput& output, const Problem& problem) {
   static const Layout heading("/ / 28X 'LOAD INFORMATION  ' / 28X 16('*')");
   static const Layout tableHeading(
@@ -92,8 +102,9 @@ void writeLoads(ReportOutput& output, const Problem& problem) {
   output.write(heading.format());
   output.write(tableHeading.format());
   for (int i = 0; i < std::min(problem.loadedAreaCount, maxLoadedAreas); ++i) {
-    output.write(
-        area.format({i + 1, problem.radius[i], problem.load[i], problem.x[i], problem.y[i]}));
+    output.write(area.format({i + 1, analysedLength(problem, problem.radius[i]), problem.load[i],
+                              analysedLength(problem, problem.x[i]),
+                              analysedLength(problem, problem.y[i])}));
   }
   output.write(closingRule.format());
 }
@@ -119,8 +130,10 @@ void writePosition(ReportOutput& output, const Problem& problem, const ProblemRo
   for (int c = 0; c < 3; ++c) {
     moved[c] = row.displacement[c] * milsPerInch;
   }
-  output.write(heading.format({i + 1, problem.positionLayer[i], problem.positionX[i],
-                               problem.positionY[i], problem.positionZ[i]}));
+  output.write(heading.format({i + 1, problem.positionLayer[i],
+                               analysedLength(problem, problem.positionX[i]),
+                               analysedLength(problem, problem.positionY[i]),
+                               analysedLength(problem, problem.positionZ[i])}));
   const auto& stress = row.normalStress;
   const auto& shear = row.shearStress;
   const auto& strain = row.normalStrain;

@@ -47,7 +47,7 @@ constexpr std::size_t integrationColumnCount = 3;
 void appendIntegrationCells(std::string& line, const ProblemResults& results, int position) {
   const ModeOutcome* outcome = results.outcome;
   line += ',';
-  if (outcome != nullptr) line += csvField(modeName(outcome->choice.mode));
+  if (outcome != nullptr) line += csvField(analysisModeName(outcome->choice.mode));
   line += ',';
   if (outcome != nullptr) appendOptionalNumber(line, adaptiveToleranceOf(outcome->choice));
   line += ',';

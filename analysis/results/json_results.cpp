@@ -74,7 +74,7 @@ Json adaptiveJson(const ModeOutcome& outcome) {
 Json integrationJson(const ProblemResults& results) {
   const ModeOutcome* outcome = results.outcome;
   Json integration = Json::object();
-  if (outcome != nullptr) integration["mode"] = modeName(outcome->choice.mode);
+  if (outcome != nullptr) integration["mode"] = analysisModeName(outcome->choice.mode);
   if (outcome != nullptr && outcome->choice.mode == IntegrationMode::accurate) {
     if (outcome->adaptiveRan) integration.update(adaptiveJson(*outcome));
     return integration;
@@ -141,7 +141,7 @@ Json problemJson(const ProblemResults& results) {
 
 Json integrationModeJson(const IntegrationChoice& choice) {
   const std::optional<double> tolerance = adaptiveToleranceOf(choice);
-  return {{"mode", modeName(choice.mode)},
+  return {{"mode", analysisModeName(choice.mode)},
           {"tolerance", tolerance ? Json(*tolerance) : Json(nullptr)}};
 }
 

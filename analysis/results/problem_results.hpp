@@ -17,6 +17,7 @@
 #include "analysis/problem/problem.hpp"
 #include "analysis/problem/result_rows.hpp"
 #include "analysis/stepping/fixed_stepping.hpp"
+#include "korvan/value_columns.hpp"
 
 namespace korvan {
 
@@ -57,16 +58,9 @@ std::string_view titleOf(const Problem& problem);
 // integration gave one.
 std::optional<double> estimatedErrorOf(const ProblemResults& results, int i);
 
-// The values of a position, in the order of their names.
-inline constexpr std::array<std::string_view, 24> positionValueNames{
-    "x_in",        "y_in",        "z_in",         //
-    "sigma_x_psi", "sigma_y_psi", "sigma_z_psi",  //
-    "tau_yz_psi",  "tau_xz_psi",  "tau_xy_psi",   //
-    "eps_x",       "eps_y",       "eps_z",        //
-    "u_x_mils",    "u_y_mils",    "u_z_mils",     //
-    "gamma_yz",    "gamma_xz",    "gamma_xy",     //
-    "sigma_1_psi", "sigma_2_psi", "sigma_3_psi",  //
-    "eps_1",       "eps_2",       "eps_3"};
+// The values of a position, in the order of their names
+// (korvan/value_columns.hpp: the CSV header, the JSON keys and Python's
+// columns).
 using PositionValues = std::array<double, positionValueNames.size()>;
 
 // Position i (0-based) of an analysed problem: the coordinates as given,

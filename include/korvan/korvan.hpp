@@ -28,4 +28,5 @@
 #include "korvan/problem.hpp"
 #include "korvan/result.hpp"
 #include "korvan/units.hpp"
+#include "korvan/value_columns.hpp"
 #include "korvan/version.hpp"

@@ -42,7 +42,7 @@ using LayeredTuple =
 
 // The values of one position, in this order, as korvan's CSV gives them
 // from x_in to eps_3.
-constexpr int valueColumns = 24;
+constexpr int valueColumns = static_cast<int>(positionValueNames.size());
 
 PavementProblem problemOf(const ProblemTuple& problem);
 LayeredProblem layeredOf(const LayeredTuple& problem);

@@ -14,20 +14,25 @@
 #include <string>
 #include <vector>
 
-#include "concurrency.hpp"
 #include "conversions.hpp"
 #include "korvan/korvan.hpp"
+
+// The hooks of the tests, in a build of the module for them alone
+// (tests/python/hooks/); the shipped module has none.
+#ifdef KORVAN_PYTHON_TEST_HOOKS
+#include "test_hooks.hpp"
+#else
+namespace korvan::python {
+struct InsideTheAnalysis {};
+inline void addTestHooks(pybind11::module_&) {}
+}  // namespace korvan::python
+#endif
 
 namespace py = pybind11;
 
 namespace korvan::python {
 
 namespace {
-
-Concurrency& analysesInside() {
-  static Concurrency counter;
-  return counter;
-}
 
 const char* kindName(ErrorKind kind) {
   switch (kind) {
@@ -62,7 +67,7 @@ class SharedAnalyser {
   std::vector<Result<Results>> analyse(const std::vector<LayeredProblem>& problems) {
     py::gil_scoped_release released;
     const std::lock_guard<std::mutex> only(mutex_);
-    const Concurrency::Inside inside(analysesInside());
+    [[maybe_unused]] const InsideTheAnalysis inside;
     std::vector<Result<Results>> results;
     results.reserve(problems.size());
     for (const LayeredProblem& problem : problems) results.push_back(analyser_.analyse(problem));
@@ -245,14 +250,13 @@ PYBIND11_MODULE(_korvan, m) {
   m.attr("POSITIONS") = Limits::positions;
   m.attr("TITLE_LENGTH") = Limits::titleLength;
   m.attr("VALUE_COLUMNS") = valueColumns;
+  py::tuple valueNames(positionValueNames.size());
+  for (std::size_t c = 0; c < positionValueNames.size(); ++c) {
+    valueNames[c] = std::string(positionValueNames[c]);
+  }
+  m.attr("VALUE_NAMES") = valueNames;
 
-  m.def(
-      "_concurrency_for_tests",
-      [] { return py::make_tuple(analysesInside().inside(), analysesInside().most()); },
-      "(threads inside the analysis now, most inside at once since the reset).");
-  m.def(
-      "_reset_concurrency_for_tests", [] { analysesInside().reset(); },
-      "Starts counting the most threads inside at once anew.");
+  addTestHooks(m);
 }
 
 }  // namespace korvan::python

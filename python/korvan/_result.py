@@ -15,38 +15,47 @@ from dataclasses import dataclass
 
 import numpy as np
 
+from . import _korvan
 from ._modes import AnalysisMode
 from ._problem import Problem
 from ._units import SI, US, unit_system
 
+# (accessor, unit, what) of each column of Result.values, in the order of
+# the library's values of a position; each column's name in korvan's CSV
+# and JSON comes from the library (_korvan.VALUE_NAMES).
+_DESCRIPTIONS = (
+    ("x", "in", "x of the position"),
+    ("y", "in", "y of the position"),
+    ("z", "in", "depth of the position"),
+    ("sigma_x", "psi", "normal stress, x"),
+    ("sigma_y", "psi", "normal stress, y"),
+    ("sigma_z", "psi", "normal stress, z (vertical)"),
+    ("tau_yz", "psi", "shear stress, yz"),
+    ("tau_xz", "psi", "shear stress, xz"),
+    ("tau_xy", "psi", "shear stress, xy"),
+    ("eps_x", "in/in", "normal strain, x"),
+    ("eps_y", "in/in", "normal strain, y"),
+    ("eps_z", "in/in", "normal strain, z (vertical)"),
+    ("u_x", "mils", "displacement, x"),
+    ("u_y", "mils", "displacement, y"),
+    ("u_z", "mils", "displacement, z (a deflection is negative)"),
+    ("gamma_yz", "in/in", "engineering shear strain, yz"),
+    ("gamma_xz", "in/in", "engineering shear strain, xz"),
+    ("gamma_xy", "in/in", "engineering shear strain, xy"),
+    ("sigma_1", "psi", "greatest principal stress (compression)"),
+    ("sigma_2", "psi", "intermediate principal stress"),
+    ("sigma_3", "psi", "least principal stress (tension)"),
+    ("eps_1", "in/in", "greatest principal strain"),
+    ("eps_2", "in/in", "intermediate principal strain"),
+    ("eps_3", "in/in", "least principal strain"),
+)
+if len(_DESCRIPTIONS) != len(_korvan.VALUE_NAMES):
+    raise ImportError(f"the library gives {len(_korvan.VALUE_NAMES)} values of a position, "
+                      f"the package describes {len(_DESCRIPTIONS)}")
 # (accessor, column of korvan's CSV, unit, what): the columns of
 # Result.values, in the order of the CSV from x_in to eps_3.
-COLUMNS = (
-    ("x", "x_in", "in", "x of the position"),
-    ("y", "y_in", "in", "y of the position"),
-    ("z", "z_in", "in", "depth of the position"),
-    ("sigma_x", "sigma_x_psi", "psi", "normal stress, x"),
-    ("sigma_y", "sigma_y_psi", "psi", "normal stress, y"),
-    ("sigma_z", "sigma_z_psi", "psi", "normal stress, z (vertical)"),
-    ("tau_yz", "tau_yz_psi", "psi", "shear stress, yz"),
-    ("tau_xz", "tau_xz_psi", "psi", "shear stress, xz"),
-    ("tau_xy", "tau_xy_psi", "psi", "shear stress, xy"),
-    ("eps_x", "eps_x", "in/in", "normal strain, x"),
-    ("eps_y", "eps_y", "in/in", "normal strain, y"),
-    ("eps_z", "eps_z", "in/in", "normal strain, z (vertical)"),
-    ("u_x", "u_x_mils", "mils", "displacement, x"),
-    ("u_y", "u_y_mils", "mils", "displacement, y"),
-    ("u_z", "u_z_mils", "mils", "displacement, z (a deflection is negative)"),
-    ("gamma_yz", "gamma_yz", "in/in", "engineering shear strain, yz"),
-    ("gamma_xz", "gamma_xz", "in/in", "engineering shear strain, xz"),
-    ("gamma_xy", "gamma_xy", "in/in", "engineering shear strain, xy"),
-    ("sigma_1", "sigma_1_psi", "psi", "greatest principal stress (compression)"),
-    ("sigma_2", "sigma_2_psi", "psi", "intermediate principal stress"),
-    ("sigma_3", "sigma_3_psi", "psi", "least principal stress (tension)"),
-    ("eps_1", "eps_1", "in/in", "greatest principal strain"),
-    ("eps_2", "eps_2", "in/in", "intermediate principal strain"),
-    ("eps_3", "eps_3", "in/in", "least principal strain"),
-)
+COLUMNS = tuple((accessor, csv, unit, what) for (accessor, unit, what), csv
+                in zip(_DESCRIPTIONS, _korvan.VALUE_NAMES))
 _COLUMN_INDEX = {name: i for i, (name, *_rest) in enumerate(COLUMNS)}
 
 _SI_UNITS = {"in": ("mm", "mm"), "psi": ("MPa", "MPa"), "in/in": ("-", ""),

@@ -23,11 +23,12 @@ namespace fs = std::filesystem;
 const fs::path source = KORVAN_SOURCE_DIR;
 
 // Each folder and the folders whose headers it may include besides its
-// own. "korvan/integration_modes" is the one public header that the
-// analysis takes (the vocabulary of the modes); the other public headers
-// are the library's, and of input/, which checks the library's problem
-// types and problem documents into the frame's model for the library and
-// the program alike.
+// own. "korvan/integration_modes" and "korvan/value_columns" are the public
+// headers that the analysis takes (the vocabulary of the modes and the
+// names of a position's values); the other public headers are the
+// library's, and of input/, which checks the library's problem types and
+// problem documents into the frame's model for the library and the program
+// alike.
 const std::map<std::string, std::set<std::string>>& allowedIncludes() {
   static const std::map<std::string, std::set<std::string>> allowed{
       {"common", {}},
@@ -50,7 +51,7 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
        {"analysis/problem", "analysis/modes", "common", "korvan/integration_modes"}},
       {"analysis/results",
        {"analysis/problem", "analysis/stepping", "analysis/modes", "analysis/report", "common",
-        "korvan/integration_modes"}},
+        "korvan/integration_modes", "korvan/value_columns"}},
       {"analysis/program",
        {"analysis/problem", "analysis/stepping", "analysis/modes", "analysis/data_file",
         "analysis/input", "analysis/report", "analysis/results", "common",
@@ -96,10 +97,12 @@ std::string folderOf(const std::string& path) {
   return fs::path(path).parent_path().generic_string();
 }
 
-// What an include counts as in the rules: its folder, or the one public
-// header the analysis may take.
+// What an include counts as in the rules: its folder, or one of the public
+// headers the analysis may take.
 std::string ruleNameOf(const std::string& path) {
-  if (path == "include/korvan/integration_modes.hpp") return "korvan/integration_modes";
+  for (const std::string vocabulary : {"integration_modes", "value_columns"}) {
+    if (path == "include/korvan/" + vocabulary + ".hpp") return "korvan/" + vocabulary;
+  }
   return folderOf(path);
 }
 
@@ -126,8 +129,8 @@ TEST(IncludeRules, EveryFolderIncludesOnlyTheLayersBelowIt) {
       const std::string rule = ruleNameOf(target);
       // The public API's headers other than the modes' vocabulary count as
       // include/korvan.
-      const bool permitted = allowed.contains(rule) || (rule == "korvan/integration_modes" &&
-                                                        allowed.contains("include/korvan"));
+      const bool permitted = allowed.contains(rule) ||
+                             (rule.starts_with("korvan/") && allowed.contains("include/korvan"));
       EXPECT_TRUE(permitted) << path << ":" << include.line << " includes " << include.header
                              << ", which " << folder << " may not include";
     }

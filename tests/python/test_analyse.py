@@ -182,3 +182,9 @@ def test_without_a_mode_every_call_gives_the_warnings_of_korvan(example, tmp_pat
         fixed = korvan.analyse(problem, korvan.AnalysisMode.FIXED)
         assert np.array_equal(bits(fixed.values), bits(checked.values))
         assert fixed.mode is korvan.AnalysisMode.FIXED
+
+
+def test_the_shipped_module_has_no_hooks_of_the_tests():
+    # The GIL test's counting lives in a build of the module of its own
+    # (tests/python/hooks/): the package users import carries none of it.
+    assert not [name for name in dir(korvan._korvan) if name.endswith("_for_tests")]

@@ -92,6 +92,35 @@ TEST(ToleranceWarning, NamesTheToleranceTheEstimateAndThePositions) {
             "9, 10 AND 2 MORE; ITS FINDINGS ARE LESS CERTAIN");
 }
 
+// A stop where the panels became too narrow to halve is said as such, in
+// the integration over m and in the buried half-space's alike; the stop at
+// the bound on the work keeps its words.
+TEST(ToleranceWarning, SaysWhenThePanelsBecameTooNarrow) {
+  using adaptive::QuadratureStop;
+  AnalysisWarnings warnings;
+  AdaptiveResults transform = missed(1, 2e-5);
+  transform.summary.transformStop = QuadratureStop::panelTooNarrow;
+  AdaptiveResults halfSpace = missed(1, 2e-5);
+  halfSpace.summary.transformStop = QuadratureStop::workBound;
+  halfSpace.summary.halfSpaceStop = QuadratureStop::panelTooNarrow;
+  AdaptiveResults bound = missed(1, 2e-5);
+  bound.summary.transformStop = QuadratureStop::workBound;
+  for (const AdaptiveResults* results : {&transform, &halfSpace, &bound}) {
+    appendToleranceWarning(*results, 1, 1e-6, AdaptivePurpose::values, warnings);
+  }
+  ASSERT_EQ(warnings.size(), 3u);
+  const std::string narrow =
+      "THE ADAPTIVE INTEGRATION DID NOT REACH ITS TOLERANCE OF 1E-06 BEFORE ITS PANELS BECAME "
+      "TOO NARROW TO HALVE: ESTIMATED RELATIVE ERROR UP TO 2.0E-05 AT POSITION 1; THE VALUES "
+      "ARE THE BEST IT REACHED";
+  EXPECT_EQ(warnings[0].text, narrow);
+  EXPECT_EQ(warnings[1].text, narrow);
+  EXPECT_EQ(warnings[2].text,
+            "THE ADAPTIVE INTEGRATION DID NOT REACH ITS TOLERANCE OF 1E-06 WITHIN ITS BOUNDS: "
+            "ESTIMATED RELATIVE ERROR UP TO 2.0E-05 AT POSITION 1; THE VALUES ARE THE BEST IT "
+            "REACHED");
+}
+
 // An estimate that is not finite is never printed: the accurate mode names
 // its position as without an estimate; the check leaves it to the
 // position's own warning that it could not be assessed.

@@ -1,8 +1,8 @@
 #pragma once
 // How many threads are inside the analysis at once, for the test that the
 // module releases the GIL while a problem is analysed: with the GIL held no
-// second thread could enter. The only state of the module; it changes no
-// result.
+// second thread could enter. The only state of the tests' build of the
+// module; it changes no result.
 
 #include <atomic>
 
