@@ -397,7 +397,13 @@ def draw_profiles(axes, problem: Problem, result: Result, profiles: list[Profile
     # The layers named beside the last panel, clear of the curves.
     tops = [0.0] + interfaces
     bottoms = interfaces + [depth]
-    named = labelled_layers(problem)
+    # Of many layers, a name closer than a thirtieth of the depth to the one
+    # above it is left out (the section names every one of them).
+    named = []
+    for k in labelled_layers(problem):
+        if not named or count <= FEW_LAYERS or \
+                (tops[k] + bottoms[k] - tops[named[-1]] - bottoms[named[-1]]) / 2 >= depth / 30:
+            named.append(k)
     layer_names = axes[-1].twinx()
     layer_names.set_ylim(depth, 0.0)
     layer_names.set_yticks([(tops[k] + bottoms[k]) / 2 for k in named])
