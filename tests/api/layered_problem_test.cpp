@@ -15,7 +15,6 @@ namespace korvan {
 namespace {
 
 using testing::dualWheelProblem;
-using testing::valuesOf;
 
 const AnalysisChoice everyMode[] = {{.mode = AnalysisMode::fixedStepping},
                                     {.mode = AnalysisMode::checkedFixedStepping},

@@ -35,7 +35,7 @@ TEST(GeneralStructureModes, AStructureTheSteppingCannotTakeIsAnalysedAccurately)
   AdaptiveResults accurate;
   ASSERT_FALSE(analyseGeneralAdaptively(general, AdaptiveSettings{}, workspace, accurate));
   for (const IntegrationMode mode : modes) {
-    SCOPED_TRACE(std::string(modeName(mode)));
+    SCOPED_TRACE(std::string(analysisModeName(mode)));
     ModeAnalyser analyser({mode, defaultAccurateTolerance});
     const SolvedProblem solved = solveGeneralProblem(general, "", analyser);
     ASSERT_TRUE(solved.analysed()) << solved.refusal;
@@ -53,7 +53,7 @@ TEST(GeneralStructureModes, AStructureTheSteppingCannotTakeIsAnalysedAccurately)
 TEST(GeneralStructureModes, TheDataFileStructuresKeepTheirModesValues) {
   const Problem five = fiveLayers();
   for (const IntegrationMode mode : modes) {
-    SCOPED_TRACE(std::string(modeName(mode)));
+    SCOPED_TRACE(std::string(analysisModeName(mode)));
     ModeAnalyser analyser({mode, defaultAccurateTolerance});
     const SolvedProblem direct = solveProblem(five, "", analyser);
     const SolvedProblem general = solveGeneralProblem(generalFormOf(five), "", analyser);
