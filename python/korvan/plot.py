@@ -257,7 +257,13 @@ def profile_positions(problem: Problem, x: float, y: float) -> list[Position]:
     if count > FEW_LAYERS:
         depths = np.linspace(0.0, bottoms[-1], PROFILE_DEPTHS)
         layers = np.searchsorted(np.array(tops[1:]), depths, side="left") + 1
-        return [Position(x, y, float(z), int(k)) for z, k in zip(depths, layers)]
+        points = list(zip(depths, layers))
+        # Both sides of each interface that is not bonded, where the
+        # responses jump.
+        points += [(tops[k + 1], side) for k, condition in enumerate(analysed_conditions(problem))
+                   if condition != "bonded" for side in (k + 1, k + 2)]
+        points.sort(key=lambda point: (point[0], point[1]))
+        return [Position(x, y, float(z), int(k)) for z, k in points]
     per_layer = max(2, min(PROFILE_POINTS_PER_LAYER, 45 // count))
     positions = []
     for k, (top, bottom) in enumerate(zip(tops, bottoms), start=1):
@@ -386,6 +392,8 @@ def figure(problem: Problem, result: Result | None = None, *, mode=AnalysisMode.
     if len(result.warnings) > WARNINGS_SHOWN:
         more = len(result.warnings) - WARNINGS_SHOWN
         warnings.append(f"and {more} more warning{'s' if more > 1 else ''}")
+    # korvan's notes (a structure analysed by the adaptive integration) first.
+    warnings = list(result.notes) + warnings
 
     names = units_of(problem)
     layers = (f"{len(problem.layers)} layers; " if len(problem.layers) != 5 else "")

@@ -120,15 +120,6 @@ def test_write_data_file_refuses_a_structure_the_file_cannot_hold(problem, field
     assert not (tmp_path / "new.dat").exists()
 
 
-def analysed_or_skipped(problem, *args):
-    try:
-        return korvan.analyse(problem, *args)
-    except korvan.ProblemError as error:
-        if "NOT YET AVAILABLE" in error.message:
-            pytest.skip("this build's adaptive integration takes only the data file's structures")
-        raise
-
-
 def test_a_frictionless_interface_under_the_asphalt_in_si():
     # Both faces of the interface 50 mm off the load's axis: no shear on
     # either, the vertical stress and displacement continuous, the
@@ -137,7 +128,7 @@ def test_a_frictionless_interface_under_the_asphalt_in_si():
                       loads=THREE_LAYER_SI.loads, units="SI",
                       positions=[Position(50, 0, 100, 1), Position(50, 0, 100, 2),
                                  Position(50, 0, 60, 1)])
-    result = analysed_or_skipped(problem)
+    result = korvan.analyse(problem)
     assert result.units == "SI" and result.mode is korvan.AnalysisMode.ACCURATE
     assert result.notes and "ADAPTIVE" in result.notes[0]
     upper, lower, inside = range(3)
@@ -148,7 +139,7 @@ def test_a_frictionless_interface_under_the_asphalt_in_si():
     assert abs(result.u_x[upper] - result.u_x[lower]) > 1e-2 * abs(result.u_x[lower])
     # The same structure stated in US customary units gives the same
     # responses converted.
-    us = analysed_or_skipped(Problem(
+    us = korvan.analyse(Problem(
         layers=[Layer(layer.modulus / MPA, layer.poisson_ratio,
                       None if layer.thickness is None else layer.thickness / MM)
                 for layer in problem.layers],
