@@ -145,5 +145,7 @@ def test_a_frictionless_interface_under_the_asphalt_in_si():
                 for layer in problem.layers],
         interfaces=problem.interfaces, loads=[Load(40 / KN, 150 / MM, 0, 0)],
         positions=[Position(p.x / MM, p.y / MM, p.z / MM, p.layer) for p in problem.positions]))
-    np.testing.assert_allclose(result.sigma_z, us.sigma_z * MPA, rtol=1e-9)
-    np.testing.assert_allclose(result.u_z, us.u_z * UM, rtol=1e-9)
+    factors = np.array([TO_SI[unit] for _name, _csv, unit, _what in korvan.COLUMNS])
+    scale = abs(result.values).max(axis=0)  # a shear stress of 0 may come out as 1e-17
+    difference = abs(result.values - us.values * factors)
+    assert (difference <= 1e-12 * scale).all(), (difference / np.where(scale, scale, 1)).max()
