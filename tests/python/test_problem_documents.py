@@ -9,7 +9,7 @@ from matplotlib.figure import Figure
 
 import korvan
 import korvan.plot
-from conftest import KORVAN_PLOT, dual_wheel
+from conftest import KORVAN_PLOT, dual_wheel, run_korvan, source
 from korvan import _panels
 from test_structures import THREE_LAYER_SI
 
@@ -128,3 +128,21 @@ def test_the_profiles_of_many_layers_show_the_jump_at_a_frictionless_interface()
     assert upper[0].get_xdata()[-1] == at_zero.eps_h[on_interface[0]] * 1e6
     assert lower[0].get_xdata()[0] == at_zero.eps_h[on_interface[1]] * 1e6
     assert fig.texts[-1].get_text().startswith("NOTE: THE FIXED STEPPING CANNOT ANALYSE")
+
+
+def test_korvans_json_in_si_reads_back_as_the_package_analyses_the_document(tmp_path):
+    from korvan._korvan_json import read_korvan_json
+
+    example = source("examples/three_layer_si.json")
+    done = run_korvan(example, tmp_path, "--units", "si")
+    assert done.returncode == 0, done.stderr
+    [entry] = read_korvan_json(tmp_path / "k.json")
+    [problem] = korvan.read_problem_document(example)
+    ours = korvan.analyse(problem)
+    assert entry.result.units == "SI" and entry.result.notes == ours.notes
+    assert entry.result.mode is ours.mode is korvan.AnalysisMode.ACCURATE
+    assert np.array_equal(entry.result.values, ours.values)
+    assert [len(entry.problem.layers), entry.problem.interfaces] == [3, problem.interfaces]
+    drawn = subprocess.run([KORVAN_PLOT, str(tmp_path / "k.json"), "--out", str(tmp_path)],
+                           capture_output=True, text=True, stdin=subprocess.DEVNULL)
+    assert drawn.returncode == 0 and drawn.stdout.split() == [str(tmp_path / "k-001.png")]
