@@ -31,11 +31,11 @@ from ._analysis import (Analyser, analyse, format_data_file, format_problem_docu
                         write_problem_document)
 from ._errors import DataFileError, KorvanError, ProblemError
 from ._modes import CHECK_TOLERANCE, DEFAULT_TOLERANCE, AnalysisMode
+from ._problem import (MAX_LAYERS, MAX_LOADS, MAX_POSITIONS, Interface, InterfaceCondition,
+                       Layer, Load, Position, Problem)
+from ._result import (COLUMNS, SI_COLUMNS, AdaptiveIntegration, AnalysisWarning, Integration,
+                      Result, horizontal_tensile_strain)
 from ._units import UNITS
-from ._problem import (MAX_LAYERS, MAX_LOADS, MAX_POSITIONS, Interface, InterfaceCondition, Layer, Load,
-                       Position, Problem)
-from ._result import (COLUMNS, SI_COLUMNS, AdaptiveIntegration, AnalysisWarning, Integration, Result,
-                      horizontal_tensile_strain)
 
 __version__ = version()
 

@@ -13,7 +13,8 @@ from conftest import KORVAN_PLOT, dual_wheel, run_korvan, source
 from korvan import _panels
 from test_structures import THREE_LAYER_SI
 
-Layer, Interface, Problem, Position = korvan.Layer, korvan.Interface, korvan.Problem, korvan.Position
+Layer, Interface, Problem, Position = (korvan.Layer, korvan.Interface, korvan.Problem,
+                                       korvan.Position)
 
 
 STRUCTURES = [
