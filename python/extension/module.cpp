@@ -208,6 +208,16 @@ PYBIND11_MODULE(_korvan, m) {
       py::arg("path"), py::arg("problems"), "None, or an Error.");
 
   m.def(
+      "data_file_form",
+      [](const LayeredTuple& problem) -> py::object {
+        const Result<PavementProblem> five = pavementProblemOf(layeredOf(problem));
+        if (!five) return py::cast(five.error());
+        return tupleOf(*five);
+      },
+      py::arg("problem"),
+      "The problem tuple of the layered problem as a data file holds it, or the Error that says "
+      "why a data file cannot.");
+  m.def(
       "read_problem_document",
       [](const std::string& path) -> py::object {
         Result<std::vector<LayeredProblem>> problems = [&path] {

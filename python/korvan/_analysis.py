@@ -11,9 +11,9 @@ from typing import Iterable
 from . import _korvan
 from ._errors import DataFileError, ProblemError
 from ._modes import AnalysisMode, choice, refused_choice
-from ._problem import (Problem, from_layered_native, from_native, layered_native, native,
-                       not_in_a_data_file)
+from ._problem import Problem, from_layered_native, from_native, layered_native, native
 from ._result import Result, result_of
+from ._units import US
 
 # The library's names of the fields of a problem, and this package's.
 _FIELD_NAMES = (("loadedAreas", "loads"), ("poissonRatio", "poisson_ratio"),
@@ -152,19 +152,27 @@ def read_data_file(path) -> list[Problem]:
     return [from_native(problem, refusal) for problem, refusal in records]
 
 
-def _writable(problems: Iterable[Problem]) -> list[tuple]:
+def _writable(problems: Iterable[Problem]) -> tuple[list[Problem], list[tuple]]:
+    """The problems and each as a data file holds it; ProblemError for one
+    that a data file cannot hold, with the library's reason (a structure of
+    other than five layers, a spring, full slip elsewhere than at interfaces
+    1 and 2 together, ...) or for units other than US customary."""
     problems = [_problem(p) for p in problems]
+    natives = []
     for number, problem in enumerate(problems, start=1):
         if problem.refusal:
             raise ProblemError(problem.refusal, kind="not analysed", problem=number)
-        reason = not_in_a_data_file(problem)
-        if reason:
-            field = ("units" if problem.units != "US" else
-                     "layers" if len(problem.layers) != 5 else "interfaces")
-            value = len(problem.layers) if field == "layers" else getattr(problem, field)
-            raise ProblemError(reason, kind="value not writable", field=field, value=value,
+        if problem.units != US:
+            raise ProblemError(f"THE PROBLEM IS IN {problem.units} UNITS: A DATA FILE HOLDS LB, "
+                               "IN AND PSI (GIVE IT IN US UNITS)", kind="value not writable",
+                               field="units", value=problem.units, problem=number)
+        five = _korvan.data_file_form(layered_native(problem))
+        if isinstance(five, _korvan.Error):
+            field, value = _field_and_value(five.field, problem)
+            raise ProblemError(five.message, kind=five.kind, field=field, value=value,
                                problem=number)
-    return problems
+        natives.append(native(problem, five))
+    return problems, natives
 
 
 def _write_error(error, problems: list[Problem], path=None):
@@ -186,19 +194,18 @@ def format_data_file(problems: Iterable[Problem]) -> bytes:
     korvan would read back as invalid, a partial slip value that would be
     written as 0 (full slip), or a problem that analyse() refuses as invalid.
     """
-    return _formatted(_writable(problems), native, _korvan.format_data_file)
+    return _formatted(*_writable(problems), _korvan.format_data_file)
 
 
-def _formatted(problems: list[Problem], native_of, format_natives) -> bytes:
-    contents = format_natives([native_of(p) for p in problems])
+def _formatted(problems: list[Problem], natives: list[tuple], format_natives) -> bytes:
+    contents = format_natives(natives)
     if isinstance(contents, _korvan.Error):
         raise _write_error(contents, problems)
     return contents
 
 
-def _written(path, problems: list[Problem], native_of, write_natives) -> None:
-    name = _path(path)
-    error = write_natives(name, [native_of(p) for p in problems])
+def _written(path, problems: list[Problem], natives: list[tuple], write_natives) -> None:
+    error = write_natives(_path(path), natives)
     if error is not None:
         raise _write_error(error, problems, path)
 
@@ -211,7 +218,7 @@ def write_data_file(path, problems: Iterable[Problem]) -> None:
     written).
     """
     _path(path)  # a name holding a NUL is refused before the problems are looked at
-    _written(path, _writable(problems), native, _korvan.write_data_file)
+    _written(path, *_writable(problems), _korvan.write_data_file)
 
 
 def read_problem_document(path) -> list[Problem]:
@@ -246,7 +253,9 @@ def format_problem_document(problems: Iterable[Problem]) -> bytes:
     reads back as they are (each number with the digits that give it back
     exactly). Raises ProblemError for a problem that read_data_file() marked
     as refused."""
-    return _formatted(_documented(problems), layered_native, _korvan.format_problem_document)
+    problems = _documented(problems)
+    return _formatted(problems, [layered_native(p) for p in problems],
+                      _korvan.format_problem_document)
 
 
 def write_problem_document(path, problems: Iterable[Problem]) -> None:
@@ -254,7 +263,8 @@ def write_problem_document(path, problems: Iterable[Problem]) -> None:
     is never overwritten (DataFileError when path exists or cannot be
     created)."""
     _path(path)
-    _written(path, _documented(problems), layered_native, _korvan.write_problem_document)
+    problems = _documented(problems)
+    _written(path, problems, [layered_native(p) for p in problems], _korvan.write_problem_document)
 
 
 def run(path, errors: str = "return", mode=AnalysisMode.CHECKED,

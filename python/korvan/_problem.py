@@ -24,7 +24,7 @@ import numbers
 from dataclasses import dataclass, field
 
 from . import _korvan
-from ._units import SI, US, unit_system
+from ._units import US, unit_system
 
 MAX_LOADS = _korvan.LOADED_AREAS
 MAX_POSITIONS = _korvan.POSITIONS
@@ -280,53 +280,6 @@ _FULL_SLIP_CONFIGURATION = (Interface.full_slip(), Interface.full_slip(), Interf
                             Interface.bonded())
 
 
-def _bonded(interface: Interface) -> bool:
-    return interface.condition is InterfaceCondition.BONDED or (
-        interface.condition is InterfaceCondition.PARTIAL_SLIP and interface.slip_value == 1.0)
-
-
-def data_file_interfaces(problem: Problem) -> tuple[Interface, ...] | None:
-    """Interfaces 1 to 3 as a data file holds them, when the structure is
-    one that a data file describes (and the fixed stepping analyses): five
-    layers; interfaces 1 to 3 bonded or partial slip and interface 4
-    bonded, or full slip at interfaces 1 and 2 with 3 and 4 bonded. None
-    for any other structure."""
-    interfaces = problem.interfaces
-    if len(problem.layers) != 5 or not _bonded(interfaces[3]):
-        return None
-    if interfaces[:2] == _FULL_SLIP_CONFIGURATION[:2] and _bonded(interfaces[2]):
-        return interfaces[:3]
-    if any(i.condition in (InterfaceCondition.FULL_SLIP, InterfaceCondition.SPRING)
-           for i in interfaces):
-        return None
-    return interfaces[:3]
-
-
-def not_in_a_data_file(problem: Problem) -> str:
-    """Why a data file cannot hold the problem's structure, or ""."""
-    if problem.units != US:
-        return (f"THE PROBLEM IS IN {problem.units} UNITS: A DATA FILE HOLDS LB, IN AND PSI "
-                "(GIVE IT IN US UNITS)")
-    if len(problem.layers) != 5:
-        return f"THE STRUCTURE HAS {len(problem.layers)} LAYERS: A DATA FILE HOLDS FIVE"
-    if data_file_interfaces(problem) is None:
-        return ("THE INTERFACES ARE " + ", ".join(describe(i) for i in problem.interfaces) +
-                ": A DATA FILE HOLDS BONDED OR PARTIAL SLIP AT INTERFACES 1 TO 3 WITH "
-                "INTERFACE 4 BONDED, OR FULL SLIP AT INTERFACES 1 AND 2 TOGETHER WITH 3 AND 4 "
-                "BONDED")
-    return ""
-
-
-def describe(interface: Interface) -> str:
-    """An interface's condition in words: bonded, partial slip 5, full slip,
-    spring 1000."""
-    if interface.condition is InterfaceCondition.PARTIAL_SLIP:
-        return f"partial slip {interface.slip_value:g}"
-    if interface.condition is InterfaceCondition.SPRING:
-        return f"spring {interface.stiffness:g}"
-    return interface.condition.value
-
-
 _CODES = {**_CONDITION_CODES, InterfaceCondition.SPRING: 3}
 
 
@@ -349,27 +302,18 @@ def layered_native(problem: Problem) -> tuple:
     )
 
 
-def native(problem: Problem) -> tuple:
-    """The problem as a data file holds it (python/extension/conversions.hpp):
-    only a structure in US customary units that a data file describes
-    (data_file_interfaces()); ValueError with the reason otherwise."""
-    interfaces = data_file_interfaces(problem)
-    reason = not_in_a_data_file(problem)
-    if reason:
-        raise ValueError(reason)
+def native(problem: Problem, five: tuple) -> tuple:
+    """The problem as a data file holds it (python/extension/conversions.hpp),
+    of five, the library's data-file form of it (_korvan.data_file_form):
+    the title as its bytes, and a full-slip configuration read from a data
+    file with the slip values the file gave."""
+    _title, layers, interfaces, loads, positions = five
     slips = problem.data_file_slips
     if slips is not None and problem.interfaces == _FULL_SLIP_CONFIGURATION:
-        codes = [(2, 0.0) if k < 2 and s == 0.0 else (0, 1.0) if s == 1.0 else (1, s)
-                 for k, s in enumerate(slips)]
-    else:
-        codes = [(_CONDITION_CODES[i.condition], i.slip_value) for i in interfaces]
-    return (
-        problem.title.encode("utf-8", "surrogateescape"),
-        tuple((layer.modulus, layer.poisson_ratio,
-               0.0 if layer.thickness is None else layer.thickness) for layer in problem.layers),
-        tuple(codes),
-        *_loads_and_positions(problem),
-    )
+        interfaces = [(2, 0.0) if k < 2 and s == 0.0 else (0, 1.0) if s == 1.0 else (1, s)
+                      for k, s in enumerate(slips)]
+    return (problem.title.encode("utf-8", "surrogateescape"), layers, interfaces, loads,
+            positions)
 
 
 def from_native(problem: tuple, refusal: str = "") -> Problem:

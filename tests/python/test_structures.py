@@ -101,13 +101,13 @@ THREE_LAYER_SI = Problem(
 
 @pytest.mark.parametrize("problem, field, value, text", [
     (THREE_LAYER_SI, "units", "SI", "THE PROBLEM IS IN SI UNITS: A DATA FILE HOLDS LB, IN AND PSI"),
-    (Problem(layers=THREE_LAYER_SI.layers), "layers", 3,
-     "THE STRUCTURE HAS 3 LAYERS: A DATA FILE HOLDS FIVE"),
-    (dual_wheel(interfaces=[Interface.full_slip()] + [Interface.bonded()] * 3), "interfaces",
-     (Interface.full_slip(),) + (Interface.bonded(),) * 3,
-     "THE INTERFACES ARE full slip, bonded, bonded, bonded: A DATA FILE HOLDS"),
-    (dual_wheel(interfaces=[Interface.bonded()] * 3 + [Interface.spring(1000)]), "interfaces",
-     (Interface.bonded(),) * 3 + (Interface.spring(1000),), "bonded, spring 1000"),
+    (Problem(layers=THREE_LAYER_SI.layers), "layers", 3, "A DATA FILE HOLDS FIVE LAYERS, NOT 3"),
+    (dual_wheel(interfaces=[Interface.full_slip()] + [Interface.bonded()] * 3), "interfaces[1]",
+     Interface.bonded(), "A DATA FILE HOLDS FULL SLIP AT INTERFACES 1 AND 2 TOGETHER"),
+    (dual_wheel(interfaces=[Interface.bonded()] * 3 + [Interface.spring(1000)]), "interfaces[3]",
+     Interface.spring(1000), "A DATA FILE HOLDS NO SPRING AT INTERFACE 4"),
+    (dual_wheel(interfaces=[Interface.bonded()] * 3 + [Interface.partial_slip(5)]),
+     "interfaces[3]", Interface.partial_slip(5), "A DATA FILE HOLDS INTERFACE 4 BONDED ONLY"),
 ])
 def test_write_data_file_refuses_a_structure_the_file_cannot_hold(problem, field, value, text,
                                                                   tmp_path):
