@@ -167,8 +167,14 @@ def draw_section(fig: Figure, ax, problem: Problem, result: Result) -> None:
     named = [k for k, condition in enumerate(conditions) if condition != "bonded"]
     if len(named) > LABELLED_INTERFACES:
         named = [named[int(i)] for i in np.linspace(0, len(named) - 1, LABELLED_INTERFACES)]
+    # A bonded hairline is left out where the layer above it is less than
+    # three pixels thick: the lines of a thousand layers would blacken the
+    # section (the shades tell the layers apart).
+    pixels = ax.get_position().height * fig.get_size_inches()[1] * fig.dpi / (depth + above)
     for k, (z, condition) in enumerate(zip(interfaces, conditions)):
         bonded = condition == "bonded"
+        if bonded and count > FEW_LAYERS and (z - tops[k]) * pixels < 3.0:
+            continue
         width = (0.8 if count <= FEW_LAYERS else 0.3) if bonded else 1.2
         ax.axhline(z, color="#333333", linewidth=width, linestyle="-" if bonded else "--",
                    zorder=1)
