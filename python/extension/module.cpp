@@ -65,13 +65,13 @@ class SharedAnalyser {
   // thread that took the GIL back after each problem could wait for it as
   // long as the interpreter's switch interval while other threads run
   // Python.
-  std::vector<Result<Results>> analyse(const std::vector<PavementProblem>& problems) {
+  std::vector<Result<Results>> analyse(const std::vector<LayeredProblem>& problems) {
     py::gil_scoped_release released;
     const std::lock_guard<std::mutex> only(mutex_);
     [[maybe_unused]] const InsideTheAnalysis inside;
     std::vector<Result<Results>> results;
     results.reserve(problems.size());
-    for (const PavementProblem& problem : problems) results.push_back(analyser_.analyse(problem));
+    for (const LayeredProblem& problem : problems) results.push_back(analyser_.analyse(problem));
     return results;
   }
 
@@ -103,6 +103,30 @@ std::vector<PavementProblem> problemsOf(const std::vector<ProblemTuple>& problem
   return converted;
 }
 
+std::vector<LayeredProblem> layeredProblemsOf(const std::vector<LayeredTuple>& problems) {
+  std::vector<LayeredProblem> converted;
+  converted.reserve(problems.size());
+  for (const LayeredTuple& problem : problems) converted.push_back(layeredOf(problem));
+  return converted;
+}
+
+// The bytes of a file's contents, or the Error of their making.
+py::object bytesOrError(const Result<std::string>& contents) {
+  if (!contents) return py::cast(contents.error());
+  return py::bytes(*contents);
+}
+
+// Writes the problems with write (the GIL released): None, or the Error.
+template <typename Problems, typename Write>
+py::object written(const std::string& path, const Problems& problems, Write write) {
+  Result<void> done = [&] {
+    py::gil_scoped_release released;
+    return write(path, problems);
+  }();
+  if (!done) return py::cast(done.error());
+  return py::none();
+}
+
 py::list resultObjects(const std::vector<Result<Results>>& results) {
   py::list objects;
   for (const Result<Results>& result : results) objects.append(resultObject(result));
@@ -131,8 +155,8 @@ PYBIND11_MODULE(_korvan, m) {
                              [](const SharedAnalyser& a) { return a.choice().tolerance; })
       .def(
           "analyse_all",
-          [](SharedAnalyser& analyser, const std::vector<ProblemTuple>& problems) {
-            return resultObjects(analyser.analyse(problemsOf(problems)));
+          [](SharedAnalyser& analyser, const std::vector<LayeredTuple>& problems) {
+            return resultObjects(analyser.analyse(layeredProblemsOf(problems)));
           },
           py::arg("problems"), "The results tuple or the Error of each problem, in their order.");
   m.def(
@@ -147,10 +171,10 @@ PYBIND11_MODULE(_korvan, m) {
       "accurate mode, or an Error.");
   m.def(
       "analyse_all",
-      [](const std::vector<ProblemTuple>& problems, int mode, double tolerance) -> py::object {
+      [](const std::vector<LayeredTuple>& problems, int mode, double tolerance) -> py::object {
         Result<std::unique_ptr<SharedAnalyser>> made = sharedAnalyser(mode, tolerance);
         if (!made) return py::cast(made.error());
-        return resultObjects((*made)->analyse(problemsOf(problems)));
+        return resultObjects((*made)->analyse(layeredProblemsOf(problems)));
       },
       py::arg("problems"), py::arg("mode") = 0, py::arg("tolerance") = 0.0,
       "The results tuple or the Error of each problem, with an Analyser made for the call; or "
@@ -173,22 +197,50 @@ PYBIND11_MODULE(_korvan, m) {
       py::arg("path"), "[(problem, refusal)] of every problem record, or an Error.");
   m.def(
       "format_data_file",
-      [](const std::vector<ProblemTuple>& problems) -> py::object {
-        const Result<std::string> contents = formatDataFile(problemsOf(problems));
-        if (!contents) return py::cast(contents.error());
-        return py::bytes(*contents);
+      [](const std::vector<ProblemTuple>& problems) {
+        return bytesOrError(formatDataFile(problemsOf(problems)));
       },
       py::arg("problems"), "The data file's bytes, or an Error.");
   m.def(
       "write_data_file",
-      [](const std::string& path, const std::vector<ProblemTuple>& problems) -> py::object {
-        const std::vector<PavementProblem> converted = problemsOf(problems);
-        Result<void> written = [&] {
+      [](const std::string& path, const std::vector<ProblemTuple>& problems) {
+        return written(path, problemsOf(problems), writeDataFile);
+      },
+      py::arg("path"), py::arg("problems"), "None, or an Error.");
+
+  m.def(
+      "data_file_form",
+      [](const LayeredTuple& problem) -> py::object {
+        const Result<PavementProblem> five = pavementProblemOf(layeredOf(problem));
+        if (!five) return py::cast(five.error());
+        return tupleOf(*five);
+      },
+      py::arg("problem"),
+      "The problem tuple of the layered problem as a data file holds it, or the Error that says "
+      "why a data file cannot.");
+  m.def(
+      "read_problem_document",
+      [](const std::string& path) -> py::object {
+        Result<std::vector<LayeredProblem>> problems = [&path] {
           py::gil_scoped_release released;
-          return writeDataFile(path, converted);
+          return readProblemDocument(path);
         }();
-        if (!written) return py::cast(written.error());
-        return py::none();
+        if (!problems) return py::cast(problems.error());
+        py::list list;
+        for (const LayeredProblem& problem : *problems) list.append(tupleOf(problem));
+        return list;
+      },
+      py::arg("path"), "[layered tuple] of every problem of the document, or an Error.");
+  m.def(
+      "format_problem_document",
+      [](const std::vector<LayeredTuple>& problems) {
+        return bytesOrError(formatProblemDocument(layeredProblemsOf(problems)));
+      },
+      py::arg("problems"), "The document's bytes, or an Error.");
+  m.def(
+      "write_problem_document",
+      [](const std::string& path, const std::vector<LayeredTuple>& problems) {
+        return written(path, layeredProblemsOf(problems), writeProblemDocument);
       },
       py::arg("path"), py::arg("problems"), "None, or an Error.");
 
@@ -204,6 +256,7 @@ PYBIND11_MODULE(_korvan, m) {
   }
   m.attr("MODES") = modes;
   m.attr("LAYERS") = Limits::layers;
+  m.attr("MAX_LAYERS") = Limits::maxLayers;
   m.attr("INTERFACES") = Limits::interfaces;
   m.attr("LOADED_AREAS") = Limits::loadedAreas;
   m.attr("POSITIONS") = Limits::positions;

@@ -11,12 +11,13 @@ from typing import Iterable
 from . import _korvan
 from ._errors import DataFileError, ProblemError
 from ._modes import AnalysisMode, choice, refused_choice
-from ._problem import Problem, from_native, native
+from ._problem import Problem, from_layered_native, from_native, layered_native, native
 from ._result import Result, result_of
+from ._units import US
 
 # The library's names of the fields of a problem, and this package's.
 _FIELD_NAMES = (("loadedAreas", "loads"), ("poissonRatio", "poisson_ratio"),
-                ("slipValue", "slip_value"))
+                ("slipValue", "slip_value"), ("springStiffness", "stiffness"))
 
 
 def _field_and_value(field: str, problem: Problem) -> tuple[str, object]:
@@ -28,7 +29,7 @@ def _field_and_value(field: str, problem: Problem) -> tuple[str, object]:
         value = getattr(value, name, None)
         if index and isinstance(value, tuple):
             value = value[int(index)] if int(index) < len(value) else None
-    if field in ("loads", "positions"):
+    if field in ("loads", "positions", "layers"):
         value = len(value)
     return field, value
 
@@ -43,9 +44,9 @@ def _refused(error) -> Refused:
 
 
 def natives(problems: Iterable[Problem]) -> list:
-    """Each problem as the extension takes it, or korvan's refusal of it (a
-    str): what outcomes_of() analyses."""
-    return [problem.refusal or native(problem) for problem in problems]
+    """Each problem as the extension analyses it, or korvan's refusal of it
+    (a str): what outcomes_of() analyses."""
+    return [problem.refusal or layered_native(problem) for problem in problems]
 
 
 def outcomes_of(items: list, code: int = 0, tolerance: float | None = None,
@@ -157,12 +158,27 @@ def read_data_file(path) -> list[Problem]:
     return [from_native(problem, refusal) for problem, refusal in records]
 
 
-def _writable(problems: Iterable[Problem]) -> list[tuple]:
+def _writable(problems: Iterable[Problem]) -> tuple[list[Problem], list[tuple]]:
+    """The problems and each as a data file holds it; ProblemError for one
+    that a data file cannot hold, with the library's reason (a structure of
+    other than five layers, a spring, full slip elsewhere than at interfaces
+    1 and 2 together, ...) or for units other than US customary."""
     problems = [_problem(p) for p in problems]
+    natives = []
     for number, problem in enumerate(problems, start=1):
         if problem.refusal:
             raise ProblemError(problem.refusal, kind="not analysed", problem=number)
-    return problems
+        if problem.units != US:
+            raise ProblemError(f"THE PROBLEM IS IN {problem.units} UNITS: A DATA FILE HOLDS LB, "
+                               "IN AND PSI (GIVE IT IN US UNITS)", kind="value not writable",
+                               field="units", value=problem.units, problem=number)
+        five = _korvan.data_file_form(layered_native(problem))
+        if isinstance(five, _korvan.Error):
+            field, value = _field_and_value(five.field, problem)
+            raise ProblemError(five.message, kind=five.kind, field=field, value=value,
+                               problem=number)
+        natives.append(native(problem, five))
+    return problems, natives
 
 
 def _write_error(error, problems: list[Problem], path=None):
@@ -184,11 +200,20 @@ def format_data_file(problems: Iterable[Problem]) -> bytes:
     korvan would read back as invalid, a partial slip value that would be
     written as 0 (full slip), or a problem that analyse() refuses as invalid.
     """
-    problems = _writable(problems)
-    contents = _korvan.format_data_file([native(p) for p in problems])
+    return _formatted(*_writable(problems), _korvan.format_data_file)
+
+
+def _formatted(problems: list[Problem], natives: list[tuple], format_natives) -> bytes:
+    contents = format_natives(natives)
     if isinstance(contents, _korvan.Error):
         raise _write_error(contents, problems)
     return contents
+
+
+def _written(path, problems: list[Problem], natives: list[tuple], write_natives) -> None:
+    error = write_natives(_path(path), natives)
+    if error is not None:
+        raise _write_error(error, problems, path)
 
 
 def write_data_file(path, problems: Iterable[Problem]) -> None:
@@ -198,11 +223,54 @@ def write_data_file(path, problems: Iterable[Problem]) -> None:
     created; ProblemError as format_data_file() (and then nothing is
     written).
     """
-    name = _path(path)
-    problems = _writable(problems)
-    error = _korvan.write_data_file(name, [native(p) for p in problems])
-    if error is not None:
-        raise _write_error(error, problems, path)
+    _path(path)  # a name holding a NUL is refused before the problems are looked at
+    _written(path, *_writable(problems), _korvan.write_data_file)
+
+
+def read_problem_document(path) -> list[Problem]:
+    """Every problem of a problem document (JSON; docs/problem-document.md),
+    the document that korvan reads: any structure, in US customary or SI
+    units.
+
+    Raises DataFileError with korvan's message, which names the document,
+    the JSON pointer of the value refused and the value, when the file
+    cannot be read or is not a problem document (not JSON, an unknown
+    schema version or key, a text where a number belongs, a value out of
+    range); its field attribute is the pointer.
+    """
+    problems = _korvan.read_problem_document(_path(path))
+    if isinstance(problems, _korvan.Error):
+        error = _file_error(problems, path)
+        error.field = problems.field
+        raise error
+    return [from_layered_native(problem) for problem in problems]
+
+
+def _documented(problems: Iterable[Problem]) -> list[Problem]:
+    problems = [_problem(p) for p in problems]
+    for number, problem in enumerate(problems, start=1):
+        if problem.refusal:
+            raise ProblemError(problem.refusal, kind="not analysed", problem=number)
+    return problems
+
+
+def format_problem_document(problems: Iterable[Problem]) -> bytes:
+    """The problem document of the problems, which read_problem_document()
+    reads back as they are (each number with the digits that give it back
+    exactly). Raises ProblemError for a problem that read_data_file() marked
+    as refused."""
+    problems = _documented(problems)
+    return _formatted(problems, [layered_native(p) for p in problems],
+                      _korvan.format_problem_document)
+
+
+def write_problem_document(path, problems: Iterable[Problem]) -> None:
+    """Writes format_problem_document(problems) to a new file at path: a file
+    is never overwritten (DataFileError when path exists or cannot be
+    created)."""
+    _path(path)
+    problems = _documented(problems)
+    _written(path, problems, [layered_native(p) for p in problems], _korvan.write_problem_document)
 
 
 def run(path, errors: str = "return", mode=AnalysisMode.CHECKED,

@@ -9,7 +9,8 @@ import numpy as np
 
 from ._problem import Interface, InterfaceCondition, Layer, Load, Position, Problem
 from ._modes import AnalysisMode
-from ._result import COLUMNS, AdaptiveIntegration, AnalysisWarning, Integration, Result
+from ._result import AdaptiveIntegration, AnalysisWarning, Integration, Result, columns
+from ._units import NAMES, US, unit_system
 
 _CONDITIONS = {c.value: c for c in InterfaceCondition}
 
@@ -28,18 +29,29 @@ class JsonProblem:
         self.mode = mode
 
 
-def _problem_of(entry: dict) -> Problem:
+def _problem_of(entry: dict, units: str) -> Problem:
+    """The problem of an entry whose values are in the units ("US" or "SI"):
+    its keys name them (modulus_psi, modulus_MPa, stiffness_MPa_mm)."""
+    names = NAMES[units]
+    stress, length = f"_{names.stress}", f"_{names.length}"
     structure = entry["structure"]
-    layers = [Layer(layer["modulus_psi"], layer["poisson_ratio"], layer["thickness_in"])
+    layers = [Layer(layer["modulus" + stress], layer["poisson_ratio"], layer["thickness" + length])
               for layer in structure["layers"]]
-    interfaces = [Interface(_CONDITIONS[i["condition"]], i["slip_value"])
-                  for i in structure["interfaces"][:3]]
-    loads = [Load(area["load_lb"], area["radius_in"], area["x_in"], area["y_in"])
+    interfaces = []
+    for interface in structure["interfaces"]:
+        condition = _CONDITIONS[interface["condition"]]
+        if condition is InterfaceCondition.SPRING:
+            interfaces.append(Interface.spring(
+                interface["stiffness_" + names.spring.replace("/", "_")]))
+        else:
+            interfaces.append(Interface(condition, interface.get("slip_value", 1.0)))
+    loads = [Load(area["load_" + names.force], area["radius" + length], area["x" + length],
+                  area["y" + length])
              for area in entry["loaded_areas"]]
-    positions = [Position(p["x_in"], p["y_in"], p["z_in"], p["layer"])
+    positions = [Position(p["x" + length], p["y" + length], p["z" + length], p["layer"])
                  for p in entry["positions"]]
-    return Problem(layers=layers, loads=loads, positions=positions, interfaces=interfaces,
-                   title=entry["title"])
+    return Problem(layers=layers, loads=loads, positions=positions, interfaces=interfaces or None,
+                   title=entry["title"], units=units)
 
 
 def _number(value) -> float:
@@ -56,13 +68,17 @@ def _adaptive_of(summary) -> AdaptiveIntegration | None:
 
 def _result_of(problem: Problem, entry: dict, tolerance: float | None) -> Result:
     rows = entry["positions"]
-    values = np.array([[row[csv] for _name, csv, *_rest in COLUMNS] for row in rows],
-                      dtype=np.float64).reshape(len(rows), len(COLUMNS))
+    named = columns(problem.units)
+    values = np.array([[row[csv] for _name, csv, *_rest in named] for row in rows],
+                      dtype=np.float64).reshape(len(rows), len(named))
     layer = np.array([row["layer"] for row in rows], dtype=np.int32)
     warnings = tuple(AnalysisWarning(w["about"], w["number"] or 0, w["text"])
                      for w in entry["warnings"])
     summary = entry["integration"]
     mode = AnalysisMode(summary.get("mode", "fixed"))
+    # A general structure's values are the adaptive integration's, at a
+    # tolerance of their own, whatever the run's.
+    tolerance = summary.get("tolerance", tolerance) if mode is AnalysisMode.ACCURATE else tolerance
     # In accurate mode there is no fixed stepping: its summary is then the
     # zeros that korvan.analyse gives.
     fixed = mode is not AnalysisMode.ACCURATE
@@ -75,7 +91,8 @@ def _result_of(problem: Problem, entry: dict, tolerance: float | None) -> Result
                  np.array([_number(e) for e in errors], dtype=np.float64))
     adaptive = _adaptive_of(summary.get("check") if mode is AnalysisMode.CHECKED else summary)
     return Result(problem, values, layer, warnings, integration, mode,
-                  tolerance if mode is not AnalysisMode.FIXED else None, estimated, adaptive)
+                  tolerance if mode is not AnalysisMode.FIXED else None, estimated, adaptive,
+                  tuple(entry.get("notes", ())))
 
 
 class JsonDocument:
@@ -111,10 +128,11 @@ def read_korvan_json(path) -> JsonDocument:
         raise ValueError("the document is not an object holding \"problems\"")
     mode = AnalysisMode(contents.get("mode", "fixed"))
     tolerance = contents.get("tolerance")
+    units = unit_system(contents.get("units", US))
     found = []
     for entry in contents["problems"]:
         number = _problem_number(entry)
-        problem = _problem_of(entry)
+        problem = _problem_of(entry, units)
         analysed = entry["status"] == "ok"
         found.append(JsonProblem(number, problem,
                                  _result_of(problem, entry, tolerance) if analysed else None,
