@@ -29,6 +29,8 @@ int codeOf(InterfaceCondition condition) {
       return 0;
     case InterfaceCondition::fullSlip:
       return 2;
+    case InterfaceCondition::spring:
+      return 3;
     case InterfaceCondition::partialSlip:
       break;
   }

@@ -28,14 +28,21 @@ inline void recordMeasured(const std::string& name, double value) {
   ::testing::Test::RecordProperty(name, text.str());
 }
 
-inline AdaptiveResults analyseAccurate(const Problem& problem, double tolerance = 1.0e-6) {
+// The results of analyse(problem, settings, workspace, results) at the
+// tolerance; a refusal fails the test.
+template <class P, class Analyse>
+AdaptiveResults accurateResultsOf(const P& problem, double tolerance, Analyse analyse) {
   static AdaptiveWorkspace workspace;
   AdaptiveSettings settings;
   settings.tolerance = tolerance;
   AdaptiveResults results;
-  const auto refused = analyseAdaptively(problem, settings, workspace, results);
+  const auto refused = analyse(problem, settings, workspace, results);
   EXPECT_FALSE(refused.has_value()) << *refused;
   return results;
+}
+
+inline AdaptiveResults analyseAccurate(const Problem& problem, double tolerance = 1.0e-6) {
+  return accurateResultsOf(problem, tolerance, analyseAdaptively);
 }
 
 // A row's nine components in the table's order (u_z, u_x, u_y, sigma_x,
@@ -70,6 +77,20 @@ inline double relativeDifference(const ResponseComponents& value,
     worst = std::max(worst, std::fabs(value[k] - reference[k]) / scale);
   }
   return worst;
+}
+
+// A homogeneous half-space under a uniform pressure p on a circle of
+// radius a, on the circle's axis at depth z, in closed form: compression
+// positive, the vertical displacement entry the negative of the downward
+// movement (inches).
+inline ResponseComponents onAxisClosedForm(double p, double a, double nu, double E, double z) {
+  const double s = std::sqrt(a * a + z * z);
+  const double c = z * z * z / (s * s * s);
+  ResponseComponents r{};
+  r[normalStressZ] = p * (1.0 - c);
+  r[normalStressX] = r[normalStressY] = 0.5 * p * ((1.0 + 2.0 * nu) - 2.0 * (1.0 + nu) * z / s + c);
+  r[verticalDisplacement] = -p * (1.0 + nu) / E * (a * a / s + (1.0 - 2.0 * nu) * (s - z));
+  return r;
 }
 
 // The point-load solution summed over the loaded circle by Gauss-Legendre
