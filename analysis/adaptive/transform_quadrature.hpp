@@ -8,14 +8,14 @@
 // growing geometrically, and never wider than a few periods of the fastest
 // Bessel oscillation (the widest pair distance plus the widest radius; more
 // of them at looser tolerances) nor a few decay lengths of the shallowest
-// position. Each panel carries a
-// 21-point Kronrod result and an error estimate per response; the
-// quadrature driver (quadrature_driver.hpp) bisects the panel whose error
-// weighs most against its response's allowance until every response is
-// within its allowance, a fixed bound on the panels is reached, or nothing
-// is left that is wide enough to bisect; the result says which. Beyond its end a position's
-// integrand is below a hundredth of the tolerance; the rest of its tail is estimated from the last
-// panel and counted in its error.
+// position. Each panel carries a 21-point Kronrod result and an error
+// estimate per response; the quadrature driver (quadrature_driver.hpp)
+// bisects the panel whose error weighs most against its response's
+// allowance until every response is within its allowance, a fixed bound on
+// the panels is reached, or nothing is left that is wide enough to bisect;
+// the result says which. Beyond its end a position's integrand is below a
+// hundredth of the tolerance; the rest of its tail is estimated from the
+// last panel and counted in its error.
 
 #include <array>
 #include <cstdint>
