@@ -1,6 +1,7 @@
 // The quadrature driver's own contract, on a client whose panels carry a
-// made-up error (the sixth power of its width, weighted towards x = 0.3): which panel
-// is bisected next, when the totals are summed anew, and why it stops.
+// made-up error (the sixth power of the width, weighted towards x = 0.3):
+// which panel is bisected next, when the totals are summed anew, and why it
+// stops.
 
 #include "analysis/adaptive/quadrature_driver.hpp"
 
@@ -102,8 +103,9 @@ TEST(QuadratureDriver, OfEqualPrioritiesTheFirstPanelGoesFirst) {
 }
 
 TEST(QuadratureDriver, SaysWhyItStopped) {
-  // A running total that goes stale (here: never updated, so it looks
-  // within the allowance) is no reason to stop: the fresh sum decides.
+  // A running total that goes stale (here: set to 0 by every bisection, so
+  // that it looks within the allowance) is no reason to stop: the fresh sum
+  // decides, and the bisections are those of a client summed anew each time.
   FakePanels<8> stale;
   stale.zeroRunningTotal = true;
   stale.allowed = 1e-4;
