@@ -1,9 +1,9 @@
 #pragma once
 // Globally adaptive Gauss-Kronrod integration of a few functions at once
-// over a finite interval: the panel with the largest error is bisected
-// until the summed error estimate of every function is within its
-// tolerance, the fixed number of panels is used up, or the panel to bisect
-// is too narrow to halve; the result says which. The error estimate
+// over a finite interval, by the quadrature driver: the panel with the
+// largest error is bisected until the summed error estimate of every
+// function is within its tolerance, the fixed number of panels is used up,
+// or the panel to bisect is too narrow to halve; the result says which. The error estimate
 // of a panel is that of the classical adaptive rules: the difference of
 // the Kronrod and the Gauss result, scaled by how smooth the function is
 // on the panel.
@@ -12,8 +12,10 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "analysis/adaptive/kronrod_rule.hpp"
+#include "analysis/adaptive/quadrature_driver.hpp"
 #include "analysis/adaptive/quadrature_stop.hpp"
 
 namespace korvan::adaptive {
@@ -76,12 +78,58 @@ KronrodResult<N> kronrodPanel(F& f, double a, double b) {
   return r;
 }
 
-// f(x) returns std::array<double, N>. Each function i is done when its
-// summed error is at most max(absoluteTolerance[i], relativeTolerance *
-// integral of |f_i|).
-template <int N, int MaxPanels = 128, typename F>
-KronrodResult<N> integrateAdaptively(F&& f, double a, double b, double relativeTolerance,
-                                     const std::array<double, N>& absoluteTolerance) {
+// The panels of integrateAdaptively: the driver's client.
+template <int N, int MaxPanels, typename F>
+class KronrodPanels {
+ public:
+  KronrodPanels(F& f, double a, double b, double relativeTolerance,
+                const std::array<double, N>& absoluteTolerance)
+      : f_(f), a_(a), b_(b), relative_(relativeTolerance), absolute_(absoluteTolerance) {}
+
+  // The totals are summed anew after every bisection, in the order of the
+  // table, as they always were.
+  static constexpr int sumEvery = 1;
+
+  int firstCut(int) {
+    slots_[0].panel = {a_, b_, kronrodPanel<N>(f_, a_, b_)};
+    return 1;
+  }
+  void sumPanels(int count) {
+    total_ = KronrodResult<N>{};
+    for (int p = 0; p < count; ++p) {
+      for (int c = 0; c < N; ++c) {
+        total_.value[c] += panel(p).result.value[c];
+        total_.error[c] += panel(p).result.error[c];
+        total_.absolute[c] += panel(p).result.absolute[c];
+      }
+    }
+    for (int c = 0; c < N; ++c) {
+      allowed_[c] = std::max(absolute_[c], relative_ * total_.absolute[c]);
+    }
+  }
+  bool withinAllowance() const {
+    for (int c = 0; c < N; ++c) {
+      if (total_.error[c] > allowed_[c]) return false;
+    }
+    return true;
+  }
+  double priorityOf(int p) const {
+    double worst = 0.0;
+    for (int c = 0; c < N; ++c) weighError(panel(p).result.error[c], allowed_[c], worst);
+    return worst;
+  }
+  double left(int p) const { return panel(p).a; }
+  double right(int p) const { return panel(p).b; }
+  void split(int p, int slot, double middle) {
+    const double a = panel(p).a, b = panel(p).b;
+    slots_[p].panel = {a, middle, kronrodPanel<N>(f_, a, middle)};
+    slots_[slot].panel = {middle, b, kronrodPanel<N>(f_, middle, b)};
+  }
+
+  KronrodResult<N>& total() { return total_; }
+  PanelQueue queue() { return {heap_.data(), priority_.data()}; }
+
+ private:
   struct Panel {
     double a = 0.0, b = 0.0;
     KronrodResult<N> result;
@@ -91,53 +139,31 @@ KronrodResult<N> integrateAdaptively(F&& f, double a, double b, double relativeT
     PanelSlot() {}
     Panel panel;
   };
-  std::array<PanelSlot, MaxPanels> slots;
-  const auto panels = [&slots](int p) -> Panel& { return slots[p].panel; };
-  int count = 1;
-  slots[0].panel = {a, b, kronrodPanel<N>(f, a, b)};
-  KronrodResult<N> total;
-  for (;;) {
-    total = KronrodResult<N>{};
-    for (int p = 0; p < count; ++p) {
-      for (int c = 0; c < N; ++c) {
-        total.value[c] += panels(p).result.value[c];
-        total.error[c] += panels(p).result.error[c];
-        total.absolute[c] += panels(p).result.absolute[c];
-      }
-    }
-    std::array<double, N> allowed{};
-    bool done = true;
-    for (int c = 0; c < N; ++c) {
-      allowed[c] = std::max(absoluteTolerance[c], relativeTolerance * total.absolute[c]);
-      if (total.error[c] > allowed[c]) done = false;
-    }
-    if (done) return total;
-    if (count == MaxPanels) {
-      total.stop = QuadratureStop::workBound;
-      return total;
-    }
-    // The panel whose error weighs most against its function's allowance.
-    int worst = 0;
-    double worstRatio = -1.0;
-    for (int p = 0; p < count; ++p) {
-      double ratio = 0.0;
-      for (int c = 0; c < N; ++c) {
-        if (allowed[c] > 0.0) ratio = std::max(ratio, panels(p).result.error[c] / allowed[c]);
-      }
-      if (ratio > worstRatio) {
-        worstRatio = ratio;
-        worst = p;
-      }
-    }
-    const Panel parent = panels(worst);
-    const double middle = 0.5 * (parent.a + parent.b);
-    if (!(middle > parent.a && middle < parent.b)) {
-      total.stop = QuadratureStop::panelTooNarrow;
-      return total;
-    }
-    slots[worst].panel = {parent.a, middle, kronrodPanel<N>(f, parent.a, middle)};
-    slots[count++].panel = {middle, parent.b, kronrodPanel<N>(f, middle, parent.b)};
-  }
+  const Panel& panel(int p) const { return slots_[p].panel; }
+
+  F& f_;
+  double a_, b_, relative_;
+  std::array<double, N> absolute_;
+  std::array<PanelSlot, MaxPanels> slots_;
+  std::array<int, MaxPanels> heap_;
+  std::array<double, MaxPanels> priority_;
+  KronrodResult<N> total_;
+  std::array<double, N> allowed_{};
+};
+
+// f(x) returns std::array<double, N>. Each function i is done when its
+// summed error is at most max(absoluteTolerance[i], relativeTolerance *
+// integral of |f_i|).
+template <int N, int MaxPanels = 128, typename F>
+KronrodResult<N> integrateAdaptively(F&& f, double a, double b, double relativeTolerance,
+                                     const std::array<double, N>& absoluteTolerance) {
+  using Function = std::remove_reference_t<F>;
+  KronrodPanels<N, MaxPanels, Function> panels(f, a, b, relativeTolerance, absoluteTolerance);
+  QuadratureDriver driver(panels, panels.queue());
+  const QuadratureStop stop = driver.run(MaxPanels);
+  KronrodResult<N> total = panels.total();
+  total.stop = stop;
+  return total;
 }
 
 }  // namespace korvan::adaptive

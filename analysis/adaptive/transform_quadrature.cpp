@@ -6,6 +6,7 @@
 
 #include "analysis/adaptive/adaptive_kronrod.hpp"
 #include "analysis/adaptive/kronrod_rule.hpp"
+#include "analysis/adaptive/quadrature_driver.hpp"
 
 namespace korvan::adaptive {
 
@@ -16,11 +17,9 @@ TransformWorkspace::TransformWorkspace(int panelCapacity)
       left_(capacity_),
       right_(capacity_),
       priority_(capacity_),
-      heap_(),
+      heap_(capacity_),
       nodes_(static_cast<std::size_t>(kronrodPoints) * maxComponents),
-      sums_(3 * static_cast<std::size_t>(maxComponents)) {
-  heap_.reserve(capacity_);
-}
+      sums_(3 * static_cast<std::size_t>(maxComponents)) {}
 
 namespace {
 
@@ -74,19 +73,19 @@ constexpr TailEnvelope differenceTail{1.0, 1.0};
 // below the actual error by up to 1.5 times on partial-slip problems at
 // 1e-4, whose first cut is coarse (bench/estimate_grid).
 constexpr double boundingMargin = 2.0;
-// Priorities are refreshed after this many bisections.
-constexpr int refreshInterval = 32;
-
 }  // namespace
 
+// The panels of the transform integration: the driver's client.
 struct QuadratureRun {
+  // The totals and priorities are summed anew after this many bisections.
+  static constexpr int sumEvery = 32;
+
   const TransformProblem& problem;
   const ErrorAllowance& allowance;
   TransformWorkspace& w;
   TransformIntegrals& result;
   int stride;
   bool differenceEstimates = problem.panelError == PanelErrorEstimate::difference;
-  int count = 0;
   double smallestWidth = 0.0;
   ComponentVector errorSum{};
   ComponentVector allowed{};
@@ -182,26 +181,20 @@ struct QuadratureRun {
   double priorityOf(int panel) {
     const float* error = errorsOf(panel);
     double worst = 0.0;
-    const auto weigh = [&](double e, double allowance) {
-      const double ratio = e / allowance;
-      if (allowance > 0.0 && ratio < HUGE_VAL) worst = std::max(worst, ratio);
-    };
-    for (int c = 0; c < stride; ++c) weigh(error[c], allowed[c]);
+    for (int c = 0; c < stride; ++c) weighError(error[c], allowed[c], worst);
     const double a = w.left_[panel], b = w.right_[panel];
     for (int i = 0; i < problem.positionCount; ++i) {
       const double end = problem.endOf[i];
       if (!(a < end && end <= b)) continue;
       for (int c = i * responseComponentCount; c < (i + 1) * responseComponentCount; ++c) {
-        weigh(tail[c], allowed[c]);
+        weighError(tail[c], allowed[c], worst);
       }
     }
     if (b - a < smallestWidth) return 0.0;
     return worst;
   }
 
-  bool byPriority(int x, int y) const { return w.priority_[x] < w.priority_[y]; }
-
-  void refresh() {
+  void sumPanels(int count) {
     std::fill(result.value.begin(), result.value.begin() + stride, 0.0);
     std::fill(errorSum.begin(), errorSum.begin() + stride, 0.0);
     for (int p = 0; p < count; ++p) {
@@ -213,13 +206,6 @@ struct QuadratureRun {
       }
     }
     allowance.allowed(result.value, allowed);
-    w.heap_.clear();
-    for (int p = 0; p < count; ++p) {
-      w.priority_[p] = priorityOf(p);
-      w.heap_.push_back(p);
-    }
-    std::make_heap(w.heap_.begin(), w.heap_.end(),
-                   [this](int x, int y) { return byPriority(x, y); });
   }
 
   bool withinAllowance() const {
@@ -229,19 +215,17 @@ struct QuadratureRun {
     return true;
   }
 
-  void push(int panel) {
-    w.priority_[panel] = priorityOf(panel);
-    w.heap_.push_back(panel);
-    std::push_heap(w.heap_.begin(), w.heap_.end(),
-                   [this](int x, int y) { return byPriority(x, y); });
-  }
+  double left(int panel) const { return w.left_[panel]; }
+  double right(int panel) const { return w.right_[panel]; }
 
-  int pop() {
-    std::pop_heap(w.heap_.begin(), w.heap_.end(),
-                  [this](int x, int y) { return byPriority(x, y); });
-    const int panel = w.heap_.back();
-    w.heap_.pop_back();
-    return panel;
+  void split(int panel, int slot, double middle) {
+    const double a = w.left_[panel];
+    const double b = w.right_[panel];
+    addPanel(panel, -1.0);
+    evaluate(panel, a, middle);
+    evaluate(slot, middle, b);
+    addPanel(panel, 1.0);
+    addPanel(slot, 1.0);
   }
 
   void addPanel(int panel, double sign) {
@@ -285,7 +269,7 @@ struct QuadratureRun {
 
   // The first cut of [0, end]: width w(m) = clamp(growth * m, near, widest),
   // with the positions' ends among its boundaries.
-  int firstPanels(int maxPanels) {
+  int firstCut(int maxPanels) {
     const double end = problem.end;
     const double oscillation = problem.largestDistance + problem.largestRadius;
     const FirstCut cut = firstCutAt(problem.tolerance);
@@ -330,46 +314,10 @@ void integrateTransform(const TransformProblem& problem, const ErrorAllowance& a
   QuadratureRun run{problem, allowance, workspace, result, componentCountOf(problem)};
   if (run.stride == 0 || !(problem.end > 0.0)) return;
   maxPanels = std::clamp(maxPanels, 2, workspace.panelCapacity());
-  run.count = run.firstPanels(maxPanels);
-  run.refresh();
-  for (int split = 1;; ++split) {
-    if (run.withinAllowance()) {
-      // The allowances follow the totals: check again with fresh ones.
-      run.refresh();
-      if (run.withinAllowance()) {
-        result.stop = QuadratureStop::toleranceReached;
-        break;
-      }
-    }
-    if (run.count >= maxPanels) {
-      result.stop = QuadratureStop::workBound;
-      break;
-    }
-    // Nothing left that can be bisected: every panel with an error is
-    // narrower than the smallest width.
-    result.stop = QuadratureStop::panelTooNarrow;
-    if (workspace.heap_.empty()) break;
-    const int panel = run.pop();
-    if (workspace.priority_[panel] <= 0.0) break;
-    const double a = workspace.left_[panel];
-    const double b = workspace.right_[panel];
-    const double middle = 0.5 * (a + b);
-    run.addPanel(panel, -1.0);
-    run.evaluate(panel, a, middle);
-    run.evaluate(run.count, middle, b);
-    run.addPanel(panel, 1.0);
-    run.addPanel(run.count, 1.0);
-    ++run.count;
-    if (split % refreshInterval == 0) {
-      run.refresh();
-    } else {
-      run.push(panel);
-      run.push(run.count - 1);
-    }
-  }
-  run.refresh();
+  QuadratureDriver driver(run, PanelQueue{workspace.heap_.data(), workspace.priority_.data()});
+  result.stop = driver.run(maxPanels);
   for (int c = 0; c < run.stride; ++c) result.error[c] = run.errorSum[c] + run.tail[c];
-  result.panels = run.count;
+  result.panels = driver.panelCount();
 }
 
 }  // namespace korvan::adaptive

@@ -8,12 +8,12 @@
 // growing geometrically, and never wider than a few periods of the fastest
 // Bessel oscillation (the widest pair distance plus the widest radius; more
 // of them at looser tolerances) nor a few decay lengths of the shallowest
-// position. Each panel carries a
-// 21-point Kronrod result and an error estimate per response; the panel
-// whose error weighs most against its response's allowance is bisected
-// until every response is within its allowance, a fixed bound on the
-// panels is reached, or nothing is left that is wide enough to bisect; the
-// result says which. Beyond its end a position's integrand is below a
+// position. Each panel carries a 21-point Kronrod result and an error
+// estimate per response; the quadrature driver (quadrature_driver.hpp)
+// bisects the panel whose error weighs most against its response's
+// allowance until every response is within its allowance, a fixed bound on
+// the panels is reached, or nothing is left that is wide enough to bisect;
+// the result says which. Beyond its end a position's integrand is below a
 // hundredth of the tolerance; the rest of its tail is estimated from the
 // last panel and counted in its error.
 
@@ -39,7 +39,8 @@ struct TransformWorkspace {
   int capacity_;
   std::vector<double> values_;  // capacity x components, Kronrod results
   std::vector<float> errors_;   // capacity x components
-  std::vector<double> left_, right_, priority_;
+  std::vector<double> left_, right_;
+  std::vector<double> priority_;  // capacity each: the driver's queue
   std::vector<int> heap_;
   std::vector<double> nodes_;  // kronrodPoints x components, one panel's integrands
   std::vector<double> sums_;   // 3 x components: a panel's Gauss, |f| and |f - mean| sums

@@ -27,15 +27,19 @@ TEST(AdaptiveKronrod, SaysWhyItStopped) {
                                 0.0, 1.0, 1e-12, noFloor);
   EXPECT_EQ(bounded.stop, QuadratureStop::workBound);
 
-  // No error allowed at all over an interval four doubles wide: rounding
-  // leaves every panel an error, and the panel to bisect is halved until
-  // its middle is one of its ends.
+  // Over an interval four doubles wide, a tolerance far below rounding:
+  // rounding leaves every panel an error above its allowance, and the panel
+  // to bisect is halved until its middle is one of its ends. With no error
+  // allowed at all no panel is worth bisecting; that stop is reported too.
   const double a = 1.0 / 3.0;
   double b = a;
   for (int k = 0; k < 4; ++k) b = std::nextafter(b, 1.0);
-  const auto narrow = integrateAdaptively<1>(
-      [](double x) { return std::array<double, 1>{std::exp(-x)}; }, a, b, 0.0, noFloor);
-  EXPECT_EQ(narrow.stop, QuadratureStop::panelTooNarrow);
+  for (const double tolerance : {1e-300, 0.0}) {
+    const auto narrow = integrateAdaptively<1>(
+        [](double x) { return std::array<double, 1>{std::exp(-x)}; }, a, b, tolerance, noFloor);
+    EXPECT_EQ(narrow.stop, QuadratureStop::panelTooNarrow) << tolerance;
+    EXPECT_NEAR(narrow.value[0], std::exp(-a) * (b - a), 1e-30) << tolerance;
+  }
 }
 
 TEST(QuadratureStop, TheWorseOfTwoIsTheStopShortOfTheTolerance) {
