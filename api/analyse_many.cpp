@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -42,9 +43,9 @@ void numbered(Result<Results>& result, std::size_t index) {
   }
 }
 
-}  // namespace
-
-Result<void> analyseMany(std::size_t count, const ProblemMaker& problem, const ResultTaker& take,
+// The one run of analyseMany() for either kind of problem maker.
+template <typename Maker>
+Result<void> analyseEach(std::size_t count, const Maker& problem, const ResultTaker& take,
                          const BatchOptions& options) {
   if (options.jobs < 0) {
     return Error{ErrorKind::invalidChoice,
@@ -97,12 +98,14 @@ Result<void> analyseMany(std::size_t count, const ProblemMaker& problem, const R
   return {};
 }
 
-Result<std::vector<Result<Results>>> analyseMany(const std::vector<PavementProblem>& problems,
+// Every slot is written once by the thread that analysed its problem.
+template <typename Problem>
+Result<std::vector<Result<Results>>> analyseList(const std::vector<Problem>& problems,
                                                  const BatchOptions& options) {
-  // Every slot is written once by the thread that analysed its problem.
   std::vector<std::optional<Result<Results>>> found(problems.size());
-  const Result<void> ran = analyseMany(
-      problems.size(), [&](std::size_t i) { return problems[i]; },
+  const std::function<Problem(std::size_t)> maker = [&](std::size_t i) { return problems[i]; };
+  const Result<void> ran = analyseEach(
+      problems.size(), maker,
       [&](std::size_t i, Result<Results>&& result) { found[i].emplace(std::move(result)); },
       options);
   if (!ran) return ran.error();
@@ -110,6 +113,28 @@ Result<std::vector<Result<Results>>> analyseMany(const std::vector<PavementProbl
   results.reserve(problems.size());
   for (std::optional<Result<Results>>& result : found) results.push_back(std::move(*result));
   return results;
+}
+
+}  // namespace
+
+Result<void> analyseMany(std::size_t count, const ProblemMaker& problem, const ResultTaker& take,
+                         const BatchOptions& options) {
+  return analyseEach(count, problem, take, options);
+}
+
+Result<void> analyseMany(std::size_t count, const LayeredProblemMaker& problem,
+                         const ResultTaker& take, const BatchOptions& options) {
+  return analyseEach(count, problem, take, options);
+}
+
+Result<std::vector<Result<Results>>> analyseMany(const std::vector<PavementProblem>& problems,
+                                                 const BatchOptions& options) {
+  return analyseList(problems, options);
+}
+
+Result<std::vector<Result<Results>>> analyseMany(const std::vector<LayeredProblem>& problems,
+                                                 const BatchOptions& options) {
+  return analyseList(problems, options);
 }
 
 }  // namespace korvan

@@ -46,9 +46,15 @@ KORVAN_API Result<std::vector<Result<Results>>> analyseMany(
 // for different i may write to different places without a lock). An
 // exception from either stops the handing out of problems; once every
 // thread has ended, the first one is thrown again from the call.
+KORVAN_API Result<std::vector<Result<Results>>> analyseMany(
+    const std::vector<LayeredProblem>& problems, const BatchOptions& options = {});
+
 using ProblemMaker = std::function<PavementProblem(std::size_t index)>;
+using LayeredProblemMaker = std::function<LayeredProblem(std::size_t index)>;
 using ResultTaker = std::function<void(std::size_t index, Result<Results>&& result)>;
 KORVAN_API Result<void> analyseMany(std::size_t count, const ProblemMaker& problem,
+                                    const ResultTaker& take, const BatchOptions& options = {});
+KORVAN_API Result<void> analyseMany(std::size_t count, const LayeredProblemMaker& problem,
                                     const ResultTaker& take, const BatchOptions& options = {});
 
 }  // namespace korvan

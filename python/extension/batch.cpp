@@ -58,7 +58,7 @@ class ListInFlight {
   explicit ListInFlight(std::size_t count) : problems_(count), results_(count) {}
 
   // The calling thread: problem i is ready (all before it are too).
-  void converted(std::size_t i, PavementProblem problem) {
+  void converted(std::size_t i, LayeredProblem problem) {
     problems_[i] = std::move(problem);
     const std::lock_guard lock(mutex_);
     convertedCount_ = i + 1;
@@ -71,7 +71,7 @@ class ListInFlight {
     problemReady_.notify_all();
   }
   // The threads' ProblemMaker: waits for problem i.
-  PavementProblem take(std::size_t i) {
+  LayeredProblem take(std::size_t i) {
     std::unique_lock lock(mutex_);
     ++waitingMakers_;
     problemReady_.wait(lock, [&] { return abandoned_ || convertedCount_ > i; });
@@ -108,7 +108,7 @@ class ListInFlight {
   }
 
  private:
-  std::vector<PavementProblem> problems_;
+  std::vector<LayeredProblem> problems_;
   std::vector<std::optional<Result<Results>>> results_;
   std::mutex mutex_;
   std::condition_variable problemReady_, resultReady_;
@@ -127,8 +127,9 @@ py::object analyseList(const py::list& problems, const py::function& native, int
   std::exception_ptr fault;
   std::jthread analysis([&] {
     try {
+      const LayeredProblemMaker take = [&](std::size_t i) { return flight.take(i); };
       ran.emplace(analyseMany(
-          count, [&](std::size_t i) { return flight.take(i); },
+          count, take,
           [&](std::size_t i, Result<Results>&& result) { flight.leave(i, std::move(result)); },
           {.choice = {modeOf(mode), tolerance}, .jobs = jobs}));
     } catch (...) {
@@ -142,7 +143,7 @@ py::object analyseList(const py::list& problems, const py::function& native, int
   };
   try {
     for (std::size_t i = 0; i < count; ++i) {
-      flight.converted(i, problemOf(native(problems[i]).cast<ProblemTuple>()));
+      flight.converted(i, layeredOf(native(problems[i]).cast<LayeredTuple>()));
     }
   } catch (...) {
     flight.abandon();
@@ -167,15 +168,16 @@ struct VariantNotes {
   std::optional<Error> refusal;
 };
 
-py::object analyseSweep(const ProblemTuple& templateTuple, const std::optional<Column>& moduli,
+py::object analyseSweep(const LayeredTuple& templateTuple, const std::optional<Column>& moduli,
                         const std::optional<Column>& poissonRatios,
                         const std::optional<Column>& thicknesses, int mode, double tolerance,
                         int jobs) {
-  const PavementProblem base = problemOf(templateTuple);
+  const LayeredProblem base = layeredOf(templateTuple);
+  const auto layerCount = static_cast<py::ssize_t>(base.layers.size());
   py::ssize_t variants = -1;
-  const SweepColumn e = sweepColumn(moduli, "moduli", Limits::layers, variants);
-  const SweepColumn nu = sweepColumn(poissonRatios, "poisson_ratios", Limits::layers, variants);
-  const SweepColumn h = sweepColumn(thicknesses, "thicknesses", Limits::layers - 1, variants);
+  const SweepColumn e = sweepColumn(moduli, "moduli", layerCount, variants);
+  const SweepColumn nu = sweepColumn(poissonRatios, "poisson_ratios", layerCount, variants);
+  const SweepColumn h = sweepColumn(thicknesses, "thicknesses", layerCount - 1, variants);
   if (variants < 0) throw py::value_error("give moduli, poisson_ratios or thicknesses");
 
   const auto positions = static_cast<py::ssize_t>(base.positions.size());
@@ -189,14 +191,13 @@ py::object analyseSweep(const ProblemTuple& templateTuple, const std::optional<C
   const auto rows = static_cast<std::size_t>(positions);
   std::vector<VariantNotes> notes(count);
 
-  const auto make = [&](std::size_t i) {
-    PavementProblem problem = base;
-    for (int k = 0; k < Limits::layers; ++k) {
-      if (e.data) problem.layers[k].modulus = e.data[i * Limits::layers + k];
-      if (nu.data) problem.layers[k].poissonRatio = nu.data[i * Limits::layers + k];
-      if (h.data && k < Limits::layers - 1) {
-        problem.layers[k].thickness = h.data[i * (Limits::layers - 1) + k];
-      }
+  const auto width = static_cast<std::size_t>(layerCount);
+  const LayeredProblemMaker make = [&](std::size_t i) {
+    LayeredProblem problem = base;
+    for (std::size_t k = 0; k < width; ++k) {
+      if (e.data) problem.layers[k].modulus = e.data[i * width + k];
+      if (nu.data) problem.layers[k].poissonRatio = nu.data[i * width + k];
+      if (h.data && k + 1 < width) problem.layers[k].thickness = h.data[i * (width - 1) + k];
     }
     return problem;
   };

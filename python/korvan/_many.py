@@ -16,7 +16,7 @@ from . import _korvan
 from ._analysis import Refused, merged_outcomes, problem_error, result_or_error
 from ._errors import ProblemError
 from ._modes import AnalysisMode, choice, refused_choice
-from ._problem import Layer, Problem, native
+from ._problem import Layer, Problem, layered_native
 from ._result import COLUMNS, AnalysisWarning
 
 
@@ -53,9 +53,10 @@ def analyse_many(problems: Iterable[Problem], jobs: int | None = None,
     threads = _jobs(jobs)
     _mode, code, tolerance = choice(mode, tolerance)
     items = [problem.refusal or problem for problem in problems]
-    # The extension makes each problem's tuple with native() while the
-    # problems before it are analysed.
-    analysed = _korvan.analyse_many([item for item in items if not isinstance(item, str)], native,
+    # The extension makes each problem's tuple with layered_native() while
+    # the problems before it are analysed.
+    analysed = _korvan.analyse_many([item for item in items if not isinstance(item, str)],
+                                    layered_native,
                                     code, tolerance or 0.0, threads)
     if isinstance(analysed, _korvan.Error):
         raise refused_choice(analysed, tolerance)
@@ -108,9 +109,6 @@ def _sweep_column(index: int, name: str, unit: str, what: str) -> property:
 for _i, (_name, _csv, _unit, _what) in enumerate(COLUMNS):
     setattr(Sweep, _name, _sweep_column(_i, _name, _unit, _what))
 
-_LAYERS = _korvan.LAYERS
-
-
 def _array(name: str, given, width: int) -> np.ndarray | None:
     if given is None:
         return None
@@ -138,7 +136,7 @@ def _variant(problem: Problem, arrays: dict, index: int) -> Problem:
             modulus = float(arrays["moduli"][index, k])
         if arrays["poisson_ratios"] is not None:
             ratio = float(arrays["poisson_ratios"][index, k])
-        if arrays["thicknesses"] is not None and k < _LAYERS - 1:
+        if arrays["thicknesses"] is not None and k < len(problem.layers) - 1:
             thickness = float(arrays["thicknesses"][index, k])
         layers.append(Layer(modulus, ratio, thickness))
     return dataclasses.replace(problem, layers=layers)
@@ -149,7 +147,9 @@ def analyse_sweep(problem: Problem, moduli=None, poisson_ratios=None, thicknesse
                   tolerance: float | None = None) -> Sweep:
     """The problem analysed once for each row of the arrays, each row giving
     its layers' values in place of the problem's: moduli and poisson_ratios
-    of (variants, 5), thicknesses of (variants, 4) (layers 1 to 4); an array
+    of (variants, layers), thicknesses of (variants, layers - 1) (all but
+    the last layer; (variants, 5) and (variants, 4) for the five layers of
+    a data file's problem); an array
     left out keeps the problem's values. Analysed as analyse_many() analyses
     (jobs, mode and tolerance alike), bit for bit as korvan.analyse() of each
     variant, but without a Python object for each variant: the results come
@@ -167,9 +167,10 @@ def analyse_sweep(problem: Problem, moduli=None, poisson_ratios=None, thicknesse
         raise TypeError(f"{problem!r} is not a korvan.Problem")
     if problem.refusal:
         raise ProblemError(problem.refusal, kind="not analysed")
-    arrays = {"moduli": _array("moduli", moduli, _LAYERS),
-              "poisson_ratios": _array("poisson_ratios", poisson_ratios, _LAYERS),
-              "thicknesses": _array("thicknesses", thicknesses, _LAYERS - 1)}
+    count = len(problem.layers)
+    arrays = {"moduli": _array("moduli", moduli, count),
+              "poisson_ratios": _array("poisson_ratios", poisson_ratios, count),
+              "thicknesses": _array("thicknesses", thicknesses, count - 1)}
     given = [array for array in arrays.values() if array is not None]
     if not given:
         raise ValueError("analyse_sweep: give moduli, poisson_ratios or thicknesses")
@@ -179,8 +180,9 @@ def analyse_sweep(problem: Problem, moduli=None, poisson_ratios=None, thicknesse
                                      if array is not None))
     threads = _jobs(jobs)
     _mode, code, tolerance = choice(mode, tolerance)
-    found = _korvan.analyse_sweep(native(problem), arrays["moduli"], arrays["poisson_ratios"],
-                                  arrays["thicknesses"], code, tolerance or 0.0, threads)
+    found = _korvan.analyse_sweep(layered_native(problem), arrays["moduli"],
+                                  arrays["poisson_ratios"], arrays["thicknesses"], code,
+                                  tolerance or 0.0, threads)
     if isinstance(found, _korvan.Error):
         raise refused_choice(found, tolerance)
     values, layers, estimates, warnings, refused = found

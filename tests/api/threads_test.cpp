@@ -217,7 +217,7 @@ TEST(AnalyseMany, RefusesABadChoiceOrJobCountBeforeAnyProblem) {
     EXPECT_EQ(ran.error().field, c.field);
     EXPECT_EQ(made, 0) << c.field;
   }
-  const Result<std::vector<Result<Results>>> none = analyseMany({}, {.jobs = 4});
+  const Result<std::vector<Result<Results>>> none = analyseMany(std::vector<PavementProblem>{}, {.jobs = 4});
   ASSERT_TRUE(none.ok());
   EXPECT_TRUE(none->empty());
 }

@@ -166,3 +166,33 @@ def test_the_gil_is_released_while_the_problems_are_analysed():
     # conversion, with the GIL held while waiting.
     assert took > 0.2, "too little work to tell"
     assert counted > 1000000 * took, (counted, took)
+
+
+def three_layer_si() -> korvan.Problem:
+    """Three layers in SI units, frictionless under the asphalt: a structure
+    that only the adaptive integration analyses."""
+    return korvan.Problem(
+        [korvan.Layer(3000, .35, 150), korvan.Layer(250, .4, 300), korvan.Layer(60, .45)],
+        loads=[korvan.Load(40, 150, 0, 0)],
+        positions=[korvan.Position(0, 0, 150, 1), korvan.Position(170, 0, 300)],
+        interfaces=[korvan.Interface.full_slip(), korvan.Interface.bonded()],
+        units="SI")
+
+
+def test_general_structures_are_analysed_as_analyse_does():
+    problems = [three_layer_si(), dual_wheel(), three_layer_si()]
+    found = korvan.analyse_many(problems, jobs=2)
+    for problem, result in zip(problems, found):
+        alone = korvan.analyse(problem)
+        assert result.units == alone.units
+        assert np.array_equal(bits(result.values), bits(alone.values))
+    moduli = np.array([[3000.0, 250.0, 60.0], [2000.0, 200.0, 50.0]])
+    thicknesses = np.array([[150.0, 300.0], [120.0, 250.0]])
+    sweep = korvan.analyse_sweep(three_layer_si(), moduli=moduli, thicknesses=thicknesses, jobs=2)
+    assert sweep.values.shape == (2, 2, 24)
+    for i in range(2):
+        alone = korvan.analyse(sweep.variant(i))
+        assert sweep.variant(i).layers[1].thickness == thicknesses[i, 1]
+        assert np.array_equal(bits(sweep.values[i]), bits(alone.values))
+    with pytest.raises(ValueError, match=r"\(variants, 3\)"):
+        korvan.analyse_sweep(three_layer_si(), moduli=np.ones((1, 5)))
