@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "conversions.hpp"
+#include "design_module.hpp"
 #include "korvan/korvan.hpp"
 
 // The hooks of the tests, in a build of the module for them alone
@@ -213,6 +214,7 @@ PYBIND11_MODULE(_korvan, m) {
   }
   m.attr("VALUE_NAMES") = valueNames;
 
+  addDesign(m);
   addTestHooks(m);
 }
 

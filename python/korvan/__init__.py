@@ -20,6 +20,7 @@ Analyser(mode, tolerance)                   many problems in one of korvan's int
 read_data_file, write_data_file, run        korvan's problem data files
 korvan.batch.analyse_many                   many problems, serially or on a Dask cluster
 korvan.plot                                 figures of a problem and its results
+korvan.design                               critical strains, transfer functions
 """
 
 from ._analysis import (Analyser, analyse, format_data_file, read_data_file, run, version,
@@ -30,6 +31,8 @@ from ._problem import (MAX_LOADS, MAX_POSITIONS, Interface, InterfaceCondition, 
                        Position, Problem)
 from ._result import (COLUMNS, AdaptiveIntegration, AnalysisWarning, Integration, Result,
                       horizontal_tensile_strain)
+
+from . import design  # noqa: E402  (korvan.design with import korvan)
 
 __version__ = version()
 

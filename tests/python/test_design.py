@@ -1,0 +1,78 @@
+"""korvan.design: the transfer functions against their quoted values, the
+critical responses against the library's analysis at the points found, and
+the refusals."""
+
+import math
+
+import pytest
+
+import korvan
+import korvan.design
+
+
+def structure(loads):
+    return korvan.Problem(
+        layers=[korvan.Layer(500000, .35, 4), korvan.Layer(50000, .40, 12),
+                korvan.Layer(20000, .45, 10), korvan.Layer(15000, .45, 20),
+                korvan.Layer(10000, .45)],
+        loads=loads)
+
+
+@pytest.mark.parametrize("name, strain, modulus, expected", [
+    ("asphalt-institute-fatigue", 1e-4, 500000, 1.5776e7),
+    ("asphalt-institute-rutting", 2e-4, None, 4.959e7),
+    ("shell-rutting", 2.8e-4, None, 1e8),
+])
+def test_named_models_give_the_quoted_repetitions(name, strain, modulus, expected):
+    function = korvan.design.transfer_function(name)
+    assert function.allowable(strain, modulus) == pytest.approx(expected, rel=1e-4)
+
+
+def test_coefficients_replace_the_models():
+    fatigue = korvan.design.transfer_function("asphalt-institute-fatigue")
+    c = 10 ** (4.84 * (11 / 16 - 0.69))
+    assert fatigue.allowable(1e-4, 500000, air_voids=5, binder_volume=11) == pytest.approx(
+        1.5776e7 * c, rel=1e-4)
+    assert fatigue.allowable(1e-4, 500000, C=2) == pytest.approx(2 * 1.5776e7, rel=1e-4)
+    own = korvan.design.power_law("own", "rutting", 2.0, 3.0, 1.0)
+    assert own.allowable(1e-2, 4.0) == pytest.approx(2.0 * 1e6 / 4.0)
+
+
+@pytest.mark.parametrize("call, words", [
+    (lambda: korvan.design.transfer_function("fatigue"), "UNKNOWN TRANSFER FUNCTION"),
+    (lambda: korvan.design.power_law("own", "rutting", -1, 3), "k1"),
+    (lambda: korvan.design.transfer_function("shell-rutting").allowable(-2e-4), "strain"),
+    (lambda: korvan.design.transfer_function("asphalt-institute-fatigue").allowable(1e-4),
+     "modulus"),
+    (lambda: korvan.design.transfer_function("asphalt-institute-rutting").allowable(
+        2e-4, k2=0), "k2"),
+])
+def test_refusals_name_the_item(call, words):
+    with pytest.raises(ValueError, match=words):
+        call()
+    with pytest.raises(TypeError, match="unknown coefficient 'k9'"):
+        korvan.design.transfer_function("shell-rutting").allowable(2e-4, k9=1)
+
+
+def test_critical_responses_are_the_analysis_at_the_points_found():
+    problem = structure([korvan.Load(9000, 5.35, 0, 0), korvan.Load(9000, 5.35, 13.5, 0)])
+    found = korvan.design.critical_responses(problem, bound_layers=(1, 2))
+    assert [(r.kind, r.layer, r.z) for r in found] == [
+        ("horizontal_tensile", 1, 4.0), ("horizontal_tensile", 2, 16.0),
+        ("vertical_compressive", 5, 46.0)]
+    at = korvan.Problem(layers=problem.layers, loads=problem.loads,
+                        positions=[korvan.Position(r.x, r.y, r.z, r.layer) for r in found])
+    result = korvan.analyse(at)
+    assert found[0].value == pytest.approx(-result.eps_h[0], rel=1e-12)
+    assert found[2].value == pytest.approx(result.eps_z[2], rel=1e-12)
+    assert all(0 <= r.estimated_relative_error < 1e-3 for r in found)
+
+
+def test_critical_responses_refusals():
+    problem = structure([korvan.Load(9000, 5.35, 0, 0)])
+    with pytest.raises(korvan.ProblemError) as refused:
+        korvan.design.critical_responses(problem, bound_layers=(5,))
+    assert refused.value.field == "boundLayers[0]"
+    with pytest.raises(korvan.ProblemError, match="NO LOADED AREA"):
+        korvan.design.critical_responses(structure([]))
+    assert not math.isnan(korvan.design.critical_responses(problem, subgrade_layer=4)[-1].value)
