@@ -118,7 +118,7 @@ double smallestRadius(const std::vector<LoadedArea>& loads) {
 
 // How many of the best coarse points each target's pattern search starts
 // from: a dual or a tandem has its peak under any of several wheels.
-constexpr std::size_t starts = 3;
+constexpr std::size_t starts = 2;
 
 struct Walker {
   const Target* target;
@@ -145,32 +145,47 @@ Result<std::vector<CriticalResponse>> criticalResponses(Analyser& searchAnalyser
   const std::vector<Target>& targets = *found;
   PavementProblem problem = given;
 
-  // The coarse grid for every target at once.
+  // The coarse grid for every target at once, and the points that a warm
+  // start gives.
   const std::vector<Point> grid = coarseGrid(problem.loadedAreas);
+  const bool warm = search.from.size() == targets.size();
   std::vector<std::pair<const Target*, Point>> at;
-  for (const Target& target : targets) {
-    for (const Point& p : grid) at.push_back({&target, p});
+  for (std::size_t t = 0; t < targets.size(); ++t) {
+    for (const Point& p : grid) at.push_back({&targets[t], p});
+    if (warm) at.push_back({&targets[t], {search.from[t].x, search.from[t].y}});
   }
   Result<std::vector<double>> coarse = valuesAt(searchAnalyser, problem, at);
   if (!coarse) return coarse.error();
 
   const double firstStep = 0.5 * smallestRadius(problem.loadedAreas);
+  const std::size_t perTarget = grid.size() + (warm ? 1 : 0);
   std::vector<Walker> walkers;
   for (std::size_t t = 0; t < targets.size(); ++t) {
     std::vector<std::size_t> order(grid.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    const double* values = coarse->data() + t * grid.size();
+    const double* values = coarse->data() + t * perTarget;
     std::sort(order.begin(), order.end(),
               [&](std::size_t a, std::size_t b) { return values[a] > values[b]; });
+    // A warm start refines its point with a small step; the grid's best
+    // point is searched too when it is better.
+    if (warm) {
+      walkers.push_back({&targets[t], at[t * perTarget + grid.size()].second, values[grid.size()],
+                         firstStep / 8});
+      if (values[order[0]] > values[grid.size()]) {
+        walkers.push_back({&targets[t], grid[order[0]], values[order[0]], firstStep});
+      }
+      continue;
+    }
     for (std::size_t s = 0; s < std::min(starts, order.size()); ++s) {
       walkers.push_back({&targets[t], grid[order[s]], values[order[s]], firstStep});
     }
   }
 
-  // The pattern search: each walker tries the eight points round it at its
-  // step, moves to the best if it is better, else halves its step.
-  static constexpr double directions[8][2] = {{1, 0}, {-1, 0}, {0, 1},  {0, -1},
-                                              {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+  // The pattern search: each walker tries the four points round it at its
+  // step along x and y, moves to the best if it is better, else halves its
+  // step.
+  constexpr std::size_t ways = 4;
+  static constexpr double directions[ways][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
   for (;;) {
     at.clear();
     std::vector<std::size_t> active;
@@ -188,17 +203,17 @@ Result<std::vector<CriticalResponse>> criticalResponses(Analyser& searchAnalyser
     if (!round) return round.error();
     for (std::size_t k = 0; k < active.size(); ++k) {
       Walker& walker = walkers[active[k]];
-      std::size_t best = 8;
-      for (std::size_t d = 0; d < 8; ++d) {
-        const double v = (*round)[k * 8 + d];
-        if (v > walker.value && (best == 8 || v > (*round)[k * 8 + best])) best = d;
+      std::size_t best = ways;
+      for (std::size_t d = 0; d < ways; ++d) {
+        const double v = (*round)[k * ways + d];
+        if (v > walker.value && (best == ways || v > (*round)[k * ways + best])) best = d;
       }
-      if (best == 8) {
+      if (best == ways) {
         walker.step *= 0.5;
       } else {
         walker.at = {walker.at.x + directions[best][0] * walker.step,
                      walker.at.y + directions[best][1] * walker.step};
-        walker.value = (*round)[k * 8 + best];
+        walker.value = (*round)[k * ways + best];
       }
     }
   }

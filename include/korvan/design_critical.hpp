@@ -45,7 +45,12 @@ struct CriticalSearch {
   // the last layer when not given.
   std::optional<int> subgradeLayer{};
   // The search stops refining when its step is below this, in.
-  double resolution = 0.01;
+  double resolution = 0.05;
+  // A warm start: the responses of a search of a like problem (the same
+  // loads on other moduli), one per response searched. The search then
+  // refines from their points with a small step, and from the coarse
+  // grid's best point only where that is better.
+  std::vector<CriticalResponse> from{};
 };
 
 // Searches a problem's structure and loaded areas (its positions are not
