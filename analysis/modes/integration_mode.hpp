@@ -42,6 +42,14 @@ constexpr std::optional<double> adaptiveToleranceOf(const IntegrationChoice& cho
   return checkTolerance;
 }
 
+// The choice by which a general structure is analysed in a run of the
+// given choice: accurate mode, at the run's tolerance when that is
+// accurate and at the accurate mode's default otherwise.
+constexpr IntegrationChoice generalStructureChoice(const IntegrationChoice& choice) {
+  return {IntegrationMode::accurate,
+          choice.mode == IntegrationMode::accurate ? choice.tolerance : defaultAccurateTolerance};
+}
+
 // What the adaptive integration gave for one problem: in accurate mode the
 // values' own estimates, in the checked mode how far the fixed stepping's
 // values lie from it.

@@ -10,6 +10,14 @@
 
 namespace korvan {
 
+namespace {
+
+constexpr std::string_view generalStructureNotYet =
+    "THE ADAPTIVE INTEGRATION OF THIS STRUCTURE IS NOT YET AVAILABLE "
+    "(ONLY THE FIVE-LAYER STRUCTURES OF THE DATA FILE ARE ANALYSED)";
+
+}  // namespace
+
 ModeAnalyser::ModeAnalyser(const IntegrationChoice& choice) : choice_(choice) {
   if (choice_.mode == IntegrationMode::fixedStepping) return;
   workspace_ = std::make_unique<AdaptiveWorkspace>();
@@ -62,6 +70,21 @@ std::optional<std::string_view> ModeAnalyser::analyseInAccurateMode(const Proble
   appendToleranceWarning(*adaptive_, positionCount, choice_.tolerance, AdaptivePurpose::values,
                          warnings);
   return std::nullopt;
+}
+
+std::optional<std::string_view> ModeAnalyser::analyseGeneral(const GeneralProblem& problem,
+                                                             ProblemRows& rows,
+                                                             ModeOutcome& outcome,
+                                                             AnalysisWarnings& warnings) {
+  outcome = ModeOutcome{};
+  outcome.choice = generalStructureChoice(choice_);
+  if (const std::optional<std::string_view> invalid = findInvalidGeneralData(problem)) {
+    return invalid;
+  }
+  // The adaptive engine for general structures is not there yet.
+  static_cast<void>(rows);
+  static_cast<void>(warnings);
+  return generalStructureNotYet;
 }
 
 // The fixed stepping's values stay as they are; every position is computed

@@ -10,6 +10,7 @@
 
 #include "analysis/modes/integration_mode.hpp"
 #include "analysis/problem/analysis_warnings.hpp"
+#include "analysis/problem/general_problem.hpp"
 #include "analysis/problem/problem.hpp"
 #include "analysis/stepping/fixed_stepping.hpp"
 
@@ -47,6 +48,12 @@ class ModeAnalyser {
   std::optional<std::string_view> analyse(const Problem& problem, ProblemRows& rows,
                                           SteppingSummary& fixed, ModeOutcome& outcome,
                                           AnalysisWarnings& warnings);
+
+  // Solves a general structure by the adaptive integration, whatever the
+  // mode (generalStructureChoice), and fills rows and outcome as analyse()
+  // does in accurate mode.
+  std::optional<std::string_view> analyseGeneral(const GeneralProblem& problem, ProblemRows& rows,
+                                                 ModeOutcome& outcome, AnalysisWarnings& warnings);
 
  private:
   std::optional<std::string_view> analyseInAccurateMode(const Problem& problem, ProblemRows& rows,

@@ -12,6 +12,7 @@
 #include "analysis/modes/integration_mode.hpp"
 #include "analysis/modes/solved_problem.hpp"
 #include "analysis/problem/analysis_warnings.hpp"
+#include "analysis/problem/general_problem.hpp"
 #include "analysis/problem/limits.hpp"
 #include "analysis/problem/problem.hpp"
 #include "analysis/problem/result_rows.hpp"
@@ -30,6 +31,12 @@ struct ProblemResults {
   // The mode and what the adaptive integration gave; nullptr leaves them
   // out.
   const ModeOutcome* outcome = nullptr;
+  // The structure when it is a general one (problem then holds its title,
+  // loads and positions only); nullptr for a five-layer problem.
+  const GeneralProblem* general = nullptr;
+  // Analysed as a general structure by the adaptive integration: the
+  // outputs give generalStructureNote.
+  bool generalStructure = false;
 
   bool analysed() const { return refusal.empty(); }
   int positionCount() const;    // 0 when not analysed
@@ -39,6 +46,10 @@ struct ProblemResults {
 // The view of the outputs (CSV rows, JSON object) of problem number
 // (1-based) once solved. Borrows both.
 ProblemResults resultsOf(std::int32_t number, const Problem& problem, const SolvedProblem& solved);
+
+// The same for a general problem.
+ProblemResults resultsOf(std::int32_t number, const GeneralProblem& problem,
+                         const SolvedProblem& solved);
 
 // The title without the blanks that pad it to its 80 characters.
 std::string_view titleOf(const Problem& problem);

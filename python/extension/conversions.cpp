@@ -11,16 +11,27 @@ namespace korvan::python {
 
 namespace {
 
-Interface interfaceOf(const InterfaceTuple& interface) {
-  const auto [condition, slipValue] = interface;
+Interface interfaceOf(int condition, double slipValue, double springStiffness) {
   switch (condition) {
     case 0:
       return Interface::bonded();
     case 2:
       return Interface::fullSlip();
+    case 3:
+      return Interface::spring(springStiffness);
     default:
       return Interface::partialSlip(slipValue);
   }
+}
+
+LoadedArea loadedAreaOf(const LoadTuple& area) {
+  const auto& [load, radius, x, y, pressure] = area;
+  return {load, radius, x, y, pressure};
+}
+
+Position positionOf(const PositionTuple& position) {
+  const auto& [x, y, z, layer] = position;
+  return {x, y, z, layer};
 }
 
 int codeOf(InterfaceCondition condition) {
@@ -29,6 +40,8 @@ int codeOf(InterfaceCondition condition) {
       return 0;
     case InterfaceCondition::fullSlip:
       return 2;
+    case InterfaceCondition::spring:
+      return 3;
     case InterfaceCondition::partialSlip:
       break;
   }
@@ -93,13 +106,35 @@ PavementProblem problemOf(const ProblemTuple& input) {
     const auto [modulus, poissonRatio, thickness] = layers[k];
     problem.layers[k] = {modulus, poissonRatio, thickness};
   }
-  for (int k = 0; k < Limits::interfaces; ++k) problem.interfaces[k] = interfaceOf(interfaces[k]);
-  problem.loadedAreas.reserve(loads.size());
-  for (const auto& [load, radius, x, y, pressure] : loads) {
-    problem.loadedAreas.push_back({load, radius, x, y, pressure});
+  for (int k = 0; k < Limits::interfaces; ++k) {
+    const auto [condition, slipValue] = interfaces[k];
+    problem.interfaces[k] = interfaceOf(condition, slipValue, 0.0);
   }
+  problem.loadedAreas.reserve(loads.size());
+  for (const LoadTuple& area : loads) problem.loadedAreas.push_back(loadedAreaOf(area));
   problem.positions.reserve(positions.size());
-  for (const auto& [x, y, z, layer] : positions) problem.positions.push_back({x, y, z, layer});
+  for (const PositionTuple& position : positions) problem.positions.push_back(positionOf(position));
+  return problem;
+}
+
+LayeredProblem layeredOf(const LayeredTuple& input) {
+  const auto& [title, units, layers, interfaces, loads, positions] = input;
+  LayeredProblem problem;
+  problem.title = title;
+  // A code other than 0 or 1 is passed on for the library to refuse.
+  problem.units = static_cast<Units>(units);
+  problem.layers.reserve(layers.size());
+  for (const auto& [modulus, poissonRatio, thickness] : layers) {
+    problem.layers.push_back({modulus, poissonRatio, thickness});
+  }
+  problem.interfaces.reserve(interfaces.size());
+  for (const auto& [condition, slipValue, springStiffness] : interfaces) {
+    problem.interfaces.push_back(interfaceOf(condition, slipValue, springStiffness));
+  }
+  problem.loadedAreas.reserve(loads.size());
+  for (const LoadTuple& area : loads) problem.loadedAreas.push_back(loadedAreaOf(area));
+  problem.positions.reserve(positions.size());
+  for (const PositionTuple& position : positions) problem.positions.push_back(positionOf(position));
   return problem;
 }
 
@@ -118,6 +153,25 @@ py::tuple tupleOf(const PavementProblem& problem) {
     positions.append(py::make_tuple(position.x, position.y, position.z, position.layer));
   }
   return py::make_tuple(titleText(problem.title), layers, interfaces, loads, positions);
+}
+
+py::tuple tupleOf(const LayeredProblem& problem) {
+  py::list layers, interfaces, loads, positions;
+  for (const Layer& layer : problem.layers) {
+    layers.append(py::make_tuple(layer.modulus, layer.poissonRatio, layer.thickness));
+  }
+  for (const Interface& interface : problem.interfaces) {
+    interfaces.append(py::make_tuple(codeOf(interface.condition), interface.slipValue,
+                                     interface.springStiffness));
+  }
+  for (const LoadedArea& area : problem.loadedAreas) {
+    loads.append(py::make_tuple(area.load, area.radius, area.x, area.y, area.pressure));
+  }
+  for (const Position& position : problem.positions) {
+    positions.append(py::make_tuple(position.x, position.y, position.z, position.layer));
+  }
+  return py::make_tuple(titleText(problem.title), std::string(unitsName(problem.units)), layers,
+                        interfaces, loads, positions);
 }
 
 py::tuple tupleOf(const Results& results) {
@@ -146,9 +200,12 @@ py::tuple tupleOf(const Results& results) {
   const py::tuple integration = py::make_tuple(
       summary.rule == IntegrationRule::simpson ? "simpson" : "weddle", summary.initialStep,
       summary.transformPoints, summary.lastTransformParameter, summary.lastStep);
+  py::list notes;
+  for (const std::string& note : results.notes) notes.append(messageText(note));
   return py::make_tuple(values, layers, warnings, integration,
                         std::string(analysisModeName(results.mode)), results.tolerance,
-                        estimatedErrors(results), adaptiveOf(results));
+                        estimatedErrors(results), adaptiveOf(results),
+                        std::string(unitsName(results.units)), notes);
 }
 
 AnalysisMode modeOf(int code) {

@@ -65,13 +65,13 @@ class SharedAnalyser {
   // thread that took the GIL back after each problem could wait for it as
   // long as the interpreter's switch interval while other threads run
   // Python.
-  std::vector<Result<Results>> analyse(const std::vector<PavementProblem>& problems) {
+  std::vector<Result<Results>> analyse(const std::vector<LayeredProblem>& problems) {
     py::gil_scoped_release released;
     const std::lock_guard<std::mutex> only(mutex_);
     [[maybe_unused]] const InsideTheAnalysis inside;
     std::vector<Result<Results>> results;
     results.reserve(problems.size());
-    for (const PavementProblem& problem : problems) results.push_back(analyser_.analyse(problem));
+    for (const LayeredProblem& problem : problems) results.push_back(analyser_.analyse(problem));
     return results;
   }
 
@@ -103,6 +103,13 @@ std::vector<PavementProblem> problemsOf(const std::vector<ProblemTuple>& problem
   return converted;
 }
 
+std::vector<LayeredProblem> layeredProblemsOf(const std::vector<LayeredTuple>& problems) {
+  std::vector<LayeredProblem> converted;
+  converted.reserve(problems.size());
+  for (const LayeredTuple& problem : problems) converted.push_back(layeredOf(problem));
+  return converted;
+}
+
 py::list resultObjects(const std::vector<Result<Results>>& results) {
   py::list objects;
   for (const Result<Results>& result : results) objects.append(resultObject(result));
@@ -131,8 +138,8 @@ PYBIND11_MODULE(_korvan, m) {
                              [](const SharedAnalyser& a) { return a.choice().tolerance; })
       .def(
           "analyse_all",
-          [](SharedAnalyser& analyser, const std::vector<ProblemTuple>& problems) {
-            return resultObjects(analyser.analyse(problemsOf(problems)));
+          [](SharedAnalyser& analyser, const std::vector<LayeredTuple>& problems) {
+            return resultObjects(analyser.analyse(layeredProblemsOf(problems)));
           },
           py::arg("problems"), "The results tuple or the Error of each problem, in their order.");
   m.def(
@@ -147,10 +154,10 @@ PYBIND11_MODULE(_korvan, m) {
       "accurate mode, or an Error.");
   m.def(
       "analyse_all",
-      [](const std::vector<ProblemTuple>& problems, int mode, double tolerance) -> py::object {
+      [](const std::vector<LayeredTuple>& problems, int mode, double tolerance) -> py::object {
         Result<std::unique_ptr<SharedAnalyser>> made = sharedAnalyser(mode, tolerance);
         if (!made) return py::cast(made.error());
-        return resultObjects((*made)->analyse(problemsOf(problems)));
+        return resultObjects((*made)->analyse(layeredProblemsOf(problems)));
       },
       py::arg("problems"), py::arg("mode") = 0, py::arg("tolerance") = 0.0,
       "The results tuple or the Error of each problem, with an Analyser made for the call; or "
@@ -192,6 +199,40 @@ PYBIND11_MODULE(_korvan, m) {
       },
       py::arg("path"), py::arg("problems"), "None, or an Error.");
 
+  m.def(
+      "read_problem_document",
+      [](const std::string& path) -> py::object {
+        Result<std::vector<LayeredProblem>> problems = [&path] {
+          py::gil_scoped_release released;
+          return readProblemDocument(path);
+        }();
+        if (!problems) return py::cast(problems.error());
+        py::list list;
+        for (const LayeredProblem& problem : *problems) list.append(tupleOf(problem));
+        return list;
+      },
+      py::arg("path"), "[layered tuple] of every problem of the document, or an Error.");
+  m.def(
+      "format_problem_document",
+      [](const std::vector<LayeredTuple>& problems) -> py::object {
+        const Result<std::string> contents = formatProblemDocument(layeredProblemsOf(problems));
+        if (!contents) return py::cast(contents.error());
+        return py::bytes(*contents);
+      },
+      py::arg("problems"), "The document's bytes, or an Error.");
+  m.def(
+      "write_problem_document",
+      [](const std::string& path, const std::vector<LayeredTuple>& problems) -> py::object {
+        const std::vector<LayeredProblem> converted = layeredProblemsOf(problems);
+        Result<void> written = [&] {
+          py::gil_scoped_release released;
+          return writeProblemDocument(path, converted);
+        }();
+        if (!written) return py::cast(written.error());
+        return py::none();
+      },
+      py::arg("path"), py::arg("problems"), "None, or an Error.");
+
   m.def("version", &version, "The library's version.");
   m.attr("DEFAULT_TOLERANCE") = AnalysisChoice::defaultTolerance;
   m.attr("SMALLEST_TOLERANCE") = AnalysisChoice::smallestTolerance;
@@ -203,6 +244,7 @@ PYBIND11_MODULE(_korvan, m) {
   }
   m.attr("MODES") = modes;
   m.attr("LAYERS") = Limits::layers;
+  m.attr("MAX_LAYERS") = Limits::maxLayers;
   m.attr("INTERFACES") = Limits::interfaces;
   m.attr("LOADED_AREAS") = Limits::loadedAreas;
   m.attr("POSITIONS") = Limits::positions;

@@ -1,5 +1,6 @@
-"""Korvan: linear elastic analysis of five-layer pavements under circular
-wheel loads, from Python.
+"""Korvan: linear elastic analysis of layered pavements under circular wheel
+loads, from Python: any structure of 1 to 1000 layers, in US customary or SI
+units.
 
     import korvan
     problem = korvan.Problem(
@@ -11,25 +12,30 @@ wheel loads, from Python.
     result = korvan.analyse(problem)
     result.eps_h[0]      # the largest horizontal tensile strain at the bottom of the asphalt
 
-Units are lb, in and psi; displacements are in mils. Normal stresses and
-strains are positive in compression, a downward deflection is negative.
+Units are the problem's: lb, in and psi with displacements in mils (units="US",
+the default) or kN, mm and MPa with displacements in µm (units="SI"). Normal
+stresses and strains are positive in compression, a downward deflection is
+negative.
 
 Problem, Layer, Interface, Load, Position   the problem
 analyse(problem, mode) -> Result            NumPy arrays per position, warnings, integration
 Analyser(mode, tolerance)                   many problems in one of korvan's integration modes
 read_data_file, write_data_file, run        korvan's problem data files
+read_problem_document, write_problem_document   problem documents (JSON), any structure
 korvan.batch.analyse_many                   many problems, serially or on a Dask cluster
 korvan.plot                                 figures of a problem and its results
 korvan.design                               critical strains, transfer functions
 """
 
-from ._analysis import (Analyser, analyse, format_data_file, read_data_file, run, version,
-                        write_data_file)
+from ._analysis import (Analyser, analyse, format_data_file, format_problem_document,
+                        read_data_file, read_problem_document, run, version, write_data_file,
+                        write_problem_document)
 from ._errors import DataFileError, KorvanError, ProblemError
 from ._modes import CHECK_TOLERANCE, DEFAULT_TOLERANCE, AnalysisMode
-from ._problem import (MAX_LOADS, MAX_POSITIONS, Interface, InterfaceCondition, Layer, Load,
+from ._units import UNITS
+from ._problem import (MAX_LAYERS, MAX_LOADS, MAX_POSITIONS, Interface, InterfaceCondition, Layer, Load,
                        Position, Problem)
-from ._result import (COLUMNS, AdaptiveIntegration, AnalysisWarning, Integration, Result,
+from ._result import (COLUMNS, SI_COLUMNS, AdaptiveIntegration, AnalysisWarning, Integration, Result,
                       horizontal_tensile_strain)
 
 from . import design  # noqa: E402  (korvan.design with import korvan)
@@ -37,9 +43,10 @@ from . import design  # noqa: E402  (korvan.design with import korvan)
 __version__ = version()
 
 __all__ = [
-    "CHECK_TOLERANCE", "COLUMNS", "DEFAULT_TOLERANCE", "MAX_LOADS", "MAX_POSITIONS",
-    "AdaptiveIntegration", "AnalysisMode", "AnalysisWarning", "Analyser", "DataFileError",
-    "Integration", "Interface", "InterfaceCondition", "KorvanError", "Layer", "Load", "Position",
-    "Problem", "ProblemError", "Result", "analyse", "format_data_file", "read_data_file", "run",
-    "horizontal_tensile_strain", "version", "write_data_file",
+    "CHECK_TOLERANCE", "COLUMNS", "DEFAULT_TOLERANCE", "MAX_LAYERS", "MAX_LOADS", "MAX_POSITIONS",
+    "SI_COLUMNS", "UNITS", "AdaptiveIntegration", "AnalysisMode", "AnalysisWarning", "Analyser",
+    "DataFileError", "Integration", "Interface", "InterfaceCondition", "KorvanError", "Layer",
+    "Load", "Position", "Problem", "ProblemError", "Result", "analyse", "format_data_file",
+    "format_problem_document", "horizontal_tensile_strain", "read_data_file",
+    "read_problem_document", "run", "version", "write_data_file", "write_problem_document",
 ]

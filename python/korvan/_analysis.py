@@ -11,12 +11,13 @@ from typing import Iterable
 from . import _korvan
 from ._errors import DataFileError, ProblemError
 from ._modes import AnalysisMode, choice, refused_choice
-from ._problem import Problem, from_native, native
+from ._problem import (Problem, from_layered_native, from_native, layered_native, native,
+                       not_in_a_data_file)
 from ._result import Result, result_of
 
 # The library's names of the fields of a problem, and this package's.
 _FIELD_NAMES = (("loadedAreas", "loads"), ("poissonRatio", "poisson_ratio"),
-                ("slipValue", "slip_value"))
+                ("slipValue", "slip_value"), ("springStiffness", "stiffness"))
 
 
 def _field_and_value(field: str, problem: Problem) -> tuple[str, object]:
@@ -28,7 +29,7 @@ def _field_and_value(field: str, problem: Problem) -> tuple[str, object]:
         value = getattr(value, name, None)
         if index and isinstance(value, tuple):
             value = value[int(index)] if int(index) < len(value) else None
-    if field in ("loads", "positions"):
+    if field in ("loads", "positions", "layers"):
         value = len(value)
     return field, value
 
@@ -43,9 +44,9 @@ def _refused(error) -> Refused:
 
 
 def natives(problems: Iterable[Problem]) -> list:
-    """Each problem as the extension takes it, or korvan's refusal of it (a
-    str): what outcomes_of() analyses."""
-    return [problem.refusal or native(problem) for problem in problems]
+    """Each problem as the extension analyses it, or korvan's refusal of it
+    (a str): what outcomes_of() analyses."""
+    return [problem.refusal or layered_native(problem) for problem in problems]
 
 
 def outcomes_of(items: list, code: int = 0, tolerance: float | None = None,
@@ -156,6 +157,13 @@ def _writable(problems: Iterable[Problem]) -> list[tuple]:
     for number, problem in enumerate(problems, start=1):
         if problem.refusal:
             raise ProblemError(problem.refusal, kind="not analysed", problem=number)
+        reason = not_in_a_data_file(problem)
+        if reason:
+            field = ("units" if problem.units != "US" else
+                     "layers" if len(problem.layers) != 5 else "interfaces")
+            value = len(problem.layers) if field == "layers" else getattr(problem, field)
+            raise ProblemError(reason, kind="value not writable", field=field, value=value,
+                               problem=number)
     return problems
 
 
@@ -195,6 +203,56 @@ def write_data_file(path, problems: Iterable[Problem]) -> None:
     name = _path(path)
     problems = _writable(problems)
     error = _korvan.write_data_file(name, [native(p) for p in problems])
+    if error is not None:
+        raise _write_error(error, problems, path)
+
+
+def read_problem_document(path) -> list[Problem]:
+    """Every problem of a problem document (JSON; docs/problem-document.md),
+    the document that korvan reads: any structure, in US customary or SI
+    units.
+
+    Raises DataFileError with korvan's message, which names the document,
+    the JSON pointer of the value refused and the value, when the file
+    cannot be read or is not a problem document (not JSON, an unknown
+    schema version or key, a text where a number belongs, a value out of
+    range); its field attribute is the pointer.
+    """
+    problems = _korvan.read_problem_document(_path(path))
+    if isinstance(problems, _korvan.Error):
+        error = _file_error(problems, path)
+        error.field = problems.field
+        raise error
+    return [from_layered_native(problem) for problem in problems]
+
+
+def _documented(problems: Iterable[Problem]) -> list[Problem]:
+    problems = [_problem(p) for p in problems]
+    for number, problem in enumerate(problems, start=1):
+        if problem.refusal:
+            raise ProblemError(problem.refusal, kind="not analysed", problem=number)
+    return problems
+
+
+def format_problem_document(problems: Iterable[Problem]) -> bytes:
+    """The problem document of the problems, which read_problem_document()
+    reads back as they are (each number with the digits that give it back
+    exactly). Raises ProblemError for a problem that read_data_file() marked
+    as refused."""
+    problems = _documented(problems)
+    contents = _korvan.format_problem_document([layered_native(p) for p in problems])
+    if isinstance(contents, _korvan.Error):
+        raise _write_error(contents, problems)
+    return contents
+
+
+def write_problem_document(path, problems: Iterable[Problem]) -> None:
+    """Writes format_problem_document(problems) to a new file at path: a file
+    is never overwritten (DataFileError when path exists or cannot be
+    created)."""
+    name = _path(path)
+    problems = _documented(problems)
+    error = _korvan.write_problem_document(name, [layered_native(p) for p in problems])
     if error is not None:
         raise _write_error(error, problems, path)
 

@@ -13,22 +13,40 @@ from matplotlib.patches import Circle, Rectangle
 
 from ._problem import Load, Problem
 from ._result import Result
-from ._structure import analysed_conditions, figure_depth, interface_depths, number_text
+from ._structure import (FEW_LAYERS, analysed_conditions, figure_depth, interface_depths,
+                         labelled_layers, length_scale, number_text, units_of)
 
 if TYPE_CHECKING:
     from .plot import Basin, DesignValue, DesignValues, Profile
 
 MICRO = 1e6  # strains are drawn in microstrain
+LABELLED_INTERFACES = 8  # at most this many interfaces named in the section
 
 LAYER_COLOURS = ("#9e9e9e", "#e3cf9a", "#d4bb83", "#c2a77a", "#ad9370")
+# Layers beyond five take shades between the base's and the subgrade's,
+# alternating so that neighbours stay apart.
+MORE_LAYER_COLOURS = ("#e3cf9a", "#cdb582", "#d9c38e", "#c2a77a", "#b89d74", "#ad9370")
 OFFSET_COLOURS = ("#1f5fa8", "#c8501e", "#2e8b3a", "#8e3ba6")
 LOAD_COLOUR = "#b22222"
 
-PROFILE_QUANTITIES = (
-    ("sigma_z", "vertical stress σz, psi", 1.0),
-    ("eps_h", "largest horizontal tensile strain εh, microstrain", MICRO),
-    ("eps_z", "vertical strain εz, microstrain", MICRO),
-)
+def profile_quantities(problem: Problem) -> tuple:
+    """(column, axis label, scale) of the three depth panels, in the
+    problem's units: strains in microstrain (µε in SI)."""
+    micro = "µε" if problem.units == "SI" else "microstrain"
+    return (
+        ("sigma_z", f"vertical stress σz, {units_of(problem).stress}", 1.0),
+        ("eps_h", f"largest horizontal tensile strain εh, {micro}", MICRO),
+        ("eps_z", f"vertical strain εz, {micro}", MICRO),
+    )
+
+
+def layer_colour(k: int, count: int) -> str:
+    """The colour of layer k (from 0) of count: the last the subgrade's."""
+    if count <= len(LAYER_COLOURS):
+        return LAYER_COLOURS[k] if k < count - 1 else LAYER_COLOURS[-1]
+    if k == 0:
+        return LAYER_COLOURS[0]
+    return LAYER_COLOURS[-1] if k == count - 1 else MORE_LAYER_COLOURS[(k - 1) % 6]
 
 
 # How the design values are marked: (key of DesignValues, marker, colour,
@@ -50,50 +68,56 @@ def _direction_text(direction: float | None) -> str:
     return f"{direction:.0f}° from x"
 
 
-def _where(value: DesignValue) -> str:
-    return f"x, y = {value.x:.4g}, {value.y:.4g} in"
+def _where(value: DesignValue, length: str) -> str:
+    return f"x, y = {value.x:.4g}, {value.y:.4g} {length}"
 
 
-def design_lines(design: DesignValues | None) -> list[tuple[str, str]]:
+def design_lines(design: DesignValues | None, problem: Problem) -> list[tuple[str, str]]:
     """The heading's lines of the design values, each with its colour."""
     if design is None:
         return [("design values: none without a loaded area", "#000000")]
     symbols = {"v": "▼", "s": "■", "D": "◆"}
+    names = units_of(problem)
     lines = [(f"design values, the largest of {design.points} plan points:", "#000000")]
     for key, marker, colour, what in DESIGN_MARKS:
         value = getattr(design, key)
+        if value is None:
+            continue
         if key == "deflection":
-            amount = f"{value.value:.2f} mils"
+            amount = f"{value.value:.2f} {names.displacement}"
         else:
             amount = f"{value.value * MICRO:.0f} µε"
         if key == "tensile_strain":
             amount += f" {_direction_text(value.direction)}"
             what = "tensile strain, bottom of layer 1"
         elif key == "subgrade_strain":
-            what = "vertical strain, top of the subgrade (layer 5)"
-        lines.append((f"{symbols[marker]} {what}: {amount} at {_where(value)}", colour))
+            what = f"vertical strain, top of the subgrade (layer {len(problem.layers)})"
+        lines.append((f"{symbols[marker]} {what}: {amount} at {_where(value, names.length)}",
+                      colour))
     return lines
 
 
-def _load_text(load: Load) -> str:
+def _load_text(load: Load, problem: Problem) -> str:
+    names = units_of(problem)
     if load.pressure is not None:
-        return f"{number_text(load.pressure)} psi"
-    return f"{number_text(load.load)} lb"
+        return f"{number_text(load.pressure)} {names.stress}"
+    return f"{number_text(load.load)} {names.force}"
 
 
 def loads_summary(problem: Problem) -> str:
     loads = problem.loads
     if not loads:
         return "no loaded areas"
-    texts = {(_load_text(load), load.radius) for load in loads}
+    names = units_of(problem)
+    texts = {(_load_text(load, problem), load.radius) for load in loads}
     if len(texts) == 1:
         text, radius = texts.pop()
         each = "" if len(loads) == 1 else " each"
         return (f"{len(loads)} loaded area{'s' if len(loads) > 1 else ''} of {text}{each} "
-                f"on a radius of {number_text(radius)} in")
+                f"on a radius of {number_text(radius)} {names.length}")
     summary = f"{len(loads)} loaded areas"
     if all(load.pressure is None for load in loads):
-        summary += f", {number_text(sum(load.load for load in loads))} lb in all"
+        summary += f", {number_text(sum(load.load for load in loads))} {names.force} in all"
     return summary
 
 
@@ -133,25 +157,39 @@ def draw_section(fig: Figure, ax, problem: Problem, result: Result) -> None:
 
     tops = [0.0] + interfaces
     bottoms = interfaces + [depth]
+    count = len(problem.layers)
     for k, (top, bottom) in enumerate(zip(tops, bottoms)):
-        ax.add_patch(Rectangle((left, top), right - left, bottom - top, facecolor=LAYER_COLOURS[k],
-                               edgecolor="none", zorder=0))
-    for z, condition in zip(interfaces, analysed_conditions(problem)):
+        ax.add_patch(Rectangle((left, top), right - left, bottom - top,
+                               facecolor=layer_colour(k, count), edgecolor="none", zorder=0))
+    conditions = analysed_conditions(problem)
+    # Of many interfaces, the bonded ones are hairlines and only some of the
+    # others are named, as many as there is room for.
+    named = [k for k, condition in enumerate(conditions) if condition != "bonded"]
+    if len(named) > LABELLED_INTERFACES:
+        named = [named[int(i)] for i in np.linspace(0, len(named) - 1, LABELLED_INTERFACES)]
+    for k, (z, condition) in enumerate(zip(interfaces, conditions)):
         bonded = condition == "bonded"
-        ax.axhline(z, color="#333333", linewidth=0.8 if bonded else 1.2,
-                   linestyle="-" if bonded else "--", zorder=1)
-        if not bonded:
-            ax.text(right - 0.01 * (right - left), z, f"interface: {condition}", ha="right",
-                    va="bottom", fontsize=8.5, color="#222222", zorder=4)
+        width = (0.8 if count <= FEW_LAYERS else 0.3) if bonded else 1.2
+        ax.axhline(z, color="#333333", linewidth=width, linestyle="-" if bonded else "--",
+                   zorder=1)
+        if k in named:
+            text = f"interface: {condition}" if count <= 5 else f"interface {k + 1}: {condition}"
+            ax.text(right - 0.01 * (right - left), z, text, ha="right", va="bottom",
+                    fontsize=8.5, color="#222222", zorder=4)
     ax.axhline(0.0, color="black", linewidth=1.2, zorder=1)
 
-    # Layer labels at the left, kept apart where layers are thin.
+    # Layer labels at the left, kept apart where layers are thin; of many
+    # layers only some are named.
+    names = units_of(problem)
     text_height = (depth + above) / (ax.get_position().height * fig.get_size_inches()[1] * 72) * 12
-    centres = [(top + bottom) / 2 for top, bottom in zip(tops, bottoms)]
+    shown = labelled_layers(problem)
+    centres = [(tops[k] + bottoms[k]) / 2 for k in shown]
     placed = _spread_labels(centres, text_height, 0.5 * text_height, depth - 0.5 * text_height)
-    for k, (layer, centre, at) in enumerate(zip(problem.layers, centres, placed)):
-        thickness = "semi-infinite" if k == 4 else f"h = {number_text(layer.thickness)} in"
-        label = (f"{k + 1}: E = {number_text(layer.modulus)} psi, "
+    for k, centre, at in zip(shown, centres, placed):
+        layer = problem.layers[k]
+        thickness = ("semi-infinite" if k == count - 1 else
+                     f"h = {number_text(layer.thickness)} {names.length}")
+        label = (f"{k + 1}: E = {number_text(layer.modulus)} {names.stress}, "
                  f"ν = {number_text(layer.poisson_ratio)}, {thickness}")
         x_text = left + 0.01 * (right - left)
         ax.text(x_text, at, label, ha="left", va="center", fontsize=8.5, zorder=5,
@@ -177,9 +215,9 @@ def draw_section(fig: Figure, ax, problem: Problem, result: Result) -> None:
     # another; the plan numbers every load.
     labels = {}
     for x, group in groups.items():
-        texts = {_load_text(load) for load in group}
+        texts = {_load_text(load, problem) for load in group}
         labels[x] = (f"{len(group)} × {texts.pop()}" if len(texts) == 1 and len(group) > 1
-                     else " + ".join(_load_text(load) for load in group))
+                     else " + ".join(_load_text(load, problem) for load in group))
     per_character = (right - left) / (ax.get_position().width * fig.get_size_inches()[0] * 72) * 5
     xs_sorted = sorted(labels)
     fits = all((xs_sorted[i + 1] - xs_sorted[i]) >
@@ -195,16 +233,19 @@ def draw_section(fig: Figure, ax, problem: Problem, result: Result) -> None:
         ax.plot(result.x, result.z, linestyle="none", marker="o", markersize=4.5,
                 markerfacecolor="white", markeredgecolor="black", zorder=6)
         if len(problem.positions) <= 12:
-            names: dict[tuple[float, float], list[str]] = {}
+            numbered: dict[tuple[float, float], list[str]] = {}
             for i, p in enumerate(problem.positions):
-                names.setdefault((p.x, p.z), []).append(str(i + 1))
-            for (x, z), numbers in names.items():
+                numbered.setdefault((p.x, p.z), []).append(str(i + 1))
+            for (x, z), numbers in numbered.items():
                 ax.annotate(",".join(numbers), (x, z), xytext=(4, -3), textcoords="offset points",
                             fontsize=7.5, zorder=6)
     ax.set_yticks([t for t in ax.get_yticks() if 0.0 <= t <= depth])
-    ax.set_xlabel("x, in")
-    ax.set_ylabel("depth z, in")
-    ax.set_title("Structure to scale (section along x; the positions as circles)", fontsize=10)
+    ax.set_xlabel(f"x, {names.length}")
+    ax.set_ylabel(f"depth z, {names.length}")
+    title = "Structure to scale (section along x; the positions as circles)"
+    if len(shown) < count:
+        title += f": {count} layers, {len(shown)} of them named"
+    ax.set_title(title, fontsize=10)
 
 
 def draw_plan(ax, problem: Problem, basin: Basin, profiles: list[Profile],
@@ -235,15 +276,17 @@ def draw_plan(ax, problem: Problem, basin: Basin, profiles: list[Profile],
     ys = [v for load in problem.loads for v in (load.y - load.radius, load.y + load.radius)]
     xs += [p.x for p in problem.positions]
     ys += [p.y for p in problem.positions]
-    size = max(max(xs) - min(xs), max(ys) - min(ys), 12.0) if xs else 24.0
+    scale = length_scale(problem)
+    size = max(max(xs) - min(xs), max(ys) - min(ys), 12.0 * scale) if xs else 24.0 * scale
     centre = ((max(xs) + min(xs)) / 2, (max(ys) + min(ys)) / 2) if xs else (0.0, 0.0)
     ax.set_xlim(centre[0] - 0.65 * size, centre[0] + 0.65 * size)
     ax.set_ylim(centre[1] - 0.65 * size, centre[1] + 0.65 * size)
     ax.set_aspect("equal", adjustable="datalim")
     ax.yaxis.tick_right()
     ax.yaxis.set_label_position("right")
-    ax.set_xlabel("x, in")
-    ax.set_ylabel("y, in")
+    length = units_of(problem).length
+    ax.set_xlabel(f"x, {length}")
+    ax.set_ylabel(f"y, {length}")
     ax.set_title("Plan: loaded areas and positions", fontsize=10)
     ax.legend(fontsize=7.5, loc="upper right", framealpha=0.8)
     ax.grid(True, linewidth=0.4, alpha=0.5)
@@ -253,6 +296,7 @@ def draw_basin(ax, problem: Problem, result: Result, basin: Basin,
                design: DesignValues | None = None) -> None:
     # A computed basin runs along x and is drawn against x; a basin of the
     # problem's own positions against the distance along their line.
+    names = units_of(problem)
     start = np.array([basin.x[0], basin.y[0]])
     direction = np.array(basin.direction)
     origin = float(basin.x[0]) if basin.computed else 0.0
@@ -267,13 +311,14 @@ def draw_basin(ax, problem: Problem, result: Result, basin: Basin,
             markers, = ax.plot(result.x[own], result.u_z[own], linestyle="none", marker="o",
                                color="black", markersize=5, label="the problem's positions")
             markers.set_gid("basin-results")
-        where = f"along x at y = {basin.y[0]:g} in, through the centroid of the loads"
+        where = (f"along x at y = {basin.y[0]:g} {names.length}, through the centroid of the "
+                 "loads")
     else:
         markers, = ax.plot(basin.distance, basin.u_z, marker="o", color="#1f5fa8",
                            markersize=5, linewidth=1.4, label="the problem's surface positions")
         markers.set_gid("basin-results")
         where = (f"along the line of the surface positions from ({basin.x[0]:g}, {basin.y[0]:g}) "
-                 "in")
+                 f"{names.length}")
     # Where the line passes through loaded areas.
     for load in problem.loads:
         offset = np.array([load.x, load.y]) - start
@@ -288,10 +333,12 @@ def draw_basin(ax, problem: Problem, result: Result, basin: Basin,
         # The largest deflection, wherever it lies in plan: a level to read
         # the basin against.
         ax.axhline(design.deflection.value, color=DESIGN_MARKS[2][2], linewidth=0.8,
-                   linestyle="-.", label=f"largest: {design.deflection.value:.2f} mils",
+                   linestyle="-.",
+                   label=f"largest: {design.deflection.value:.2f} {names.displacement}",
                    gid="design-level:deflection")
-    ax.set_xlabel("x, in" if basin.computed else "distance along the line, in")
-    ax.set_ylabel("deflection u_z, mils (downward negative)")
+    ax.set_xlabel(f"x, {names.length}" if basin.computed else
+                  f"distance along the line, {names.length}")
+    ax.set_ylabel(f"deflection u_z, {names.displacement} (downward negative)")
     ax.set_title(f"Surface deflection basin\n{where}", fontsize=10)
     ax.legend(fontsize=7.5, loc="best", framealpha=0.85)
     ax.grid(True, linewidth=0.4, alpha=0.5)
@@ -301,17 +348,23 @@ def draw_profiles(axes, problem: Problem, result: Result, profiles: list[Profile
                   offsets: int, design: DesignValues | None = None) -> None:
     depth = figure_depth(problem)
     interfaces = interface_depths(problem)
-    for column, (ax, (name, label, scale)) in enumerate(zip(axes, PROFILE_QUANTITIES)):
+    count = len(problem.layers)
+    names = units_of(problem)
+    conditions = analysed_conditions(problem)
+    for column, (ax, (name, label, scale)) in enumerate(zip(axes, profile_quantities(problem))):
         for k, z in enumerate(interfaces):
-            ax.axhline(z, color="#777777", linewidth=0.7, linestyle="--", zorder=0)
+            if count <= FEW_LAYERS or conditions[k] != "bonded":
+                ax.axhline(z, color="#777777", linewidth=0.7, linestyle="--", zorder=0)
         ax.axvline(0.0, color="black", linewidth=0.6, zorder=0)
         for n, (colour, profile) in enumerate(zip(OFFSET_COLOURS, profiles)):
             values = getattr(profile, name) * scale
-            for k in range(1, 6):
-                inside = profile.layer == k
-                legend = f"x = {profile.x:g}, y = {profile.y:g} in" if k == 1 else None
+            legend = f"x = {profile.x:g}, y = {profile.y:g} {names.length}"
+            # Each layer its own line, so that the jumps at the interfaces
+            # show; many layers one line through the depths sampled.
+            for k in range(1, count + 1) if count <= FEW_LAYERS else ["all"]:
+                inside = profile.layer == k if k != "all" else slice(None)
                 line, = ax.plot(values[inside], profile.z[inside], color=colour, linewidth=1.4,
-                                label=legend)
+                                label=legend if k in (1, "all") else None)
                 line.set_gid(f"profile-computed:{name}:{n}:{k}")
             own = [i for i, p in enumerate(problem.positions)
                    if (p.x, p.y) == (profile.x, profile.y)]
@@ -322,7 +375,7 @@ def draw_profiles(axes, problem: Problem, result: Result, profiles: list[Profile
                                    markeredgewidth=1.4, zorder=5)
                 markers.set_gid(f"profile-results:{name}:{n}")
         mark = {"eps_h": "tensile_strain", "eps_z": "subgrade_strain"}.get(name)
-        if design is not None and mark is not None:
+        if design is not None and mark is not None and getattr(design, mark) is not None:
             key, marker, colour, what = next(m for m in DESIGN_MARKS if m[0] == mark)
             value = getattr(design, key)
             star, = ax.plot([value.value * scale], [value.z], linestyle="none", marker=marker,
@@ -338,17 +391,18 @@ def draw_profiles(axes, problem: Problem, result: Result, profiles: list[Profile
         ax.set_xlabel(f"{label}\n(compression positive)")
         ax.grid(True, linewidth=0.4, alpha=0.5)
         if column == 0:
-            ax.set_ylabel("depth z, in")
+            ax.set_ylabel(f"depth z, {names.length}")
         else:
             ax.tick_params(labelleft=False)
     # The layers named beside the last panel, clear of the curves.
     tops = [0.0] + interfaces
     bottoms = interfaces + [depth]
-    names = axes[-1].twinx()
-    names.set_ylim(depth, 0.0)
-    names.set_yticks([(top + bottom) / 2 for top, bottom in zip(tops, bottoms)])
-    names.set_yticklabels([f"layer {k}" for k in range(1, 6)], fontsize=8, color="#444444")
-    names.tick_params(length=0)
+    named = labelled_layers(problem)
+    layer_names = axes[-1].twinx()
+    layer_names.set_ylim(depth, 0.0)
+    layer_names.set_yticks([(tops[k] + bottoms[k]) / 2 for k in named])
+    layer_names.set_yticklabels([f"layer {k + 1}" for k in named], fontsize=8, color="#444444")
+    layer_names.tick_params(length=0)
     shown = f"{len(profiles)} of {offsets} offsets" if offsets > len(profiles) else \
         ("at the load centroid" if not problem.positions else "at the positions' offsets")
     axes[1].set_title(f"Against depth, {shown}: lines computed for the figure, "

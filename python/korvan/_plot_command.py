@@ -1,5 +1,5 @@
-"""korvan-plot: one figure per problem of a problem data file or of korvan's
-JSON document."""
+"""korvan-plot: one figure per problem of a problem data file, a problem
+document or korvan's JSON document."""
 
 from __future__ import annotations
 
@@ -17,10 +17,12 @@ moduli, the loaded areas and the positions), the surface deflection basin,
 the vertical stress, the largest horizontal tensile strain and the vertical
 strain against depth at the positions' offsets, and the design values with
 where they occur: the largest tensile strain at the bottom of layer 1, the
-largest vertical strain on top of the subgrade (layer 5) and the largest
-surface deflection. A problem of a data file is analysed by the korvan
-package as korvan analyses it (--accurate and --no-check as korvan's); a
-problem of korvan's JSON is drawn with the values that korvan wrote. The
+largest vertical strain on top of the subgrade (the last layer) and the
+largest surface deflection, in the problem's units. A problem of a data
+file or a problem document (JSON whose "format" is "korvan problem
+document") is analysed by the korvan package as korvan analyses it
+(--accurate and --no-check as korvan's); a problem of korvan's JSON is
+drawn with the values that korvan wrote. The
 basin, the depth profiles and the design values are computed for the
 figure, in accurate mode for accurate values, else by the fixed stepping.
 The figures are INPUT's name with the problem's number, pave4-001.png,
@@ -68,9 +70,10 @@ def _arguments(argv):
     argv = _joined_accurate(list(sys.argv[1:] if argv is None else argv))
     parser = argparse.ArgumentParser(
         prog="korvan-plot", description="Figures of the problems of a korvan problem data "
-        "file or of the JSON document of korvan --json.", epilog=USAGE_END,
+        "file, a problem document or the JSON document of korvan --json.", epilog=USAGE_END,
         formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("input", metavar="INPUT", help="a problem data file or korvan's JSON")
+    parser.add_argument("input", metavar="INPUT",
+                        help="a problem data file, a problem document or korvan's JSON")
     parser.add_argument("--out", metavar="DIR", default=".",
                         help="the folder of the figures (the current one by default), made "
                         "when it does not exist")
@@ -78,15 +81,21 @@ def _arguments(argv):
                         help="the figures' format (png by default)")
     modes = parser.add_mutually_exclusive_group()
     modes.add_argument("--accurate", metavar="TOL", type=float,
-                       help="a data file's problems by the adaptive integration to the relative "
-                       f"tolerance TOL, {_power_of_ten(SMALLEST_TOLERANCE)} to "
-                       f"{_power_of_ten(LARGEST_TOLERANCE)} (--accurate alone: {DEFAULT_TOLERANCE:g}), "
-                       "as korvan --accurate; --accurate TOL and --accurate=TOL alike")
+                       help="the problems of a data file or problem document by the adaptive "
+                       "integration to the relative tolerance TOL, "
+                       f"{_power_of_ten(SMALLEST_TOLERANCE)} to "
+                       f"{_power_of_ten(LARGEST_TOLERANCE)} (--accurate alone: "
+                       f"{DEFAULT_TOLERANCE:g}), as korvan --accurate; --accurate TOL and "
+                       "--accurate=TOL alike")
     modes.add_argument("--no-check", action="store_true",
-                       help="a data file's problems by the fixed stepping alone, as korvan "
-                       "--no-check; by default it is checked, as korvan checks it")
+                       help="the problems of a data file or problem document by the fixed "
+                       "stepping alone, as korvan --no-check; by default it is checked, as "
+                       "korvan checks it")
     parser.add_argument("--version", action="version", version=f"korvan-plot {_korvan.version()}")
     return parser.parse_args(argv)
+
+
+PROBLEM_DOCUMENT_FORMAT = "korvan problem document"
 
 
 def _is_json(path: str) -> bool:
@@ -99,6 +108,18 @@ def _is_json(path: str) -> bool:
         b"null", b"true", b"false")
 
 
+def _is_problem_document(path: str) -> bool:
+    """Whether a JSON file is a problem document (its "format" says so)
+    rather than korvan's results."""
+    import json
+    try:
+        with open(path, "rb") as file:
+            document = json.load(file)
+    except ValueError:
+        return False  # not JSON: refused as korvan's results would be
+    return isinstance(document, dict) and document.get("format") == PROBLEM_DOCUMENT_FORMAT
+
+
 def _fail(message: str) -> int:
     print(f"korvan-plot: {message}", file=sys.stderr)
     return 1
@@ -109,9 +130,10 @@ def _drawings(path: str, analyser) -> tuple[list, bool]:
     file analysed by the analyser, of korvan's JSON as korvan wrote them;
     and whether the input holds every problem (a JSON document of a run that
     did not end complete does not: a warning says so)."""
-    from ._analysis import read_data_file, result_or_error
+    from ._analysis import read_data_file, read_problem_document, result_or_error
     from ._errors import ProblemError
-    if _is_json(path):
+    document = _is_json(path) and _is_problem_document(path)
+    if _is_json(path) and not document:
         from ._korvan_json import read_korvan_json
         document = read_korvan_json(path)
         complete = document.end_status == "complete"
@@ -125,7 +147,7 @@ def _drawings(path: str, analyser) -> tuple[list, bool]:
                   file=sys.stderr)
         return [(entry.number, entry.problem, entry.result, entry.reason)
                 for entry in document], complete
-    problems = read_data_file(path)
+    problems = read_problem_document(path) if document else read_data_file(path)
     drawings = []
     for number, (problem, outcome) in enumerate(zip(problems, analyser.outcomes(problems)),
                                                 start=1):
@@ -154,7 +176,8 @@ def main(argv=None) -> int:
         print(f"korvan-plot: --accurate: {error}", file=sys.stderr)
         return 2
     try:
-        if _is_json(path) and (arguments.accurate is not None or arguments.no_check):
+        if (_is_json(path) and not _is_problem_document(path) and
+                (arguments.accurate is not None or arguments.no_check)):
             print(f"korvan-plot: \"{path}\" is korvan's JSON, drawn with the values korvan "
                   "wrote: --accurate and --no-check are for data files", file=sys.stderr)
             return 2

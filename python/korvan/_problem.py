@@ -1,16 +1,19 @@
-"""The problem: five layers, the interfaces between them, circular loads on
-the surface and the positions where the responses are wanted.
+"""The problem: a structure of 1 to 1000 layers, the interfaces between them,
+circular loads on the surface and the positions where the responses are
+wanted.
 
-Units are those of korvan's data file: pounds (lb), inches (in) and psi.
-x and y are plan coordinates, one system for loads and positions; z is the
-depth below the surface, positive downwards. Layer 1 is the surface layer,
-layer 5 is semi-infinite; interface k lies under layer k.
+Units are the problem's: US customary (lb, in, psi, as korvan's data file)
+or SI (kN, mm, MPa). x and y are plan coordinates, one system for loads and
+positions; z is the depth below the surface, positive downwards. Layer 1 is
+the surface layer, the last layer is semi-infinite; interface k lies under
+layer k.
 
 The types check on construction what they must hold: real, finite numbers,
-whole layer numbers, five layers, three interfaces, at most 20 loads and 50
-positions. The limits of the analysis (a modulus above 0, a Poisson's ratio
-above -1 and at most .5, a thickness above 0, ...) are the library's own:
-analyse() raises ProblemError naming the value, before any computation.
+whole layer numbers, 1 to 1000 layers, an interface under each layer but
+the last, a spring stiffness of 0 or more, the units, at most 20 loads and
+50 positions. The limits of the analysis (a modulus above 0, a Poisson's
+ratio above -1 and at most .5, a thickness above 0, ...) are the library's
+own: analyse() raises ProblemError naming the value, before any computation.
 """
 
 from __future__ import annotations
@@ -21,9 +24,11 @@ import numbers
 from dataclasses import dataclass, field
 
 from . import _korvan
+from ._units import SI, US, unit_system
 
 MAX_LOADS = _korvan.LOADED_AREAS
 MAX_POSITIONS = _korvan.POSITIONS
+MAX_LAYERS = _korvan.MAX_LAYERS
 
 
 def _real(value, name: str, owner: str) -> float:
@@ -44,7 +49,8 @@ class InterfaceCondition(enum.Enum):
 
     BONDED = "bonded"  # complete adhesion; the data file's slip value 1
     PARTIAL_SLIP = "partial slip"  # the data file's slip value itself
-    FULL_SLIP = "full slip"  # no shear passes; the data file's slip value 0
+    FULL_SLIP = "full slip"  # frictionless at this interface alone
+    SPRING = "spring"  # shear stress = stiffness x relative horizontal displacement
 
 
 @dataclass(frozen=True)
@@ -53,44 +59,61 @@ class Interface:
 
     BONDED: stresses and displacements pass unchanged. PARTIAL_SLIP: the
     horizontal displacement of the upper layer at the interface is
-    slip_value times that of the lower layer (korvan-prep offers 2 to 1000;
-    0 or more, and not 0 at interfaces 1 and 2, which is FULL_SLIP).
-    FULL_SLIP at interface 1 or 2 selects the one full-slip configuration
-    that the analysis solves: full slip at both interfaces 1 and 2 and
-    adhesion at interface 3; refused at interface 3.
+    slip_value times that of the lower layer (the data file's slip value;
+    korvan-prep offers 2 to 1000). FULL_SLIP: frictionless at this interface
+    alone, no shear passes, the layers stay in vertical contact. SPRING:
+    the shear stress is stiffness times the relative horizontal
+    displacement of the layers (psi/in, or MPa/mm in SI), 0 or more.
+
+    The data file's full-slip configuration is full slip at interfaces 1
+    and 2 with interfaces 3 and 4 bonded; that structure, and the others a
+    data file holds, are analysed as korvan analyses the file.
     """
 
     condition: InterfaceCondition = InterfaceCondition.BONDED
     slip_value: float = 1.0
+    stiffness: float | None = None
 
     def __post_init__(self):
         if not isinstance(self.condition, InterfaceCondition):
             raise TypeError(f"Interface: condition = {self.condition!r} is not an "
                             "InterfaceCondition")
-        value = {InterfaceCondition.BONDED: 1.0, InterfaceCondition.FULL_SLIP: 0.0}.get(
-            self.condition)
+        value = {InterfaceCondition.BONDED: 1.0, InterfaceCondition.FULL_SLIP: 0.0,
+                 InterfaceCondition.SPRING: 0.0}.get(self.condition)
         _set(self, "slip_value",
              value if value is not None else _real(self.slip_value, "slip_value", "Interface"))
+        if self.condition is not InterfaceCondition.SPRING:
+            _set(self, "stiffness", None)
+            return
+        stiffness = _real(self.stiffness, "stiffness", "Interface")
+        if stiffness < 0.0:
+            raise ValueError(f"Interface: stiffness = {self.stiffness!r} is negative: a shear "
+                             "spring's stiffness is 0 or more")
+        _set(self, "stiffness", stiffness)
 
     @classmethod
     def bonded(cls) -> Interface:
         return cls(InterfaceCondition.BONDED, 1.0)
 
     @classmethod
-    def partial_slip(cls, slip_value: float) -> Interface:
-        return cls(InterfaceCondition.PARTIAL_SLIP, slip_value)
+    def partial_slip(cls, value: float) -> Interface:
+        return cls(InterfaceCondition.PARTIAL_SLIP, value)
 
     @classmethod
     def full_slip(cls) -> Interface:
         return cls(InterfaceCondition.FULL_SLIP, 0.0)
 
+    @classmethod
+    def spring(cls, stiffness: float) -> Interface:
+        return cls(InterfaceCondition.SPRING, 0.0, stiffness)
+
 
 @dataclass(frozen=True)
 class Layer:
-    """One layer: modulus E (psi), Poisson's ratio, thickness (in).
+    """One layer: modulus E (psi or MPa), Poisson's ratio, thickness (in or mm).
 
-    Layers 1 to 4 need a thickness; layer 5 is semi-infinite and has none
-    (None).
+    Every layer but the last needs a thickness; the last is semi-infinite
+    and has none (None).
     """
 
     modulus: float
@@ -108,8 +131,8 @@ class Layer:
 class Load:
     """A uniform vertical pressure on a circle of the surface, pressing down.
 
-    Give the total load (lb) or the pressure (psi), and the radius (in) and
-    the centre x, y (in). From a load the analysis takes the pressure
+    Give the total load (lb or kN) or the pressure (psi or MPa), and the
+    radius and the centre x, y (in or mm). From a load the analysis takes the pressure
     load / (pi a^2), with pi as 3.141592, as korvan does; a negative load
     pulls up.
     """
@@ -139,7 +162,8 @@ class Load:
 
 @dataclass(frozen=True)
 class Position:
-    """A point where the responses are computed: x, y, depth z (in) and layer.
+    """A point where the responses are computed: x, y, depth z (in or mm) and
+    layer (from 1).
 
     Without a layer, the layer that holds the depth is taken (z = 0 is the
     surface, in layer 1). A depth within 0.005 in of an interface belongs to
@@ -160,22 +184,26 @@ class Position:
             if isinstance(self.layer, bool) or not isinstance(self.layer, numbers.Integral):
                 raise TypeError(f"Position: layer = {self.layer!r} is not a whole number")
             if not -2**31 <= int(self.layer) < 2**31:
-                raise ValueError(f"Position: layer = {self.layer!r} is no layer number (1 to 5)")
+                raise ValueError(f"Position: layer = {self.layer!r} is no layer number (1 to 1000)")
             _set(self, "layer", int(self.layer))
-
-
-def _bonded_interfaces():
-    return (Interface.bonded(),) * 3
 
 
 @dataclass(frozen=True)
 class Problem:
-    """One problem, as one record of a data file holds it.
+    """One problem: a structure of 1 to 1000 layers, circular loads on its
+    surface and the positions where the responses are wanted.
 
-    layers: five Layers, the surface layer first; interfaces: three
-    Interfaces, under layers 1 to 3 (interface 4 is always bonded); loads:
-    up to 20 Loads; positions: up to 50 Positions; title: free text, of
-    which korvan keeps 80 characters (a data file holds 72).
+    layers: Layers, the surface layer first, the last semi-infinite (its
+    thickness, if given, is not used); interfaces: one Interface under each
+    layer but the last, len(layers) - 1 of them, all bonded when None (for
+    five layers, three Interfaces are taken as a data file gives interfaces
+    1 to 3: interface 4 bonded, and full slip at interface 1 or 2 the
+    full-slip configuration, full slip at 1 and 2 and bonded at 3 and 4);
+    loads: up to 20 Loads;
+    positions: up to 50 Positions; title: free text, of which korvan keeps
+    80 characters (a data file holds 72); units: "US" (lb, in, psi; results
+    in psi and mils) or "SI" (kN, mm, MPa; results in MPa and µm), for every
+    value of the problem and of its results.
 
     refusal is set by read_data_file() for a problem that korvan does not
     analyse as its file gives it (more loaded areas or positions than the
@@ -186,24 +214,52 @@ class Problem:
     layers: tuple[Layer, ...]
     loads: tuple[Load, ...] = ()
     positions: tuple[Position, ...] = ()
-    interfaces: tuple[Interface, ...] = field(default_factory=_bonded_interfaces)
+    interfaces: tuple[Interface, ...] | None = None
     title: str = ""
+    units: str = US
     refusal: str = ""
+    # The slip values of interfaces 1 to 3 as a data file gave them, kept
+    # for writing the file back when the problem holds the full-slip
+    # configuration (the file's value at interface 2 or 3 is not read then).
+    data_file_slips: tuple[float, ...] | None = field(default=None, compare=False, repr=False)
 
     def __post_init__(self):
-        self._hold("layers", Layer, exactly=_korvan.LAYERS)
-        self._hold("interfaces", Interface, exactly=_korvan.INTERFACES)
+        self._hold("layers", Layer)
+        if not 1 <= len(self.layers) <= MAX_LAYERS:
+            raise ValueError(f"Problem: layers holds {len(self.layers)} Layers, not 1 to "
+                             f"{MAX_LAYERS}")
+        if self.interfaces is None:
+            _set(self, "interfaces", (Interface.bonded(),) * (len(self.layers) - 1))
+        self._hold("interfaces", Interface)
+        if len(self.layers) == 5 and len(self.interfaces) == 3:
+            self._data_file_form()
+        if len(self.interfaces) != len(self.layers) - 1:
+            raise ValueError(f"Problem: interfaces holds {len(self.interfaces)} Interfaces, not "
+                             f"{len(self.layers) - 1} (one under each of the {len(self.layers)} "
+                             "layers but the last)")
         self._hold("loads", Load, most=MAX_LOADS)
         self._hold("positions", Position, most=MAX_POSITIONS)
         for k, layer in enumerate(self.layers[:-1]):
             if layer.thickness is None:
-                raise ValueError(f"Problem: layers[{k}].thickness = None: layers 1 to 4 need a "
-                                 "thickness")
+                raise ValueError(f"Problem: layers[{k}].thickness = None: every layer but the "
+                                 "last needs a thickness")
+        _set(self, "units", unit_system(self.units))
         for name in ("title", "refusal"):
             if not isinstance(getattr(self, name), str):
                 raise TypeError(f"Problem: {name} = {getattr(self, name)!r} is not a str")
 
-    def _hold(self, name: str, kind: type, exactly: int | None = None, most: int | None = None):
+    def _data_file_form(self):
+        # Interfaces 1 to 3 as a data file gives them: full slip at interface
+        # 1 or 2 is the full-slip configuration.
+        given = self.interfaces
+        if any(i.condition is InterfaceCondition.FULL_SLIP for i in given[:2]):
+            _set(self, "interfaces", _FULL_SLIP_CONFIGURATION)
+            if self.data_file_slips is None:
+                _set(self, "data_file_slips", tuple(i.slip_value for i in given))
+        else:
+            _set(self, "interfaces", given + (Interface.bonded(),))
+
+    def _hold(self, name: str, kind: type, most: int | None = None):
         items = getattr(self, name)
         if isinstance(items, (str, bytes)) or not hasattr(items, "__iter__"):
             raise TypeError(f"Problem: {name} = {items!r} is not a sequence of {kind.__name__}")
@@ -211,8 +267,6 @@ class Problem:
         for i, item in enumerate(items):
             if not isinstance(item, kind):
                 raise TypeError(f"Problem: {name}[{i}] = {item!r} is not a {kind.__name__}")
-        if exactly is not None and len(items) != exactly:
-            raise ValueError(f"Problem: {name} holds {len(items)} {kind.__name__}s, not {exactly}")
         if most is not None and len(items) > most:
             raise ValueError(f"Problem: {name} holds {len(items)} {kind.__name__}s, more than "
                              f"{most}")
@@ -222,23 +276,105 @@ class Problem:
 _CONDITION_CODES = {InterfaceCondition.BONDED: 0, InterfaceCondition.PARTIAL_SLIP: 1,
                     InterfaceCondition.FULL_SLIP: 2}
 _CONDITIONS = {code: condition for condition, code in _CONDITION_CODES.items()}
+_FULL_SLIP_CONFIGURATION = (Interface.full_slip(), Interface.full_slip(), Interface.bonded(),
+                            Interface.bonded())
+
+
+def _bonded(interface: Interface) -> bool:
+    return interface.condition is InterfaceCondition.BONDED or (
+        interface.condition is InterfaceCondition.PARTIAL_SLIP and interface.slip_value == 1.0)
+
+
+def data_file_interfaces(problem: Problem) -> tuple[Interface, ...] | None:
+    """Interfaces 1 to 3 as a data file holds them, when the structure is
+    one that a data file describes (and the fixed stepping analyses): five
+    layers; interfaces 1 to 3 bonded or partial slip and interface 4
+    bonded, or full slip at interfaces 1 and 2 with 3 and 4 bonded. None
+    for any other structure."""
+    interfaces = problem.interfaces
+    if len(problem.layers) != 5 or not _bonded(interfaces[3]):
+        return None
+    if interfaces[:2] == _FULL_SLIP_CONFIGURATION[:2] and _bonded(interfaces[2]):
+        return interfaces[:3]
+    if any(i.condition in (InterfaceCondition.FULL_SLIP, InterfaceCondition.SPRING)
+           for i in interfaces):
+        return None
+    return interfaces[:3]
+
+
+def not_in_a_data_file(problem: Problem) -> str:
+    """Why a data file cannot hold the problem's structure, or ""."""
+    if problem.units != US:
+        return (f"THE PROBLEM IS IN {problem.units} UNITS: A DATA FILE HOLDS LB, IN AND PSI "
+                "(GIVE IT IN US UNITS)")
+    if len(problem.layers) != 5:
+        return f"THE STRUCTURE HAS {len(problem.layers)} LAYERS: A DATA FILE HOLDS FIVE"
+    if data_file_interfaces(problem) is None:
+        return ("THE INTERFACES ARE " + ", ".join(describe(i) for i in problem.interfaces) +
+                ": A DATA FILE HOLDS BONDED OR PARTIAL SLIP AT INTERFACES 1 TO 3 WITH "
+                "INTERFACE 4 BONDED, OR FULL SLIP AT INTERFACES 1 AND 2 TOGETHER WITH 3 AND 4 "
+                "BONDED")
+    return ""
+
+
+def describe(interface: Interface) -> str:
+    """An interface's condition in words: bonded, partial slip 5, full slip,
+    spring 1000."""
+    if interface.condition is InterfaceCondition.PARTIAL_SLIP:
+        return f"partial slip {interface.slip_value:g}"
+    if interface.condition is InterfaceCondition.SPRING:
+        return f"spring {interface.stiffness:g}"
+    return interface.condition.value
+
+
+_CODES = {**_CONDITION_CODES, InterfaceCondition.SPRING: 3}
+
+
+def _loads_and_positions(problem: Problem) -> tuple[list, list]:
+    return ([(0.0 if load.load is None else load.load, load.radius, load.x, load.y,
+              load.pressure) for load in problem.loads],
+            [(p.x, p.y, p.z, p.layer) for p in problem.positions])
+
+
+def layered_native(problem: Problem) -> tuple:
+    """The problem as the extension analyses it, a LayeredProblem
+    (python/extension/conversions.hpp), in its own units."""
+    return (
+        problem.title.encode("utf-8", "surrogateescape"),
+        0 if problem.units == US else 1,
+        [(layer.modulus, layer.poisson_ratio,
+          0.0 if layer.thickness is None else layer.thickness) for layer in problem.layers],
+        [(_CODES[i.condition], i.slip_value, i.stiffness or 0.0) for i in problem.interfaces],
+        *_loads_and_positions(problem),
+    )
 
 
 def native(problem: Problem) -> tuple:
-    """The problem as the extension takes it (python/extension/conversions.hpp)."""
+    """The problem as a data file holds it (python/extension/conversions.hpp):
+    only a structure in US customary units that a data file describes
+    (data_file_interfaces()); ValueError with the reason otherwise."""
+    interfaces = data_file_interfaces(problem)
+    reason = not_in_a_data_file(problem)
+    if reason:
+        raise ValueError(reason)
+    slips = problem.data_file_slips
+    if slips is not None and problem.interfaces == _FULL_SLIP_CONFIGURATION:
+        codes = [(2, 0.0) if k < 2 and s == 0.0 else (0, 1.0) if s == 1.0 else (1, s)
+                 for k, s in enumerate(slips)]
+    else:
+        codes = [(_CONDITION_CODES[i.condition], i.slip_value) for i in interfaces]
     return (
         problem.title.encode("utf-8", "surrogateescape"),
         tuple((layer.modulus, layer.poisson_ratio,
                0.0 if layer.thickness is None else layer.thickness) for layer in problem.layers),
-        tuple((_CONDITION_CODES[i.condition], i.slip_value) for i in problem.interfaces),
-        [(0.0 if load.load is None else load.load, load.radius, load.x, load.y, load.pressure)
-         for load in problem.loads],
-        [(p.x, p.y, p.z, p.layer) for p in problem.positions],
+        tuple(codes),
+        *_loads_and_positions(problem),
     )
 
 
 def from_native(problem: tuple, refusal: str = "") -> Problem:
-    """The Problem of a tuple that the extension gives (a data file's record)."""
+    """The Problem of a tuple that the extension gives (a data file's record),
+    its three interfaces read as Problem reads them."""
     title, layers, interfaces, loads, positions = problem
     return Problem(
         layers=[Layer(e, nu, h if k < len(layers) - 1 else None)
@@ -251,3 +387,24 @@ def from_native(problem: tuple, refusal: str = "") -> Problem:
         title=title.rstrip(" "),
         refusal=refusal,
     )
+
+
+
+_LAYERED_CONDITIONS = {code: condition for condition, code in _CODES.items()}
+
+
+def from_layered_native(problem: tuple) -> Problem:
+    """The Problem of a layered tuple that the extension gives (a problem
+    document's)."""
+    title, units, layers, interfaces, loads, positions = problem
+    return Problem(
+        layers=[Layer(e, nu, h if k < len(layers) - 1 else None)
+                for k, (e, nu, h) in enumerate(layers)],
+        interfaces=[Interface(_LAYERED_CONDITIONS[code], value,
+                              stiffness if code == _CODES[InterfaceCondition.SPRING] else None)
+                    for code, value, stiffness in interfaces] or None,
+        loads=[Load(load, radius, x, y) if pressure is None else
+               Load.with_pressure(pressure, radius, x, y)
+               for load, radius, x, y, pressure in loads],
+        positions=[Position(x, y, z, layer) for x, y, z, layer in positions],
+        title=title, units=units)

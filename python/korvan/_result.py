@@ -3,8 +3,10 @@ report and the values derived from them, as NumPy arrays; the warnings; the
 integration summary.
 
 Signs are those of the report: normal stresses and strains are positive in
-compression, a downward displacement is negative. Displacements are in
-mils (0.001 in), as the report prints them.
+compression, a downward displacement is negative. Values are in the
+problem's units: for US customary lengths in in, stresses in psi and
+displacements in mils (0.001 in), as the report prints them; for SI mm,
+MPa and µm. Strains are dimensionless in both.
 """
 
 from __future__ import annotations
@@ -16,6 +18,7 @@ import numpy as np
 from . import _korvan
 from ._modes import AnalysisMode
 from ._problem import Problem
+from ._units import SI, US, unit_system
 
 # (accessor, unit, what) of each column of Result.values, in the order of
 # the library's values of a position; each column's name in korvan's CSV
@@ -54,6 +57,26 @@ if len(_DESCRIPTIONS) != len(_korvan.VALUE_NAMES):
 COLUMNS = tuple((accessor, csv, unit, what) for (accessor, unit, what), csv
                 in zip(_DESCRIPTIONS, _korvan.VALUE_NAMES))
 _COLUMN_INDEX = {name: i for i, (name, *_rest) in enumerate(COLUMNS)}
+
+_SI_UNITS = {"in": ("mm", "mm"), "psi": ("MPa", "MPa"), "in/in": ("-", ""),
+             "mils": ("µm", "um")}
+
+
+def _si_column(accessor: str, csv: str, unit: str, what: str) -> tuple:
+    shown, ascii_name = _SI_UNITS[unit]
+    us_suffix = {"in": "_in", "psi": "_psi", "mils": "_mils"}.get(unit, "")
+    stem = csv[:-len(us_suffix)] if us_suffix else csv
+    return (accessor, f"{stem}_{ascii_name}" if ascii_name else stem, shown, what)
+
+
+# The same columns of a problem in SI units: mm, MPa, strains
+# dimensionless, displacements in µm (sigma_x_MPa, u_z_um).
+SI_COLUMNS = tuple(_si_column(*column) for column in COLUMNS)
+
+
+def columns(units: str = US) -> tuple:
+    """COLUMNS for a problem in the units ("US" or "SI")."""
+    return SI_COLUMNS if unit_system(units) == SI else COLUMNS
 
 
 def horizontal_tensile_strain(eps_x, eps_y, gamma_xy):
@@ -148,17 +171,22 @@ class Result:
     mode: the integration's own estimate; checked mode: how far the fixed
     stepping's values lie from the check's), None in fixed mode and when the
     check could not be made; adaptive: the AdaptiveIntegration summary or
-    None; problem: the Problem analysed.
+    None; problem: the Problem analysed; units: the problem's, "US" or
+    "SI", in which every value is given; columns: COLUMNS in those units
+    (SI_COLUMNS for SI: sigma_x_MPa, u_z_um, ...); notes: korvan's lines
+    about the analysis besides the warnings (a structure that the fixed
+    stepping cannot analyse is analysed by the adaptive integration whatever
+    the mode asked for, mode ACCURATE, and a note says so).
     """
 
     __slots__ = ("problem", "values", "layer", "warnings", "integration", "mode", "tolerance",
-                 "estimated_relative_error", "adaptive")
+                 "estimated_relative_error", "adaptive", "notes")
 
     def __init__(self, problem: Problem, values: np.ndarray, layer: np.ndarray,
                  warnings: tuple[AnalysisWarning, ...], integration: Integration,
                  mode: AnalysisMode = AnalysisMode.FIXED, tolerance: float | None = None,
                  estimated_relative_error: np.ndarray | None = None,
-                 adaptive: AdaptiveIntegration | None = None):
+                 adaptive: AdaptiveIntegration | None = None, notes: tuple[str, ...] = ()):
         for array in (values, layer, estimated_relative_error):
             if array is not None:
                 array.flags.writeable = False
@@ -171,6 +199,15 @@ class Result:
         self.tolerance = tolerance
         self.estimated_relative_error = estimated_relative_error
         self.adaptive = adaptive
+        self.notes = notes
+
+    @property
+    def units(self) -> str:
+        return self.problem.units
+
+    @property
+    def columns(self) -> tuple:
+        return columns(self.units)
 
     def __len__(self) -> int:
         return self.values.shape[0]
@@ -187,9 +224,10 @@ class Result:
         Result.__init__(self, *state)
 
     def column(self, name: str) -> np.ndarray:
-        """The column of an accessor's name ("sigma_z") or a CSV column's ("sigma_z_psi")."""
+        """The column of an accessor's name ("sigma_z") or a CSV column's in
+        the result's units ("sigma_z_psi", "sigma_z_MPa")."""
         if name not in _COLUMN_INDEX:
-            for i, (_accessor, csv, *_rest) in enumerate(COLUMNS):
+            for i, (_accessor, csv, *_rest) in enumerate(self.columns):
                 if csv == name:
                     return self.values[:, i]
             raise KeyError(f"no column {name!r}; the columns are "
@@ -198,7 +236,7 @@ class Result:
 
     @property
     def eps_h(self) -> np.ndarray:
-        """The largest horizontal tensile strain, in/in, one value per
+        """The largest horizontal tensile strain, dimensionless, one value per
         position: horizontal_tensile_strain(eps_x, eps_y, gamma_xy), the most
         tensile normal strain in any horizontal direction. Negative in
         tension; under a dual wheel often eps_y's rather than eps_x's."""
@@ -214,7 +252,8 @@ class Result:
         errors = self.estimated_relative_error
         for i in range(len(self)):
             row = {"position": i + 1, "layer": int(self.layer[i])}
-            row.update((csv, float(self.values[i, j])) for j, (_a, csv, *_r) in enumerate(COLUMNS))
+            row.update((csv, float(self.values[i, j]))
+                       for j, (_a, csv, *_r) in enumerate(self.columns))
             row["warnings"] = " | ".join(str(w) for w in self.warnings
                                          if w.subject != "position" or w.number == i + 1)
             row["mode"] = self.mode.value
@@ -239,7 +278,8 @@ def _column_property(index: int, name: str, unit: str, what: str) -> property:
         return self.values[:, index]
 
     get.__name__ = name
-    get.__doc__ = f"{what}, {unit}: one value per position (a view of values[:, {index}])."
+    get.__doc__ = (f"{what}, {unit} (in SI {SI_COLUMNS[index][2]}): one value per position (a "
+                   f"view of values[:, {index}]).")
     return property(get)
 
 
@@ -249,8 +289,10 @@ for _i, (_name, _csv, _unit, _what) in enumerate(COLUMNS):
 
 def result_of(problem: Problem, native: tuple) -> Result:
     """The Result of the extension's results tuple for problem."""
-    values, layer, warnings, integration, mode, tolerance, errors, adaptive = native
+    values, layer, warnings, integration, mode, tolerance, errors, adaptive, units, notes = native
+    if units != problem.units:
+        raise AssertionError(f"the results are in {units} units, the problem in {problem.units}")
     return Result(problem, values, layer,
                   tuple(AnalysisWarning(*warning) for warning in warnings),
                   Integration(*integration), AnalysisMode(mode), tolerance, errors,
-                  None if adaptive is None else AdaptiveIntegration(*adaptive))
+                  None if adaptive is None else AdaptiveIntegration(*adaptive), tuple(notes))

@@ -43,7 +43,8 @@ from ._analysis import analyse
 from ._modes import AnalysisMode
 from ._problem import Position, Problem
 from ._result import Result, horizontal_tensile_direction, horizontal_tensile_strain
-from ._structure import analysed_conditions, figure_depth, interface_depths, load_centroid
+from ._structure import (FEW_LAYERS, analysed_conditions, figure_depth, interface_depths,
+                         length_scale, load_centroid, units_of)
 
 __all__ = ["BASIN_POSITIONS", "DESIGN_GRID", "PROFILE_OFFSETS", "Basin", "DesignValue",
            "DesignValues", "Profile", "analysed_conditions", "basin_data", "design_points",
@@ -55,13 +56,17 @@ __all__ = ["BASIN_POSITIONS", "DESIGN_GRID", "PROFILE_OFFSETS", "Basin", "Design
 BASIN_POSITIONS = 5
 # At most this many plan offsets get a depth profile.
 PROFILE_OFFSETS = 4
-# Points of a computed depth profile in each of layers 1 to 4, and in the
-# top part of layer 5: 4 * 9 + 10 positions, one problem per offset.
+# Points of a computed depth profile in each layer but the last, and in the
+# top part of the last: for five layers 4 * 9 + 10 positions, one problem
+# per offset. Fewer in each of more layers (at least 2, top and bottom);
+# a structure of more than FEW_LAYERS layers gets PROFILE_DEPTHS depths
+# spread evenly, each in the layer that holds it.
 PROFILE_POINTS_PER_LAYER = 9
-PROFILE_POINTS_LAYER_5 = 10
+PROFILE_POINTS_LAST_LAYER = 10
+PROFILE_DEPTHS = 120
 # Points of a computed basin, and how far it reaches beyond the loads.
 BASIN_POINTS = 49
-BASIN_REACH = 48.0  # in
+BASIN_REACH = 48.0  # in (1219.2 mm in SI)
 
 # Warnings written at the foot of the figure; the Result holds them all.
 WARNINGS_SHOWN = 3
@@ -78,8 +83,8 @@ DESIGN_PAIRS_UP_TO = 8
 class Basin:
     """The surface deflection basin that figure() draws.
 
-    distance: along the line from its start (in); x, y: the points (in);
-    u_z: the vertical displacement (mils, a deflection negative), each the
+    distance: along the line from its start; x, y: the points (in or mm);
+    u_z: the vertical displacement (mils or µm, a deflection negative), each the
     Result value of its point; computed: the points are of a problem built
     for the figure (else they are the problem's own surface positions);
     direction: the unit vector of the line in plan.
@@ -98,8 +103,9 @@ class Profile:
     """Responses against depth at one plan offset (x, y).
 
     z, layer: the points, every layer from its top to its bottom (both sides
-    of each interface), layer 5 to the depth of the figure; sigma_z (psi),
-    eps_x, eps_z (in/in): the Result values of those points.
+    of each interface), the last layer to the depth of the figure (for many
+    layers, depths spread evenly); sigma_z (psi or MPa), eps_x, eps_z: the
+    Result values of those points.
     """
 
     x: float
@@ -115,9 +121,10 @@ class Profile:
 
 @dataclass(frozen=True)
 class DesignValue:
-    """One design value and where it occurs: value in in/in (a strain,
-    korvan's sign: a tensile strain negative) or mils (the deflection,
-    downward negative); x, y, z in and the layer whose equations gave it;
+    """One design value and where it occurs: value a strain (korvan's sign:
+    a tensile strain negative) or in mils or µm (the deflection, downward
+    negative); x, y, z in the problem's units and the layer whose equations
+    gave it;
     direction: for the tensile strain, its direction in degrees from x (0
     along x, 90 along y), None where it is the same in every horizontal
     direction and for the other values."""
@@ -135,12 +142,13 @@ class DesignValues:
     """What the design of a pavement is checked with, each the largest over
     the design_points(): tensile_strain, the most tensile horizontal strain
     at the bottom of layer 1 (the asphalt; fatigue cracking); subgrade_strain,
-    the largest vertical compressive strain on top of layer 5 (the subgrade;
-    rutting); deflection, the largest surface deflection (its most negative
-    u_z). points: how many plan points were searched."""
+    the largest vertical compressive strain on top of the last layer (the
+    subgrade; rutting); deflection, the largest surface deflection (its most
+    negative u_z). points: how many plan points were searched. A half-space
+    (one layer) has neither strain (None)."""
 
-    tensile_strain: DesignValue
-    subgrade_strain: DesignValue
+    tensile_strain: DesignValue | None
+    subgrade_strain: DesignValue | None
     deflection: DesignValue
     points: int
 
@@ -178,7 +186,20 @@ def _surface_line(problem: Problem):
 
 def _with_positions(problem: Problem, positions: list[Position], title: str) -> Problem:
     return Problem(layers=problem.layers, loads=problem.loads, positions=positions,
-                   interfaces=problem.interfaces, title=title)
+                   interfaces=problem.interfaces, title=title, units=problem.units)
+
+
+def _computed(problem: Problem, positions: list[Position], title: str, names: tuple[str, ...],
+              mode, tolerance) -> dict[str, np.ndarray]:
+    """The columns of the names at the positions, analysed MAX_POSITIONS at a
+    time with one Analyser."""
+    from ._analysis import Analyser
+    from ._problem import MAX_POSITIONS
+
+    analyser = Analyser(mode, tolerance)
+    parts = [analyser.analyse(_with_positions(problem, positions[i:i + MAX_POSITIONS], title))
+             for i in range(0, len(positions), MAX_POSITIONS)]
+    return {name: np.concatenate([getattr(part, name) for part in parts]) for name in names}
 
 
 def line_mode(result: Result) -> tuple[AnalysisMode, float | None]:
@@ -200,11 +221,12 @@ def basin_data(problem: Problem, result: Result) -> Basin:
         return Basin(distance, x, y, result.u_z[indices], False,
                      (float(direction[0]), float(direction[1])))
     _, y_line = load_centroid(problem)
+    reach = BASIN_REACH * length_scale(problem)
     if problem.loads:
-        low = min(load.x - load.radius for load in problem.loads) - BASIN_REACH
-        high = max(load.x + load.radius for load in problem.loads) + BASIN_REACH
+        low = min(load.x - load.radius for load in problem.loads) - reach
+        high = max(load.x + load.radius for load in problem.loads) + reach
     else:
-        low, high = -BASIN_REACH, BASIN_REACH
+        low, high = -reach, reach
     x = np.linspace(low, high, BASIN_POINTS)
     mode, tolerance = line_mode(result)
     computed = analyse(_with_positions(problem, [Position(float(v), y_line, 0.0, 1) for v in x],
@@ -222,13 +244,21 @@ def _offsets(problem: Problem) -> list[tuple[float, float]]:
 
 def profile_positions(problem: Problem, x: float, y: float) -> list[Position]:
     """The points of the depth profile at (x, y): each layer from its top to
-    its bottom, named, so that both sides of each interface are computed."""
+    its bottom, named, so that both sides of each interface are computed;
+    for more than FEW_LAYERS layers PROFILE_DEPTHS depths spread evenly, each
+    in the layer that holds it (the upper at an interface)."""
     tops = [0.0] + interface_depths(problem)
     bottoms = tops[1:] + [figure_depth(problem)]
+    count = len(problem.layers)
+    if count > FEW_LAYERS:
+        depths = np.linspace(0.0, bottoms[-1], PROFILE_DEPTHS)
+        layers = np.searchsorted(np.array(tops[1:]), depths, side="left") + 1
+        return [Position(x, y, float(z), int(k)) for z, k in zip(depths, layers)]
+    per_layer = max(2, min(PROFILE_POINTS_PER_LAYER, 45 // count))
     positions = []
     for k, (top, bottom) in enumerate(zip(tops, bottoms), start=1):
-        count = PROFILE_POINTS_PER_LAYER if k < 5 else PROFILE_POINTS_LAYER_5
-        positions += [Position(x, y, float(z), k) for z in np.linspace(top, bottom, count)]
+        points = per_layer if k < count else PROFILE_POINTS_LAST_LAYER
+        positions += [Position(x, y, float(z), k) for z in np.linspace(top, bottom, points)]
     return positions
 
 
@@ -247,38 +277,44 @@ def design_points(problem: Problem) -> list[tuple[float, float]]:
         points += [((a.x + b.x) / 2, (a.y + b.y) / 2)
                    for i, a in enumerate(loads) for b in loads[i + 1:]]
     points += [(p.x, p.y) for p in problem.positions]
-    points += [(float(x), float(y)) for x in np.linspace(low_x, high_x, DESIGN_GRID)
-               for y in np.linspace(low_y, high_y, DESIGN_GRID)]
+    points += [(float(x), float(y)) for x in _grid(low_x, high_x) for y in _grid(low_y, high_y)]
     return list(dict.fromkeys(points))
+
+
+def _grid(low: float, high: float) -> np.ndarray:
+    """DESIGN_GRID points from low to high, one that rounding leaves a hair
+    off 0 put at 0."""
+    points = np.linspace(low, high, DESIGN_GRID)
+    points[np.abs(points) <= 1e-12 * (high - low)] = 0.0
+    return points
 
 
 def design_values(problem: Problem, mode=AnalysisMode.FIXED,
                   tolerance: float | None = None) -> DesignValues | None:
     """The design values of the problem (see DesignValues), analysed in the
     mode at the design_points(): at the surface, at the bottom of layer 1
-    (in layer 1) and on top of layer 5 (in layer 5). None without loads."""
+    (in layer 1) and on top of the last layer (in it). None without loads."""
     if not problem.loads:
         return None
-    from ._analysis import Analyser
-    from ._problem import MAX_POSITIONS
-
     points = design_points(problem)
-    bottom_1 = interface_depths(problem)[0]
-    top_5 = interface_depths(problem)[-1]
-    wanted = [Position(x, y, z, layer) for x, y in points
-              for z, layer in ((0.0, 1), (bottom_1, 1), (top_5, 5))]
-    analyser = Analyser(mode, tolerance)
-    parts = [analyser.analyse(_with_positions(problem, wanted[i:i + MAX_POSITIONS],
-                                              "design values"))
-             for i in range(0, len(wanted), MAX_POSITIONS)]
-    values = {name: np.concatenate([getattr(part, name) for part in parts])
-              for name in ("x", "y", "z", "layer", "eps_x", "eps_y", "gamma_xy", "eps_z", "u_z")}
-    surface, asphalt, subgrade = (np.arange(k, len(wanted), 3) for k in range(3))
+    interfaces = interface_depths(problem)
+    depths = [(0.0, 1)]
+    if interfaces:
+        depths += [(interfaces[0], 1), (interfaces[-1], len(problem.layers))]
+    wanted = [Position(x, y, z, layer) for x, y in points for z, layer in depths]
+    values = _computed(problem, wanted, "design values",
+                       ("x", "y", "z", "layer", "eps_x", "eps_y", "gamma_xy", "eps_z", "u_z"),
+                       mode, tolerance)
+    surface, asphalt, subgrade = (np.arange(k, len(wanted), len(depths)) for k in range(3))
 
     def at(i: int, value: float, direction: float | None = None) -> DesignValue:
         return DesignValue(float(value), float(values["x"][i]), float(values["y"][i]),
                            float(values["z"][i]), int(values["layer"][i]), direction)
 
+    i = surface[np.argmin(values["u_z"][surface])]
+    deflection = at(i, values["u_z"][i])
+    if not interfaces:
+        return DesignValues(None, None, deflection, len(points))
     eps_h = horizontal_tensile_strain(values["eps_x"], values["eps_y"], values["gamma_xy"])
     i = asphalt[np.argmin(eps_h[asphalt])]
     # No direction where the horizontal strain is the same in every one (on
@@ -289,9 +325,7 @@ def design_values(problem: Problem, mode=AnalysisMode.FIXED,
                                                     values["gamma_xy"][i])))
     tensile = at(i, eps_h[i], direction)
     i = subgrade[np.argmax(values["eps_z"][subgrade])]
-    vertical = at(i, values["eps_z"][i])
-    i = surface[np.argmin(values["u_z"][surface])]
-    return DesignValues(tensile, vertical, at(i, values["u_z"][i]), len(points))
+    return DesignValues(tensile, at(i, values["eps_z"][i]), deflection, len(points))
 
 
 def profile_data(problem: Problem, mode=AnalysisMode.FIXED,
@@ -302,10 +336,11 @@ def profile_data(problem: Problem, mode=AnalysisMode.FIXED,
     offsets = _offsets(problem)
     profiles = []
     for x, y in offsets[:PROFILE_OFFSETS]:
-        computed = analyse(_with_positions(problem, profile_positions(problem, x, y),
-                                           "depth profile"), mode, tolerance)
-        profiles.append(Profile(x, y, computed.z, computed.layer, computed.sigma_z,
-                                computed.eps_x, computed.eps_z, computed.eps_y, computed.eps_h))
+        c = _computed(problem, profile_positions(problem, x, y), "depth profile",
+                      ("z", "layer", "sigma_z", "eps_x", "eps_z", "eps_y", "eps_h"), mode,
+                      tolerance)
+        profiles.append(Profile(x, y, c["z"], c["layer"], c["sigma_z"], c["eps_x"], c["eps_z"],
+                                c["eps_y"], c["eps_h"]))
     return profiles, len(offsets)
 
 
@@ -371,15 +406,18 @@ def figure(problem: Problem, result: Result | None = None, *, mode=AnalysisMode.
     if problem.title:
         heading += f": {problem.title}"
     fig.suptitle(heading, fontsize=13, fontweight="bold", x=0.06, ha="left", y=0.975)
-    summary = (f"{_panels.loads_summary(problem)}; {len(problem.positions)} positions; units lb, "
-               "in, psi, mils; stresses and strains positive in compression\n"
+    names = units_of(problem)
+    layers = (f"{len(problem.layers)} layers; " if len(problem.layers) != 5 else "")
+    summary = (f"{layers}{_panels.loads_summary(problem)}; {len(problem.positions)} positions; "
+               f"units {names.force}, {names.length}, {names.stress}, {names.displacement}; "
+               "stresses and strains positive in compression\n"
                f"{_integration_text(result)}")
     if note:
         summary += f"; {note}"
     fig.text(0.06, 0.948, summary, fontsize=9.5, ha="left", va="top", color="#333333",
              linespacing=1.4)
     # The design values at the right of the heading, each in its mark's colour.
-    for n, (line, colour) in enumerate(_panels.design_lines(design)):
+    for n, (line, colour) in enumerate(_panels.design_lines(design, problem)):
         fig.text(0.66, 0.978 - 0.018 * n, line, fontsize=9, ha="left", va="top", color=colour,
                  fontweight="bold" if n == 0 else "normal")
     if warnings:

@@ -26,7 +26,9 @@ const fs::path source = KORVAN_SOURCE_DIR;
 // own. "korvan/integration_modes" and "korvan/value_columns" are the public
 // headers that the analysis takes (the vocabulary of the modes and the
 // names of a position's values); the other public headers are the
-// library's.
+// library's, and of input/, which checks the library's problem types and
+// problem documents into the frame's model for the library and the
+// program alike.
 const std::map<std::string, std::set<std::string>>& allowedIncludes() {
   static const std::map<std::string, std::set<std::string>> allowed{
       {"common", {}},
@@ -44,6 +46,7 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
        {"analysis/problem", "analysis/stepping", "analysis/adaptive", "common",
         "korvan/integration_modes"}},
       {"analysis/data_file", {"analysis/problem", "common"}},
+      {"analysis/input", {"analysis/problem", "common", "include/korvan"}},
       {"analysis/report",
        {"analysis/problem", "analysis/modes", "common", "korvan/integration_modes"}},
       {"analysis/results",
@@ -51,12 +54,13 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
         "korvan/integration_modes", "korvan/value_columns"}},
       {"analysis/program",
        {"analysis/problem", "analysis/stepping", "analysis/modes", "analysis/data_file",
-        "analysis/report", "analysis/results", "common", "korvan/integration_modes"}},
+        "analysis/input", "analysis/report", "analysis/results", "common",
+        "korvan/integration_modes"}},
       {"prep", {"common"}},
       {"api",
        {"analysis/problem", "analysis/stepping", "analysis/adaptive", "analysis/modes",
-        "analysis/data_file", "analysis/report", "analysis/results", "prep", "common",
-        "include/korvan", "korvan/integration_modes"}},
+        "analysis/data_file", "analysis/input", "analysis/report", "analysis/results", "prep",
+        "common", "include/korvan", "korvan/integration_modes"}},
       // Over the public API only.
       {"python/extension", {"include/korvan", "korvan/integration_modes"}},
       {"design", {"include/korvan", "korvan/integration_modes", "korvan/value_columns"}},
