@@ -22,7 +22,7 @@ PavementProblem structure() {
 // among them; twelve months, the asphalt's modulus following the season.
 DesignCase tenByTwelve() {
   DesignCase c;
-  c.structure = structure();
+  c.structure = layeredProblemOf(structure());
   for (int g = 0; g < 10; ++g) {
     const double load = 4000 + 1000 * g;
     const double radius = std::sqrt(load / (100 * 3.141592));

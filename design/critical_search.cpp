@@ -21,14 +21,13 @@ struct Point {
   double x, y;
 };
 
-double depthOfTop(const PavementProblem& problem, int layer) {
+double depthOfTop(const LayeredProblem& problem, int layer) {
   double z = 0;
   for (int l = 1; l < layer; ++l) z += problem.layers[static_cast<std::size_t>(l - 1)].thickness;
   return z;
 }
 
-Result<std::vector<Target>> targetsOf(const PavementProblem& problem,
-                                      const CriticalSearch& search) {
+Result<std::vector<Target>> targetsOf(const LayeredProblem& problem, const CriticalSearch& search) {
   const int layers = static_cast<int>(problem.layers.size());
   std::vector<Target> targets;
   for (std::size_t i = 0; i < search.boundLayers.size(); ++i) {
@@ -53,7 +52,7 @@ Result<std::vector<Target>> targetsOf(const PavementProblem& problem,
     return Error{ErrorKind::invalidProblem, "THERE IS NO LOADED AREA TO SEARCH UNDER",
                  "loadedAreas", 0};
   }
-  if (!(search.resolution > 0 && std::isfinite(search.resolution))) {
+  if (search.resolution && !(*search.resolution > 0 && std::isfinite(*search.resolution))) {
     return Error{ErrorKind::invalidProblem, "THE SEARCH'S RESOLUTION IS NOT A NUMBER ABOVE 0",
                  "resolution", 0};
   }
@@ -67,7 +66,7 @@ double valueOf(CriticalKind kind, const PositionResult& position) {
 
 // The values of the target at the points, analysed Limits::positions at a
 // time.
-Result<std::vector<double>> valuesAt(Analyser& analyser, PavementProblem& problem,
+Result<std::vector<double>> valuesAt(Analyser& analyser, LayeredProblem& problem,
                                      const std::vector<std::pair<const Target*, Point>>& at) {
   std::vector<double> values;
   values.reserve(at.size());
@@ -138,12 +137,12 @@ double horizontalTensileStrain(const PositionResult& p) {
 
 Result<std::vector<CriticalResponse>> criticalResponses(Analyser& searchAnalyser,
                                                         Analyser& valueAnalyser,
-                                                        const PavementProblem& given,
+                                                        const LayeredProblem& given,
                                                         const CriticalSearch& search) {
   const Result<std::vector<Target>> found = targetsOf(given, search);
   if (!found) return found.error();
   const std::vector<Target>& targets = *found;
-  PavementProblem problem = given;
+  LayeredProblem problem = given;
 
   // The coarse grid for every target at once, and the points that a warm
   // start gives.
@@ -158,6 +157,7 @@ Result<std::vector<CriticalResponse>> criticalResponses(Analyser& searchAnalyser
   if (!coarse) return coarse.error();
 
   const double firstStep = 0.5 * smallestRadius(problem.loadedAreas);
+  const double resolution = search.resolution.value_or(smallestRadius(problem.loadedAreas) / 100);
   const std::size_t perTarget = grid.size() + (warm ? 1 : 0);
   std::vector<Walker> walkers;
   for (std::size_t t = 0; t < targets.size(); ++t) {
@@ -190,7 +190,7 @@ Result<std::vector<CriticalResponse>> criticalResponses(Analyser& searchAnalyser
     at.clear();
     std::vector<std::size_t> active;
     for (std::size_t w = 0; w < walkers.size(); ++w) {
-      if (walkers[w].step < search.resolution) continue;
+      if (walkers[w].step < resolution) continue;
       active.push_back(w);
       for (const auto& d : directions) {
         at.push_back(
@@ -242,13 +242,25 @@ Result<std::vector<CriticalResponse>> criticalResponses(Analyser& searchAnalyser
   return responses;
 }
 
-Result<std::vector<CriticalResponse>> criticalResponses(const PavementProblem& problem,
+Result<std::vector<CriticalResponse>> criticalResponses(Analyser& searchAnalyser,
+                                                        Analyser& valueAnalyser,
+                                                        const PavementProblem& problem,
+                                                        const CriticalSearch& search) {
+  return criticalResponses(searchAnalyser, valueAnalyser, layeredProblemOf(problem), search);
+}
+
+Result<std::vector<CriticalResponse>> criticalResponses(const LayeredProblem& problem,
                                                         const CriticalSearch& search) {
   Result<Analyser> searching = Analyser::create({.mode = AnalysisMode::fixedStepping});
   if (!searching) return searching.error();
   Result<Analyser> valuing = Analyser::create({});
   if (!valuing) return valuing.error();
   return criticalResponses(*searching, *valuing, problem, search);
+}
+
+Result<std::vector<CriticalResponse>> criticalResponses(const PavementProblem& problem,
+                                                        const CriticalSearch& search) {
+  return criticalResponses(layeredProblemOf(problem), search);
 }
 
 }  // namespace korvan::design

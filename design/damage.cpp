@@ -4,6 +4,7 @@
 #include <string>
 
 #include "korvan/design_damage.hpp"
+#include "korvan/units.hpp"
 
 namespace korvan::design {
 namespace {
@@ -124,7 +125,7 @@ Result<DesignCheck> checkDesign(Analyser& searchAnalyser, Analyser& valueAnalyse
   DesignCheck check;
   check.groups.resize(c.groups.size());
   check.periods.resize(periods.size());
-  PavementProblem problem = c.structure;
+  LayeredProblem problem = c.structure;
   problem.positions.clear();
   // Each group's responses in the period before: the next period's search
   // starts from them.
@@ -166,7 +167,8 @@ Result<DesignCheck> checkDesign(Analyser& searchAnalyser, Analyser& valueAnalyse
                              " IS IN TENSION WHEREVER THE SEARCH LOOKED: NO RUTTING DAMAGE"));
         } else if (cell.repetitions > 0) {
           const double modulus =
-              problem.layers[static_cast<std::size_t>(response.layer - 1)].modulus;
+              toUsUnits(problem.layers[static_cast<std::size_t>(response.layer - 1)].modulus,
+                        Quantity::stress, problem.units);
           const Result<double> n = allowableRepetitions(model, response.value, modulus);
           if (!n) {
             Error error = n.error();

@@ -1,11 +1,13 @@
 // The least thickness of a layer whose damage is at most the target: the
 // damage curve over the bounds, then bisection where it crosses.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "korvan/design_damage.hpp"
+#include "korvan/units.hpp"
 
 namespace korvan::design {
 namespace {
@@ -20,21 +22,29 @@ Error refused(const std::string& field, const std::string& message) {
   return Error{ErrorKind::invalidProblem, message, field, 0};
 }
 
+// The length unit's name as the messages give it: " IN", " MM".
+std::string lengthUnit(const DesignCase& c) {
+  std::string name(unitName(Quantity::length, c.structure.units));
+  for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return " " + name;
+}
+
 std::optional<Error> badSearch(const DesignCase& c, const ThicknessSearch& s) {
+  const std::string in = lengthUnit(c);
   const int layers = static_cast<int>(c.structure.layers.size());
   if (s.layer < 1 || s.layer >= layers) {
     return refused("layer", "THE LAYER " + std::to_string(s.layer) + " IS NOT ONE OF LAYERS 1 TO " +
                                 std::to_string(layers - 1) + " (A LAYER WITH A THICKNESS)");
   }
   if (!(std::isfinite(s.lower) && s.lower > 0)) {
-    return refused("lower", "THE LOWER BOUND " + number(s.lower) + " IN IS NOT ABOVE 0");
+    return refused("lower", "THE LOWER BOUND " + number(s.lower) + in + " IS NOT ABOVE 0");
   }
   if (!(std::isfinite(s.upper) && s.upper > s.lower)) {
-    return refused("upper", "THE UPPER BOUND " + number(s.upper) +
-                                " IN IS NOT ABOVE THE LOWER BOUND " + number(s.lower) + " IN");
+    return refused("upper", "THE UPPER BOUND " + number(s.upper) + in +
+                                " IS NOT ABOVE THE LOWER BOUND " + number(s.lower) + in);
   }
   if (!(std::isfinite(s.resolution) && s.resolution > 0)) {
-    return refused("resolution", "THE RESOLUTION " + number(s.resolution) + " IN IS NOT ABOVE 0");
+    return refused("resolution", "THE RESOLUTION " + number(s.resolution) + in + " IS NOT ABOVE 0");
   }
   if (!(std::isfinite(s.target) && s.target > 0)) {
     return refused("target", "THE TARGET DAMAGE " + number(s.target) + " IS NOT ABOVE 0");
@@ -50,6 +60,7 @@ std::optional<Error> badSearch(const DesignCase& c, const ThicknessSearch& s) {
 
 Result<ThicknessFound> thicknessThatLasts(const DesignCase& given, const ThicknessSearch& s) {
   if (const std::optional<Error> bad = badSearch(given, s)) return *bad;
+  const std::string in = lengthUnit(given);
   Result<Analyser> searching = Analyser::create({.mode = AnalysisMode::fixedStepping});
   if (!searching) return searching.error();
   Result<Analyser> valuing = Analyser::create({});
@@ -78,21 +89,21 @@ Result<ThicknessFound> thicknessThatLasts(const DesignCase& given, const Thickne
     if (curve[i].damage > curve[i - 1].damage * (1 + 1e-9)) {
       found.monotone = false;
       found.note = "THE DAMAGE RISES FROM " + number(curve[i - 1].damage) + " AT " +
-                   number(curve[i - 1].thickness) + " IN TO " + number(curve[i].damage) + " AT " +
-                   number(curve[i].thickness) +
-                   " IN: THE CURVE IS NOT MONOTONE, NO THICKNESS IS SEARCHED";
+                   number(curve[i - 1].thickness) + in + " TO " + number(curve[i].damage) + " AT " +
+                   number(curve[i].thickness) + in +
+                   ": THE CURVE IS NOT MONOTONE, NO THICKNESS IS SEARCHED";
       return found;
     }
   }
   if (curve.back().damage > s.target) {
-    return refused("upper", "AT THE UPPER BOUND " + number(s.upper) + " IN THE DAMAGE IS " +
+    return refused("upper", "AT THE UPPER BOUND " + number(s.upper) + in + " THE DAMAGE IS " +
                                 number(curve.back().damage) + ", ABOVE THE TARGET " +
                                 number(s.target) + ": THE BOUNDS DO NOT BRACKET THE THICKNESS");
   }
   if (curve.front().damage <= s.target) {
     found.thickness = s.lower;
     found.damage = curve.front().damage;
-    found.note = "THE LOWER BOUND " + number(s.lower) + " IN LASTS ALREADY";
+    found.note = "THE LOWER BOUND " + number(s.lower) + in + " LASTS ALREADY";
     return found;
   }
   // The curve's first point at or below the target, and the one before it.

@@ -30,7 +30,7 @@ struct CriticalResponse {
   CriticalKind kind = CriticalKind::horizontalTensile;
   int layer = 0;       // 1-based
   double value = 0.0;  // the strain's magnitude in its mode's sense; 0 or less: none of that sense
-  double x = 0.0, y = 0.0, z = 0.0;  // where it was found, in
+  double x = 0.0, y = 0.0, z = 0.0;  // where it was found, in the problem's length unit
   // The check's estimate of the value's relative error (korvan's
   // estimated_relative_error at the point found); none when the check
   // could not be made.
@@ -44,8 +44,10 @@ struct CriticalSearch {
   // The layer whose top is searched for the vertical compressive strain;
   // the last layer when not given.
   std::optional<int> subgradeLayer{};
-  // The search stops refining when its step is below this, in.
-  double resolution = 0.05;
+  // The search stops refining when its step is below this, in the
+  // problem's length unit; a hundredth of the smallest contact radius when
+  // not given.
+  std::optional<double> resolution{};
   // A warm start: the responses of a search of a like problem (the same
   // loads on other moduli), one per response searched. The search then
   // refines from their points with a small step, and from the coarse
@@ -54,7 +56,9 @@ struct CriticalSearch {
 };
 
 // Searches a problem's structure and loaded areas (its positions are not
-// used): a coarse grid of the plan through every wheel's centre, the
+// used), of any structure and in either units (a structure that the fixed
+// stepping cannot analyse is searched by the adaptive integration, as
+// analyse() does): a coarse grid of the plan through every wheel's centre, the
 // points between wheels and along and across the axle lines, then a
 // pattern search from the best points found, in the fixed stepping; the
 // values found are those of korvan's default mode at the points, with the
@@ -64,12 +68,18 @@ struct CriticalSearch {
 // layer number is outside the structure, or a bound layer is the last
 // one, or there is no load; as analyse() refuses the problem otherwise.
 KORVAN_API Result<std::vector<CriticalResponse>> criticalResponses(
+    const LayeredProblem& problem, const CriticalSearch& search = {});
+// The five-layer problem as layeredProblemOf(problem) gives it.
+KORVAN_API Result<std::vector<CriticalResponse>> criticalResponses(
     const PavementProblem& problem, const CriticalSearch& search = {});
 
 // The same with Analysers that the caller keeps for many searches: one in
 // fixedStepping mode for the search and one in checkedFixedStepping mode
 // for the values found (either may be an Analyser of another mode: the
 // values are then that mode's).
+KORVAN_API Result<std::vector<CriticalResponse>> criticalResponses(
+    Analyser& searchAnalyser, Analyser& valueAnalyser, const LayeredProblem& problem,
+    const CriticalSearch& search = {});
 KORVAN_API Result<std::vector<CriticalResponse>> criticalResponses(
     Analyser& searchAnalyser, Analyser& valueAnalyser, const PavementProblem& problem,
     const CriticalSearch& search = {});

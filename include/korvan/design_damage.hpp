@@ -20,26 +20,31 @@
 #include "korvan/export.hpp"
 #include "korvan/problem.hpp"
 #include "korvan/result.hpp"
+#include "korvan/units.hpp"
 
 namespace korvan::design {
 
 struct LoadGroup {
   std::string name{};
-  std::vector<LoadedArea> wheels{};  // the axle or gear: its loaded areas in the plan
-  double repetitions = 0.0;          // in the first year; 0 or more
+  std::vector<LoadedArea>
+      wheels{};  // the axle or gear: its loaded areas in the plan, in the structure's units
+  double repetitions = 0.0;  // in the first year; 0 or more
 };
 
 struct Period {
   std::string name{};
-  // The moduli of every layer in this period, psi; empty: the structure's.
+  // The moduli of every layer in this period, in the structure's units;
+  // empty: the structure's.
   std::vector<double> moduli{};
   double trafficShare =
       1.0;  // the share of each year's repetitions, 0 to 1; the shares add up to 1
 };
 
 struct DesignCase {
-  // The layers and interfaces; its loads and positions are not used.
-  PavementProblem structure{};
+  // The layers and interfaces, of any structure, in either units (the
+  // moduli are converted to psi for the transfer functions); its loads
+  // and positions are not used.
+  LayeredProblem structure{};
   std::vector<LoadGroup> groups{};
   // Empty: one period of the structure's moduli and all the traffic.
   std::vector<Period> periods{};
@@ -51,7 +56,9 @@ struct DesignCase {
   std::optional<TransferFunction> rutting{};
   double designYears = 20.0;  // above 0
   double growthRate = 0.0;    // of the repetitions per year, a fraction above -1
-  double resolution = 0.05;   // of the critical-point search, in
+  // Of the critical-point search, in the structure's length unit; as
+  // CriticalSearch's when not given.
+  std::optional<double> resolution{};
 };
 
 // The damage of one mode in one group and period.

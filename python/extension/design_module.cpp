@@ -82,9 +82,9 @@ void addDesign(py::module_& m) {
       "C = 10^M of the asphalt fatigue model, or an Error.");
   m.def(
       "critical_responses",
-      [](const ProblemTuple& problem, const std::vector<int>& boundLayers,
+      [](const LayeredTuple& problem, const std::vector<int>& boundLayers,
          std::optional<int> subgradeLayer) {
-        const PavementProblem converted = problemOf(problem);
+        const LayeredProblem converted = layeredOf(problem);
         const Result<std::vector<design::CriticalResponse>> found = [&] {
           py::gil_scoped_release released;
           return design::criticalResponses(converted, {boundLayers, subgradeLayer});

@@ -8,8 +8,9 @@
 
 Strains are magnitudes: a horizontal tensile strain at the bottom of a
 bound layer and a vertical compressive strain on top of the subgrade, both
-positive (korvan's own sign convention is compression positive). Moduli
-are in psi. docs/design.md states each model's formula and source.
+positive (korvan's own sign convention is compression positive). The
+transfer functions take moduli in psi; critical_responses works in the
+problem's units (US or SI), of any structure. docs/design.md states each model's formula and source.
 """
 
 from __future__ import annotations
@@ -20,7 +21,7 @@ from dataclasses import dataclass
 from . import _korvan
 from ._analysis import _problem
 from ._errors import ProblemError
-from ._problem import native
+from ._problem import layered_native
 
 __all__ = ["CriticalResponse", "TransferFunction", "critical_responses", "power_law",
            "transfer_function", "transfer_function_names"]
@@ -111,7 +112,7 @@ class CriticalResponse:
     the bottom of a bound layer) or "vertical_compressive" (on top of the
     subgrade), its layer (from 1), value (the magnitude; 0 or less when the
     other sense prevails everywhere), where (x, y, z in the problem's
-    units) and the check's estimate of its relative error (None when the
+    units, as the problem's) and the check's estimate of its relative error (None when the
     check could not be made)."""
 
     kind: str
@@ -131,7 +132,7 @@ def critical_responses(problem, bound_layers=(1,), subgrade_layer=None) -> list[
     Raises ProblemError naming the item refused."""
     problem = _problem(problem)
     layers = [int(layer) for layer in bound_layers]
-    outcome = _korvan.critical_responses(native(problem), layers,
+    outcome = _korvan.critical_responses(layered_native(problem), layers,
                                          None if subgrade_layer is None else int(subgrade_layer))
     if isinstance(outcome, _korvan.Error):
         raise ProblemError(outcome.message, kind=outcome.kind, field=outcome.field)

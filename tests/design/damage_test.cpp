@@ -16,7 +16,7 @@ using testing::structure;
 
 DesignCase mix(double thickness = 4.0) {
   DesignCase c;
-  c.structure = structure(thickness);
+  c.structure = layeredProblemOf(structure(thickness));
   c.groups = {{"single", gears()[0].wheels, 20000}, {"dual", gears()[1].wheels, 5000}};
   c.periods = {{"summer", {300000, 50000, 20000, 15000, 10000}, 0.5},
                {"winter", {900000, 60000, 25000, 18000, 12000}, 0.5}};

@@ -76,3 +76,18 @@ def test_critical_responses_refusals():
     with pytest.raises(korvan.ProblemError, match="NO LOADED AREA"):
         korvan.design.critical_responses(structure([]))
     assert not math.isnan(korvan.design.critical_responses(problem, subgrade_layer=4)[-1].value)
+
+
+def test_critical_responses_in_si_units():
+    us = structure([korvan.Load(9000, 5.35, 0, 0), korvan.Load(9000, 5.35, 13.5, 0)])
+    kn, mm, mpa = 4.4482216152605e-3, 25.4, 6.894757293168361e-3
+    si = korvan.Problem(
+        layers=[korvan.Layer(l.modulus * mpa, l.poisson_ratio,
+                             None if l.thickness is None else l.thickness * mm)
+                for l in us.layers],
+        loads=[korvan.Load(9000 * kn, 5.35 * mm, x * mm, 0) for x in (0, 13.5)], units="SI")
+    found_us = korvan.design.critical_responses(us)
+    found_si = korvan.design.critical_responses(si)
+    for a, b in zip(found_us, found_si):
+        assert b.value == pytest.approx(a.value, rel=2e-3)
+        assert b.z == pytest.approx(a.z * mm, rel=1e-12)
