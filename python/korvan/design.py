@@ -23,7 +23,11 @@ from ._analysis import _problem
 from ._errors import ProblemError
 from ._problem import layered_native
 
-__all__ = ["CriticalResponse", "TransferFunction", "critical_responses", "power_law",
+from .design_reliability import (MonteCarloSummary, OutputSummary, RandomInput, SobolIndices,
+                                 map_of, monte_carlo, sobol_indices)
+
+__all__ = ["CriticalResponse", "MonteCarloSummary", "OutputSummary", "RandomInput",
+           "SobolIndices", "map_of", "monte_carlo", "sobol_indices", "TransferFunction", "critical_responses", "power_law",
            "transfer_function", "transfer_function_names"]
 
 
