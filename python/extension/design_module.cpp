@@ -44,9 +44,108 @@ py::object valueOrError(const Result<T>& result, Convert convert) {
   }
 }
 
+using GroupTuple = std::tuple<std::string, std::vector<LoadTuple>, double>;
+using PeriodTuple = std::tuple<std::string, std::vector<double>, double>;
+// (structure, groups, periods, bound_layers, subgrade_layer, fatigue
+//  functions, rutting function or None, design_years, growth_rate,
+//  resolution or None)
+using CaseTuple = std::tuple<LayeredTuple, std::vector<GroupTuple>, std::vector<PeriodTuple>,
+                             std::vector<int>, std::optional<int>, std::vector<FunctionTuple>,
+                             std::optional<FunctionTuple>, double, double, std::optional<double>>;
+
+design::TransferFunction functionOf(const FunctionTuple& f) {
+  return {std::get<0>(f), modeOfName(std::get<1>(f)),
+          std::get<2>(f), std::get<3>(f),
+          std::get<4>(f), std::get<5>(f)};
+}
+
+design::DesignCase caseOf(const CaseTuple& t) {
+  design::DesignCase c;
+  c.structure = layeredOf(std::get<0>(t));
+  for (const auto& [name, loads, repetitions] : std::get<1>(t)) {
+    // The loads as the structure's tuple carries them, converted as it is.
+    LayeredTuple carrier = std::get<0>(t);
+    std::get<4>(carrier) = loads;
+    c.groups.push_back({name, layeredOf(carrier).loadedAreas, repetitions});
+  }
+  for (const auto& [name, moduli, share] : std::get<2>(t))
+    c.periods.push_back({name, moduli, share});
+  c.boundLayers = std::get<3>(t);
+  c.subgradeLayer = std::get<4>(t);
+  for (const FunctionTuple& f : std::get<5>(t)) c.fatigue.push_back(functionOf(f));
+  if (std::get<6>(t)) c.rutting = functionOf(*std::get<6>(t));
+  c.designYears = std::get<7>(t);
+  c.growthRate = std::get<8>(t);
+  c.resolution = std::get<9>(t);
+  return c;
+}
+
+py::tuple totalTuple(const design::DamageTotal& t) {
+  return py::make_tuple(modeName(t.mode), t.layer, t.damage, t.estimatedError);
+}
+
+py::list totalsList(const std::vector<design::DamageTotal>& totals) {
+  py::list list;
+  for (const design::DamageTotal& t : totals) list.append(totalTuple(t));
+  return list;
+}
+
+// (cells [(group, period, repetitions, [(mode, layer, strain, allowable,
+//  damage, error, x, y, z)])], modes, groups, periods, damage, error,
+//  governing, design_repetitions, life_repetitions, life_years, warnings)
+py::tuple checkTuple(const design::DesignCheck& check) {
+  py::list cells;
+  for (const design::GroupPeriodDamage& cell : check.cells) {
+    py::list modes;
+    for (const design::ModeDamage& d : cell.modes) {
+      modes.append(py::make_tuple(modeName(d.mode), d.layer, d.strain, d.allowable, d.damage,
+                                  d.estimatedError, d.x, d.y, d.z));
+    }
+    cells.append(py::make_tuple(cell.group, cell.period, cell.repetitions, modes));
+  }
+  py::list groups, periods;
+  for (const auto& g : check.groups) groups.append(totalsList(g));
+  for (const auto& p : check.periods) periods.append(totalsList(p));
+  py::list warnings;
+  for (const std::string& w : check.warnings) warnings.append(messageText(w));
+  return py::make_tuple(cells, totalsList(check.modes), groups, periods, check.damage,
+                        check.estimatedError, check.governingMode, check.designRepetitions,
+                        check.lifeRepetitions, check.lifeYears, warnings);
+}
+
 }  // namespace
 
 void addDesign(py::module_& m) {
+  m.def(
+      "check_design",
+      [](const CaseTuple& t) {
+        const design::DesignCase c = caseOf(t);
+        const Result<design::DesignCheck> check = [&] {
+          py::gil_scoped_release released;
+          return design::checkDesign(c);
+        }();
+        return valueOrError(check, [](const design::DesignCheck& d) { return checkTuple(d); });
+      },
+      py::arg("case"), "The damage of a design case, or an Error.");
+  m.def(
+      "thickness_that_lasts",
+      [](const CaseTuple& t, int layer, double lower, double upper, double resolution,
+         double target, int curvePoints) {
+        const design::DesignCase c = caseOf(t);
+        const Result<design::ThicknessFound> found = [&] {
+          py::gil_scoped_release released;
+          return design::thicknessThatLasts(c,
+                                            {layer, lower, upper, resolution, target, curvePoints});
+        }();
+        return valueOrError(found, [](const design::ThicknessFound& f) {
+          py::list curve;
+          for (const design::ThicknessPoint& p : f.curve) {
+            curve.append(py::make_tuple(p.thickness, p.damage));
+          }
+          return py::make_tuple(f.thickness, f.damage, f.monotone, curve, messageText(f.note));
+        });
+      },
+      "(thickness or None, damage, monotone, [(thickness, damage)], note), or an Error.");
   m.def("transfer_function_names", &design::transferFunctionNames);
   m.def(
       "transfer_function",

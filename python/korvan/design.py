@@ -23,10 +23,14 @@ from ._analysis import _problem
 from ._errors import ProblemError
 from ._problem import layered_native
 
+from .design_check import (CellDamage, DamageTotal, DesignCase, DesignCheck, LoadGroup,
+                           ModeDamage, Period, ThicknessFound, check_design,
+                           thickness_that_lasts)
 from .design_reliability import (MonteCarloSummary, OutputSummary, RandomInput, SobolIndices,
                                  map_of, monte_carlo, sobol_indices)
 
-__all__ = ["CriticalResponse", "MonteCarloSummary", "OutputSummary", "RandomInput",
+__all__ = ["CellDamage", "DamageTotal", "DesignCase", "DesignCheck", "LoadGroup", "ModeDamage",
+           "Period", "ThicknessFound", "check_design", "thickness_that_lasts", "CriticalResponse", "MonteCarloSummary", "OutputSummary", "RandomInput",
            "SobolIndices", "map_of", "monte_carlo", "sobol_indices", "TransferFunction", "critical_responses", "power_law",
            "transfer_function", "transfer_function_names"]
 
