@@ -3,24 +3,20 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
+#include "design/messages.hpp"
 #include "korvan/design_damage.hpp"
 #include "korvan/units.hpp"
 
 namespace korvan::design {
 namespace {
 
-std::string number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6g", value);
-  return text;
+Error refused(const std::string& field, const std::string& message) {
+  return messages::refused(ErrorKind::invalidProblem, field, message);
 }
 
-Error refused(const std::string& field, const std::string& message) {
-  return Error{ErrorKind::invalidProblem, message, field, 0};
-}
+using messages::number;
 
 // The length unit's name as the messages give it: " IN", " MM".
 std::string lengthUnit(const DesignCase& c) {

@@ -1,23 +1,19 @@
 // The named transfer functions and the power law they all are.
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <string>
 
+#include "design/messages.hpp"
 #include "korvan/design_transfer.hpp"
 
 namespace korvan::design {
 namespace {
 
 Error refused(const std::string& field, const std::string& message) {
-  return Error{ErrorKind::invalidChoice, message, field, 0};
+  return messages::refused(ErrorKind::invalidChoice, field, message);
 }
 
-std::string number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6g", value);
-  return text;
-}
+using messages::number;
 
 // Why the coefficients cannot make a transfer function, or nothing.
 std::optional<Error> badCoefficient(const TransferFunction& f) {
