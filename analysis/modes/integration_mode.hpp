@@ -23,11 +23,6 @@ struct IntegrationChoice {
   double tolerance = defaultAccurateTolerance;  // of the accurate mode
 };
 
-// The mode as the CSV and JSON files name it.
-constexpr std::string_view modeName(IntegrationMode mode) {
-  return analysisModeName(mode);
-}
-
 // The tolerance of the adaptive integration that computes the values
 // (accurate mode) or checks them (the default); none without a check.
 constexpr std::optional<double> adaptiveToleranceOf(const IntegrationChoice& choice) {

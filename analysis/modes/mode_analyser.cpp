@@ -10,14 +10,6 @@
 
 namespace korvan {
 
-namespace {
-
-constexpr std::string_view generalStructureNotYet =
-    "THE ADAPTIVE INTEGRATION OF THIS STRUCTURE IS NOT YET AVAILABLE "
-    "(ONLY THE FIVE-LAYER STRUCTURES OF THE DATA FILE ARE ANALYSED)";
-
-}  // namespace
-
 ModeAnalyser::ModeAnalyser(const IntegrationChoice& choice) : choice_(choice) {
   if (choice_.mode == IntegrationMode::fixedStepping) return;
   workspace_ = std::make_unique<AdaptiveWorkspace>();
@@ -62,13 +54,7 @@ std::optional<std::string_view> ModeAnalyser::analyseInAccurateMode(const Proble
   if (const auto refused = korvan::analyseAdaptively(problem, settings, *workspace_, *adaptive_)) {
     return refused;
   }
-  const int positionCount = positionsOf(problem);
-  rows = adaptive_->rows;
-  outcome.adaptiveRan = true;
-  outcome.adaptive = adaptive_->summary;
-  outcome.estimatedError = adaptive_->estimatedError;
-  appendToleranceWarning(*adaptive_, positionCount, choice_.tolerance, AdaptivePurpose::values,
-                         warnings);
+  takeAccurateResults(positionsOf(problem), rows, outcome, warnings);
   return std::nullopt;
 }
 
@@ -78,13 +64,29 @@ std::optional<std::string_view> ModeAnalyser::analyseGeneral(const GeneralProble
                                                              AnalysisWarnings& warnings) {
   outcome = ModeOutcome{};
   outcome.choice = generalStructureChoice(choice_);
-  if (const std::optional<std::string_view> invalid = findInvalidGeneralData(problem)) {
-    return invalid;
+  // An analyser of the fixed stepping alone has no workspace until it
+  // meets a structure that the fixed stepping cannot analyse.
+  if (!workspace_) {
+    workspace_ = std::make_unique<AdaptiveWorkspace>();
+    adaptive_ = std::make_unique<AdaptiveResults>();
   }
-  // The adaptive engine for general structures is not there yet.
-  static_cast<void>(rows);
-  static_cast<void>(warnings);
-  return generalStructureNotYet;
+  const AdaptiveSettings settings{.tolerance = outcome.choice.tolerance};
+  if (const auto refused =
+          korvan::analyseGeneralAdaptively(problem, settings, *workspace_, *adaptive_)) {
+    return refused;
+  }
+  takeAccurateResults(positionsOf(problem.loading), rows, outcome, warnings);
+  return std::nullopt;
+}
+
+void ModeAnalyser::takeAccurateResults(int positionCount, ProblemRows& rows, ModeOutcome& outcome,
+                                       AnalysisWarnings& warnings) const {
+  rows = adaptive_->rows;
+  outcome.adaptiveRan = true;
+  outcome.adaptive = adaptive_->summary;
+  outcome.estimatedError = adaptive_->estimatedError;
+  appendToleranceWarning(*adaptive_, positionCount, outcome.choice.tolerance,
+                         AdaptivePurpose::values, warnings);
 }
 
 // The fixed stepping's values stay as they are; every position is computed

@@ -66,30 +66,36 @@ PositionValues positionValuesOf(const ProblemResults& results, int i) {
   const auto& gamma = derived.shearStrain;
   const auto& sigma = derived.principalStress;
   const auto& eps = derived.principalStrain;
-  return {results.problem.positionX[i],
-          results.problem.positionY[i],
-          results.problem.positionZ[i],
-          stress[0],
-          stress[1],
-          stress[2],
-          shear[0],
-          shear[1],
-          shear[2],
-          strain[0],
-          strain[1],
-          strain[2],
-          moved[0] * milsPerInch,
-          moved[1] * milsPerInch,
-          moved[2] * milsPerInch,
-          gamma[0],
-          gamma[1],
-          gamma[2],
-          sigma[0],
-          sigma[1],
-          sigma[2],
-          eps[0],
-          eps[1],
-          eps[2]};
+  PositionValues values{results.problem.positionX[i],
+                        results.problem.positionY[i],
+                        results.problem.positionZ[i],
+                        stress[0],
+                        stress[1],
+                        stress[2],
+                        shear[0],
+                        shear[1],
+                        shear[2],
+                        strain[0],
+                        strain[1],
+                        strain[2],
+                        moved[0] * milsPerInch,
+                        moved[1] * milsPerInch,
+                        moved[2] * milsPerInch,
+                        gamma[0],
+                        gamma[1],
+                        gamma[2],
+                        sigma[0],
+                        sigma[1],
+                        sigma[2],
+                        eps[0],
+                        eps[1],
+                        eps[2]};
+  if (results.units != Units::us) {
+    for (std::size_t c = 0; c < values.size(); ++c) {
+      values[c] = fromUsUnits(values[c], positionValueQuantities[c], results.units);
+    }
+  }
+  return values;
 }
 
 }  // namespace korvan

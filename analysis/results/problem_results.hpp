@@ -17,6 +17,7 @@
 #include "analysis/problem/problem.hpp"
 #include "analysis/problem/result_rows.hpp"
 #include "analysis/stepping/fixed_stepping.hpp"
+#include "korvan/units.hpp"
 #include "korvan/value_columns.hpp"
 
 namespace korvan {
@@ -37,6 +38,8 @@ struct ProblemResults {
   // Analysed as a general structure by the adaptive integration: the
   // outputs give generalStructureNote.
   bool generalStructure = false;
+  // The units of the values that the CSV and JSON give (korvan --units).
+  Units units = Units::us;
 
   bool analysed() const { return refusal.empty(); }
   int positionCount() const;    // 0 when not analysed
@@ -65,7 +68,8 @@ using PositionValues = std::array<double, positionValueNames.size()>;
 
 // Position i (0-based) of an analysed problem: the coordinates as given,
 // the responses with the displacements in mils as the report prints them,
-// and the derived values with the constants of the position's layer.
+// and the derived values with the constants of the position's layer; in
+// results.units (SI: mm, MPa, um).
 PositionValues positionValuesOf(const ProblemResults& results, int i);
 
 }  // namespace korvan

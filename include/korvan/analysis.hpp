@@ -20,6 +20,7 @@
 #include "korvan/integration_modes.hpp"
 #include "korvan/problem.hpp"
 #include "korvan/result.hpp"
+#include "korvan/value_columns.hpp"
 
 namespace korvan {
 
@@ -39,6 +40,7 @@ struct PositionResult {
   // Engineering shear strains gamma = tau / G, with G = E / (2 (1 + nu)) of
   // the position's layer: yz, xz, xy.
   std::array<double, 3> shearStrain{};
+
   // sigma_1 >= sigma_2 >= sigma_3, psi: sigma_1 the greatest compression,
   // sigma_3 the greatest tension.
   std::array<double, 3> principalStress{};
@@ -58,6 +60,35 @@ struct PositionResult {
   // estimated_relative_error.
   std::optional<double> estimatedRelativeError{};
 };
+
+// The values of a position in the order of their names, positionValueNames
+// (korvan/value_columns.hpp): the columns of korvan's CSV from x_in to eps_3.
+inline std::array<double, positionValueNames.size()> valuesOf(const PositionResult& p) {
+  return {p.x,
+          p.y,
+          p.z,
+          p.normalStress[0],
+          p.normalStress[1],
+          p.normalStress[2],
+          p.shearStress[0],
+          p.shearStress[1],
+          p.shearStress[2],
+          p.normalStrain[0],
+          p.normalStrain[1],
+          p.normalStrain[2],
+          p.displacementMils[0],
+          p.displacementMils[1],
+          p.displacementMils[2],
+          p.shearStrain[0],
+          p.shearStrain[1],
+          p.shearStrain[2],
+          p.principalStress[0],
+          p.principalStress[1],
+          p.principalStress[2],
+          p.principalStrain[0],
+          p.principalStrain[1],
+          p.principalStrain[2]};
+}
 
 // What a warning is about.
 enum class WarningSubject { problem, loadedArea, position };

@@ -15,7 +15,7 @@ namespace korvan {
 namespace {
 
 using testing::dualWheelProblem;
-using testing::valuesOf;
+using testing::valuesInCsvOrder;
 
 const AnalysisChoice everyMode[] = {{.mode = AnalysisMode::fixedStepping},
                                     {.mode = AnalysisMode::checkedFixedStepping},
@@ -24,7 +24,7 @@ const AnalysisChoice everyMode[] = {{.mode = AnalysisMode::fixedStepping},
 void expectSameBits(const Results& a, const Results& b) {
   ASSERT_EQ(a.positions.size(), b.positions.size());
   for (std::size_t i = 0; i < a.positions.size(); ++i) {
-    EXPECT_EQ(valuesOf(a.positions[i]), valuesOf(b.positions[i])) << "position " << i + 1;
+    EXPECT_EQ(valuesInCsvOrder(a.positions[i]), valuesInCsvOrder(b.positions[i])) << "position " << i + 1;
     EXPECT_EQ(a.positions[i].estimatedRelativeError, b.positions[i].estimatedRelativeError);
   }
   ASSERT_EQ(a.warnings.size(), b.warnings.size());
