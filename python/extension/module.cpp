@@ -110,6 +110,23 @@ std::vector<LayeredProblem> layeredProblemsOf(const std::vector<LayeredTuple>& p
   return converted;
 }
 
+// The bytes of a file's contents, or the Error of their making.
+py::object bytesOrError(const Result<std::string>& contents) {
+  if (!contents) return py::cast(contents.error());
+  return py::bytes(*contents);
+}
+
+// Writes the problems with write (the GIL released): None, or the Error.
+template <typename Problems, typename Write>
+py::object written(const std::string& path, const Problems& problems, Write write) {
+  Result<void> done = [&] {
+    py::gil_scoped_release released;
+    return write(path, problems);
+  }();
+  if (!done) return py::cast(done.error());
+  return py::none();
+}
+
 py::list resultObjects(const std::vector<Result<Results>>& results) {
   py::list objects;
   for (const Result<Results>& result : results) objects.append(resultObject(result));
@@ -180,22 +197,14 @@ PYBIND11_MODULE(_korvan, m) {
       py::arg("path"), "[(problem, refusal)] of every problem record, or an Error.");
   m.def(
       "format_data_file",
-      [](const std::vector<ProblemTuple>& problems) -> py::object {
-        const Result<std::string> contents = formatDataFile(problemsOf(problems));
-        if (!contents) return py::cast(contents.error());
-        return py::bytes(*contents);
+      [](const std::vector<ProblemTuple>& problems) {
+        return bytesOrError(formatDataFile(problemsOf(problems)));
       },
       py::arg("problems"), "The data file's bytes, or an Error.");
   m.def(
       "write_data_file",
-      [](const std::string& path, const std::vector<ProblemTuple>& problems) -> py::object {
-        const std::vector<PavementProblem> converted = problemsOf(problems);
-        Result<void> written = [&] {
-          py::gil_scoped_release released;
-          return writeDataFile(path, converted);
-        }();
-        if (!written) return py::cast(written.error());
-        return py::none();
+      [](const std::string& path, const std::vector<ProblemTuple>& problems) {
+        return written(path, problemsOf(problems), writeDataFile);
       },
       py::arg("path"), py::arg("problems"), "None, or an Error.");
 
@@ -214,22 +223,14 @@ PYBIND11_MODULE(_korvan, m) {
       py::arg("path"), "[layered tuple] of every problem of the document, or an Error.");
   m.def(
       "format_problem_document",
-      [](const std::vector<LayeredTuple>& problems) -> py::object {
-        const Result<std::string> contents = formatProblemDocument(layeredProblemsOf(problems));
-        if (!contents) return py::cast(contents.error());
-        return py::bytes(*contents);
+      [](const std::vector<LayeredTuple>& problems) {
+        return bytesOrError(formatProblemDocument(layeredProblemsOf(problems)));
       },
       py::arg("problems"), "The document's bytes, or an Error.");
   m.def(
       "write_problem_document",
-      [](const std::string& path, const std::vector<LayeredTuple>& problems) -> py::object {
-        const std::vector<LayeredProblem> converted = layeredProblemsOf(problems);
-        Result<void> written = [&] {
-          py::gil_scoped_release released;
-          return writeProblemDocument(path, converted);
-        }();
-        if (!written) return py::cast(written.error());
-        return py::none();
+      [](const std::string& path, const std::vector<LayeredTuple>& problems) {
+        return written(path, layeredProblemsOf(problems), writeProblemDocument);
       },
       py::arg("path"), py::arg("problems"), "None, or an Error.");
 

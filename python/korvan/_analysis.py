@@ -186,11 +186,21 @@ def format_data_file(problems: Iterable[Problem]) -> bytes:
     korvan would read back as invalid, a partial slip value that would be
     written as 0 (full slip), or a problem that analyse() refuses as invalid.
     """
-    problems = _writable(problems)
-    contents = _korvan.format_data_file([native(p) for p in problems])
+    return _formatted(_writable(problems), native, _korvan.format_data_file)
+
+
+def _formatted(problems: list[Problem], native_of, format_natives) -> bytes:
+    contents = format_natives([native_of(p) for p in problems])
     if isinstance(contents, _korvan.Error):
         raise _write_error(contents, problems)
     return contents
+
+
+def _written(path, problems: list[Problem], native_of, write_natives) -> None:
+    name = _path(path)
+    error = write_natives(name, [native_of(p) for p in problems])
+    if error is not None:
+        raise _write_error(error, problems, path)
 
 
 def write_data_file(path, problems: Iterable[Problem]) -> None:
@@ -200,11 +210,8 @@ def write_data_file(path, problems: Iterable[Problem]) -> None:
     created; ProblemError as format_data_file() (and then nothing is
     written).
     """
-    name = _path(path)
-    problems = _writable(problems)
-    error = _korvan.write_data_file(name, [native(p) for p in problems])
-    if error is not None:
-        raise _write_error(error, problems, path)
+    _path(path)  # a name holding a NUL is refused before the problems are looked at
+    _written(path, _writable(problems), native, _korvan.write_data_file)
 
 
 def read_problem_document(path) -> list[Problem]:
@@ -239,22 +246,15 @@ def format_problem_document(problems: Iterable[Problem]) -> bytes:
     reads back as they are (each number with the digits that give it back
     exactly). Raises ProblemError for a problem that read_data_file() marked
     as refused."""
-    problems = _documented(problems)
-    contents = _korvan.format_problem_document([layered_native(p) for p in problems])
-    if isinstance(contents, _korvan.Error):
-        raise _write_error(contents, problems)
-    return contents
+    return _formatted(_documented(problems), layered_native, _korvan.format_problem_document)
 
 
 def write_problem_document(path, problems: Iterable[Problem]) -> None:
     """Writes format_problem_document(problems) to a new file at path: a file
     is never overwritten (DataFileError when path exists or cannot be
     created)."""
-    name = _path(path)
-    problems = _documented(problems)
-    error = _korvan.write_problem_document(name, [layered_native(p) for p in problems])
-    if error is not None:
-        raise _write_error(error, problems, path)
+    _path(path)
+    _written(path, _documented(problems), layered_native, _korvan.write_problem_document)
 
 
 def run(path, errors: str = "return", mode=AnalysisMode.CHECKED,

@@ -351,6 +351,7 @@ def draw_profiles(axes, problem: Problem, result: Result, profiles: list[Profile
     count = len(problem.layers)
     names = units_of(problem)
     conditions = analysed_conditions(problem)
+    not_bonded = np.array([condition != "bonded" for condition in conditions], dtype=bool)
     for column, (ax, (name, label, scale)) in enumerate(zip(axes, profile_quantities(problem))):
         for k, z in enumerate(interfaces):
             if count <= FEW_LAYERS or conditions[k] != "bonded":
@@ -360,12 +361,16 @@ def draw_profiles(axes, problem: Problem, result: Result, profiles: list[Profile
             values = getattr(profile, name) * scale
             legend = f"x = {profile.x:g}, y = {profile.y:g} {names.length}"
             # Each layer its own line, so that the jumps at the interfaces
-            # show; many layers one line through the depths sampled.
-            for k in range(1, count + 1) if count <= FEW_LAYERS else ["all"]:
-                inside = profile.layer == k if k != "all" else slice(None)
+            # show; of many layers, one line through the layers between two
+            # interfaces that are not bonded ("part" 0, 1, ...).
+            parts = (profile.layer if count <= FEW_LAYERS else
+                     np.array([np.count_nonzero(not_bonded[:k - 1]) for k in profile.layer]))
+            for k in np.unique(parts):
+                inside = parts == k
                 line, = ax.plot(values[inside], profile.z[inside], color=colour, linewidth=1.4,
-                                label=legend if k in (1, "all") else None)
-                line.set_gid(f"profile-computed:{name}:{n}:{k}")
+                                label=legend if k == parts[0] else None)
+                line.set_gid(f"profile-computed:{name}:{n}:{k}" if count <= FEW_LAYERS else
+                             f"profile-computed:{name}:{n}:part{k}")
             own = [i for i, p in enumerate(problem.positions)
                    if (p.x, p.y) == (profile.x, profile.y)]
             if own:
@@ -397,7 +402,13 @@ def draw_profiles(axes, problem: Problem, result: Result, profiles: list[Profile
     # The layers named beside the last panel, clear of the curves.
     tops = [0.0] + interfaces
     bottoms = interfaces + [depth]
-    named = labelled_layers(problem)
+    # Of many layers, a name closer than a thirtieth of the depth to the one
+    # above it is left out (the section names every one of them).
+    named = []
+    for k in labelled_layers(problem):
+        if not named or count <= FEW_LAYERS or \
+                (tops[k] + bottoms[k] - tops[named[-1]] - bottoms[named[-1]]) / 2 >= depth / 30:
+            named.append(k)
     layer_names = axes[-1].twinx()
     layer_names.set_ylim(depth, 0.0)
     layer_names.set_yticks([(tops[k] + bottoms[k]) / 2 for k in named])

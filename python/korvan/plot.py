@@ -68,6 +68,10 @@ PROFILE_DEPTHS = 120
 BASIN_POINTS = 49
 BASIN_REACH = 48.0  # in (1219.2 mm in SI)
 
+# The characters of the heading's first line that leave room for the design
+# values at its right.
+SUMMARY_LINE = 136
+
 # Warnings written at the foot of the figure; the Result holds them all.
 WARNINGS_SHOWN = 3
 
@@ -253,7 +257,13 @@ def profile_positions(problem: Problem, x: float, y: float) -> list[Position]:
     if count > FEW_LAYERS:
         depths = np.linspace(0.0, bottoms[-1], PROFILE_DEPTHS)
         layers = np.searchsorted(np.array(tops[1:]), depths, side="left") + 1
-        return [Position(x, y, float(z), int(k)) for z, k in zip(depths, layers)]
+        points = list(zip(depths, layers))
+        # Both sides of each interface that is not bonded, where the
+        # responses jump.
+        points += [(tops[k + 1], side) for k, condition in enumerate(analysed_conditions(problem))
+                   if condition != "bonded" for side in (k + 1, k + 2)]
+        points.sort(key=lambda point: (point[0], point[1]))
+        return [Position(x, y, float(z), int(k)) for z, k in points]
     per_layer = max(2, min(PROFILE_POINTS_PER_LAYER, 45 // count))
     positions = []
     for k, (top, bottom) in enumerate(zip(tops, bottoms), start=1):
@@ -382,10 +392,24 @@ def figure(problem: Problem, result: Result | None = None, *, mode=AnalysisMode.
     if len(result.warnings) > WARNINGS_SHOWN:
         more = len(result.warnings) - WARNINGS_SHOWN
         warnings.append(f"and {more} more warning{'s' if more > 1 else ''}")
+    # korvan's notes (a structure analysed by the adaptive integration) first.
+    warnings = list(result.notes) + warnings
 
+    names = units_of(problem)
+    layers = (f"{len(problem.layers)} layers; " if len(problem.layers) != 5 else "")
+    opening = f"{layers}{_panels.loads_summary(problem)}; {len(problem.positions)} positions"
+    units = (f"units {names.force}, {names.length}, {names.stress}, {names.displacement}; "
+             "stresses and strains positive in compression")
+    # A line that would run under the design values is broken before the units.
+    together = len(opening) + len(units) + 2 <= SUMMARY_LINE
+    summary = (f"{opening}; {units}" if together else f"{opening};\n{units}") + \
+        f"\n{_integration_text(result)}"
+    if note:
+        summary += f"; {note}"
     fig = fig or Figure(figsize=(15, 10.5), dpi=100)
     bottom = 0.08 + (0.015 * len(warnings) + 0.01 if warnings else 0.0)
-    grid = fig.add_gridspec(2, 4, left=0.06, right=0.95, top=0.875, bottom=bottom, hspace=0.3,
+    top = 0.875 if together else 0.86
+    grid = fig.add_gridspec(2, 4, left=0.06, right=0.95, top=top, bottom=bottom, hspace=0.3,
                             wspace=0.16, height_ratios=(1.0, 1.1))
     section = fig.add_subplot(grid[0, 0:3])
     plan = fig.add_subplot(grid[0, 3])
@@ -406,14 +430,6 @@ def figure(problem: Problem, result: Result | None = None, *, mode=AnalysisMode.
     if problem.title:
         heading += f": {problem.title}"
     fig.suptitle(heading, fontsize=13, fontweight="bold", x=0.06, ha="left", y=0.975)
-    names = units_of(problem)
-    layers = (f"{len(problem.layers)} layers; " if len(problem.layers) != 5 else "")
-    summary = (f"{layers}{_panels.loads_summary(problem)}; {len(problem.positions)} positions; "
-               f"units {names.force}, {names.length}, {names.stress}, {names.displacement}; "
-               "stresses and strains positive in compression\n"
-               f"{_integration_text(result)}")
-    if note:
-        summary += f"; {note}"
     fig.text(0.06, 0.948, summary, fontsize=9.5, ha="left", va="top", color="#333333",
              linespacing=1.4)
     # The design values at the right of the heading, each in its mark's colour.

@@ -11,18 +11,9 @@ import korvan
 import korvan.plot
 from conftest import KORVAN_PLOT, dual_wheel
 from korvan import _panels
-from test_structures import THREE_LAYER_SI, analysed_or_skipped
+from test_structures import THREE_LAYER_SI
 
 Layer, Interface, Problem, Position = korvan.Layer, korvan.Interface, korvan.Problem, korvan.Position
-
-
-def documents_or_skipped(call, *args):
-    try:
-        return call(*args)
-    except korvan.DataFileError as error:
-        if "NOT YET AVAILABLE" in error.message:
-            pytest.skip("this build reads and writes no problem documents")
-        raise
 
 
 STRUCTURES = [
@@ -37,7 +28,7 @@ STRUCTURES = [
 
 def test_a_document_reads_back_as_the_problems_written(tmp_path):
     path = tmp_path / "road.json"
-    documents_or_skipped(korvan.write_problem_document, path, STRUCTURES)
+    korvan.write_problem_document(path, STRUCTURES)
     assert korvan.read_problem_document(path) == STRUCTURES
     assert korvan.format_problem_document(STRUCTURES) == path.read_bytes()
     # Never overwritten.
@@ -59,15 +50,14 @@ def test_a_document_that_cannot_be_read_names_the_pointer(text, pointer, tmp_pat
     path = tmp_path / "bad.json"
     path.write_bytes(text)
     with pytest.raises(korvan.DataFileError) as raised:
-        documents_or_skipped(korvan.read_problem_document, path)
+        korvan.read_problem_document(path)
     assert raised.value.field == pointer and pointer in raised.value.message
     assert "bad.json" in raised.value.message
 
 
 def test_korvan_plot_draws_a_problem_document(tmp_path):
     path = tmp_path / "three.json"
-    documents_or_skipped(korvan.write_problem_document, path, [THREE_LAYER_SI])
-    analysed_or_skipped(THREE_LAYER_SI)
+    korvan.write_problem_document(path, [THREE_LAYER_SI])
     done = subprocess.run([KORVAN_PLOT, str(path), "--out", str(tmp_path / "figures")],
                           capture_output=True, text=True, stdin=subprocess.DEVNULL)
     assert done.returncode == 0, done.stderr
@@ -107,7 +97,7 @@ def test_few_layers_are_all_named(count):
 
 
 def test_the_figure_of_an_si_structure_is_labelled_in_si():
-    result = analysed_or_skipped(THREE_LAYER_SI)
+    result = korvan.analyse(THREE_LAYER_SI)
     fig = korvan.plot.figure(THREE_LAYER_SI, result)
     section_axes, plan, basin, sigma_z, eps_h, eps_z = fig.axes[:6]
     assert (section_axes.get_ylabel(), plan.get_xlabel(), basin.get_ylabel()) == (
@@ -116,3 +106,25 @@ def test_the_figure_of_an_si_structure_is_labelled_in_si():
     assert eps_z.get_xlabel().startswith("vertical strain εz, µε")
     profile = korvan.plot.profile_data(THREE_LAYER_SI, *korvan.plot.line_mode(result))[0][0]
     assert set(np.unique(profile.layer)) == {1, 2, 3}
+
+
+def test_the_profiles_of_many_layers_show_the_jump_at_a_frictionless_interface():
+    # Twenty layers, frictionless under the first: the profile is computed
+    # on both sides of that interface and drawn as two lines, which the
+    # analysis of those two points ends and begins.
+    layers = [Layer(3000, .35, 100)] + [Layer(300 - 10 * k, .4, 20) for k in range(18)] + \
+        [Layer(60, .45)]
+    problem = Problem(layers=layers, interfaces=[Interface.full_slip()] + [Interface.bonded()] * 18,
+                      loads=[korvan.Load(40, 150, 0, 0)], units="SI",
+                      positions=[Position(0, 0, 100, 1), Position(100, 0, 100, 2)])
+    result = korvan.analyse(problem)
+    [at_zero, *_rest], _offsets = korvan.plot.profile_data(problem, "accurate", 1e-6)
+    on_interface = np.flatnonzero(at_zero.z == 100.0)
+    assert list(at_zero.layer[on_interface]) == [1, 2]
+    fig = korvan.plot.figure(problem, result)
+    upper = [a for a in fig.findobj() if a.get_gid() == "profile-computed:eps_h:0:part0"]
+    lower = [a for a in fig.findobj() if a.get_gid() == "profile-computed:eps_h:0:part1"]
+    assert upper[0].get_ydata()[-1] == lower[0].get_ydata()[0] == 100.0
+    assert upper[0].get_xdata()[-1] == at_zero.eps_h[on_interface[0]] * 1e6
+    assert lower[0].get_xdata()[0] == at_zero.eps_h[on_interface[1]] * 1e6
+    assert fig.texts[-1].get_text().startswith("NOTE: THE FIXED STEPPING CANNOT ANALYSE")

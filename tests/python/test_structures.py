@@ -120,15 +120,6 @@ def test_write_data_file_refuses_a_structure_the_file_cannot_hold(problem, field
     assert not (tmp_path / "new.dat").exists()
 
 
-def analysed_or_skipped(problem, *args):
-    try:
-        return korvan.analyse(problem, *args)
-    except korvan.ProblemError as error:
-        if "NOT YET AVAILABLE" in error.message:
-            pytest.skip("this build's adaptive integration takes only the data file's structures")
-        raise
-
-
 def test_a_frictionless_interface_under_the_asphalt_in_si():
     # Both faces of the interface 50 mm off the load's axis: no shear on
     # either, the vertical stress and displacement continuous, the
@@ -137,7 +128,7 @@ def test_a_frictionless_interface_under_the_asphalt_in_si():
                       loads=THREE_LAYER_SI.loads, units="SI",
                       positions=[Position(50, 0, 100, 1), Position(50, 0, 100, 2),
                                  Position(50, 0, 60, 1)])
-    result = analysed_or_skipped(problem)
+    result = korvan.analyse(problem)
     assert result.units == "SI" and result.mode is korvan.AnalysisMode.ACCURATE
     assert result.notes and "ADAPTIVE" in result.notes[0]
     upper, lower, inside = range(3)
@@ -148,11 +139,13 @@ def test_a_frictionless_interface_under_the_asphalt_in_si():
     assert abs(result.u_x[upper] - result.u_x[lower]) > 1e-2 * abs(result.u_x[lower])
     # The same structure stated in US customary units gives the same
     # responses converted.
-    us = analysed_or_skipped(Problem(
+    us = korvan.analyse(Problem(
         layers=[Layer(layer.modulus / MPA, layer.poisson_ratio,
                       None if layer.thickness is None else layer.thickness / MM)
                 for layer in problem.layers],
         interfaces=problem.interfaces, loads=[Load(40 / KN, 150 / MM, 0, 0)],
         positions=[Position(p.x / MM, p.y / MM, p.z / MM, p.layer) for p in problem.positions]))
-    np.testing.assert_allclose(result.sigma_z, us.sigma_z * MPA, rtol=1e-9)
-    np.testing.assert_allclose(result.u_z, us.u_z * UM, rtol=1e-9)
+    factors = np.array([TO_SI[unit] for _name, _csv, unit, _what in korvan.COLUMNS])
+    scale = abs(result.values).max(axis=0)  # a shear stress of 0 may come out as 1e-17
+    difference = abs(result.values - us.values * factors)
+    assert (difference <= 1e-12 * scale).all(), (difference / np.where(scale, scale, 1)).max()
