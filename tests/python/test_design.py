@@ -91,3 +91,23 @@ def test_critical_responses_in_si_units():
     for a, b in zip(found_us, found_si):
         assert b.value == pytest.approx(a.value, rel=2e-3)
         assert b.z == pytest.approx(a.z * mm, rel=1e-12)
+
+
+def test_a_three_layer_structure_and_its_damage_in_si_units_as_in_us():
+    three = korvan.Problem(layers=[korvan.Layer(500000, .35, 4), korvan.Layer(50000, .40, 12),
+                                   korvan.Layer(10000, .45)],
+                           loads=[korvan.Load(9000, 5.35, 0, 0)])
+    found = korvan.design.critical_responses(three)
+    assert [(r.kind, r.layer, r.z) for r in found] == [
+        ("horizontal_tensile", 1, 4.0), ("vertical_compressive", 3, 16.0)]
+    kn, mm, mpa = 4.4482216152605e-3, 25.4, 6.894757293168361e-3
+    si = korvan.Problem(layers=[korvan.Layer(500000 * mpa, .35, 4 * mm),
+                                korvan.Layer(50000 * mpa, .40, 12 * mm),
+                                korvan.Layer(10000 * mpa, .45)], units="SI")
+    us = korvan.Problem(layers=three.layers)
+    cases = [korvan.design.DesignCase(structure, [korvan.design.LoadGroup(
+        "single", [korvan.Load(9000 * f, 5.35 * g, 0, 0)], 100000)])
+        for structure, f, g in ((us, 1, 1), (si, kn, mm))]
+    damage_us, damage_si = (korvan.design.check_design(c) for c in cases)
+    for a, b in zip(damage_us.modes, damage_si.modes):
+        assert b.damage == pytest.approx(a.damage, rel=1e-6)
