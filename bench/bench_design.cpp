@@ -13,8 +13,8 @@ using namespace korvan::design;
 
 PavementProblem structure() {
   PavementProblem problem;
-  problem.layers = {{{500000, .35, 5}, {50000, .40, 12}, {20000, .45, 10}, {15000, .45, 20},
-                     {10000, .45, 0}}};
+  problem.layers = {
+      {{500000, .35, 5}, {50000, .40, 12}, {20000, .45, 10}, {15000, .45, 20}, {10000, .45, 0}}};
   return problem;
 }
 
@@ -36,9 +36,8 @@ DesignCase tenByTwelve() {
   }
   for (int p = 0; p < 12; ++p) {
     const double asphalt = 450000 + 350000 * std::cos(2 * 3.141592653589793 * p / 12);
-    c.periods.push_back({"month " + std::to_string(p + 1),
-                         {asphalt, 50000, 20000, 15000, 10000},
-                         1.0 / 12});
+    c.periods.push_back(
+        {"month " + std::to_string(p + 1), {asphalt, 50000, 20000, 15000, 10000}, 1.0 / 12});
   }
   c.growthRate = 0.03;
   return c;
@@ -79,15 +78,7 @@ BENCHMARK(thicknessSearch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 namespace {
-void searchOnlyFixed(benchmark::State& state) {
-  Analyser fixed = std::move(Analyser::create({.mode = AnalysisMode::fixedStepping}).value());
-  Analyser fixed2 = std::move(Analyser::create({.mode = AnalysisMode::fixedStepping}).value());
-  PavementProblem problem = structure();
-  problem.loadedAreas = {LoadedArea::withLoad(9000, 5.35, 0, 0),
-                         LoadedArea::withLoad(9000, 5.35, 13.5, 0)};
-  for (auto _ : state) benchmark::DoNotOptimize(criticalResponses(fixed, fixed2, problem));
-}
-BENCHMARK(searchOnlyFixed)->Unit(benchmark::kMillisecond);
+// The fixed stepping of the dual with 1, 8 and 48 positions: what a search pays per point.
 void oneProblem(benchmark::State& state) {
   Analyser fixed = std::move(Analyser::create({.mode = AnalysisMode::fixedStepping}).value());
   PavementProblem problem = structure();
@@ -97,4 +88,23 @@ void oneProblem(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(fixed.analyse(problem));
 }
 BENCHMARK(oneProblem)->Arg(1)->Arg(8)->Arg(48)->Unit(benchmark::kMillisecond);
+}  // namespace
+namespace {
+// A search started from the responses of the same gear on other moduli, as
+// each period after the first of a design check is.
+void warmSearch(benchmark::State& state) {
+  Analyser fixed = std::move(Analyser::create({.mode = AnalysisMode::fixedStepping}).value());
+  Analyser checked = std::move(Analyser::create({}).value());
+  PavementProblem problem = structure();
+  problem.loadedAreas = {LoadedArea::withLoad(9000, 5.35, 0, 0),
+                         LoadedArea::withLoad(9000, 5.35, 13.5, 0)};
+  const std::vector<CriticalResponse> before = criticalResponses(fixed, checked, problem).value();
+  problem.layers[0].modulus = 400000;
+  CriticalSearch search;
+  search.from = before;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(criticalResponses(fixed, checked, problem, search));
+  }
+}
+BENCHMARK(warmSearch)->Unit(benchmark::kMillisecond);
 }  // namespace

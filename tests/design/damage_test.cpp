@@ -142,6 +142,26 @@ TEST(Damage, RefusalsNameTheItemAndTheValue) {
   }
 }
 
+// A soft thin top layer on a very stiff base is in compression at its
+// bottom wherever the search looks: no fatigue damage, said in words.
+TEST(Damage, AStrainOfTheWrongSenseGivesNoDamageAndAWarning) {
+  DesignCase c = mix();
+  c.periods.clear();
+  c.groups.resize(1);
+  c.structure.layers[0] = {20000, .35, 2};
+  c.structure.layers[1] = {4000000, .2, 12};
+  const Result<DesignCheck> check = checkDesign(c);
+  ASSERT_TRUE(check) << check.error().message;
+  EXPECT_LT(check->cells[0].modes[0].strain, 0);
+  EXPECT_EQ(check->modes[0].damage, 0);
+  EXPECT_GT(check->modes[1].damage, 0);
+  ASSERT_FALSE(check->warnings.empty());
+  EXPECT_EQ(check->warnings[0],
+            "LOAD GROUP 1 (single), THE PERIOD: THE BOTTOM OF LAYER 1 IS IN COMPRESSION "
+            "WHEREVER THE SEARCH LOOKED: NO FATIGUE DAMAGE");
+  EXPECT_TRUE(std::isfinite(*check->lifeYears));
+}
+
 TEST(ThicknessThatLasts, TheLeastThicknessToTheResolution) {
   DesignCase c = mix();
   c.groups[0].repetitions = 200000;
