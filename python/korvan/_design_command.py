@@ -5,6 +5,7 @@ from __future__ import annotations
 import argparse
 import os
 import sys
+from concurrent.futures import ThreadPoolExecutor
 
 from ._analysis import version
 from ._errors import ProblemError
@@ -29,6 +30,8 @@ def parser() -> argparse.ArgumentParser:
                    "mode as CSV to FILE (a new file)")
     p.add_argument("--json", metavar="FILE", help="write the results as JSON to FILE (a new file)")
     p.add_argument("--figures", metavar="DIR", help="draw the figures as PNG files into DIR")
+    p.add_argument("--jobs", metavar="N", type=int, default=1,
+                   help="run the reliability's checks on N threads at once (default 1)")
     p.add_argument("--version", action="version", version=f"korvan-design {version()}")
     return p
 
@@ -40,6 +43,10 @@ def _new(path: str, contents: str) -> None:
 
 def main(argv=None) -> int:
     args = parser().parse_args(argv)
+    if args.jobs < 1:
+        print(f"korvan-design: --jobs {args.jobs} is not a whole number of 1 or more",
+              file=sys.stderr)
+        return 2
     for name in ("report", "csv", "json"):
         path = getattr(args, name)
         if path and os.path.exists(path):
@@ -66,9 +73,13 @@ def main(argv=None) -> int:
                     out[f"damage, {total.label}"] = total.damage
                 return out
             inputs = [i for _, i in r.inputs]
-            summary = monte_carlo(model, inputs, r.samples, r.seed)
-            indices = None if not r.sobol_samples else sobol_indices(
-                lambda v: {"damage": model(v)["damage"]}, inputs, r.sobol_samples, r.seed)
+            with ThreadPoolExecutor(args.jobs) as pool:
+                # The library releases the GIL while it checks a case.
+                mapped = pool.map if args.jobs > 1 else map
+                summary = monte_carlo(model, inputs, r.samples, r.seed, map=mapped)
+                indices = None if not r.sobol_samples else sobol_indices(
+                    lambda v: {"damage": model(v)["damage"]}, inputs, r.sobol_samples, r.seed,
+                    map=mapped)
             reliability = (summary, *summary.probability_at_most("damage", 1.0), indices)
     except OSError as error:
         print(f"korvan-design: cannot read {args.document}: {error.strerror}", file=sys.stderr)

@@ -50,6 +50,10 @@ def test_the_example_through_the_command(tmp_path):
     assert 0 <= results["reliability"]["probability_damage_at_most_1"] <= 1
     for name in ("damage_by_group", "damage_against_thickness", "damage_distribution"):
         assert (tmp_path / "fig" / f"{name}.png").stat().st_size > 10000
+    # On four threads, the same report to the last figure.
+    threads = subprocess.run([COMMAND, str(EXAMPLE), "--jobs", "4"], capture_output=True,
+                             text=True, check=True)
+    assert threads.stdout == run.stdout
 
 
 def test_the_check_matches_the_library_cell_by_cell():
