@@ -133,8 +133,9 @@ Result<DesignCheck> checkDesign(Analyser& searchAnalyser, Analyser& valueAnalyse
     }
     for (std::size_t g = 0; g < c.groups.size(); ++g) {
       problem.loadedAreas = c.groups[g].wheels;
-      const Result<std::vector<CriticalResponse>> found = criticalResponses(
-          searchAnalyser, valueAnalyser, problem, {c.boundLayers, c.subgradeLayer, c.resolution});
+      const Result<std::vector<CriticalResponse>> found =
+          criticalResponses(searchAnalyser, valueAnalyser, problem,
+                            {c.boundLayers, c.subgradeLayer, c.resolution, before[g]});
       if (!found) {
         Error error = found.error();
         error.message = groupName(c, g) + ", " + periodName(c, p) + ": " + error.message;

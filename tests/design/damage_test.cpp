@@ -97,6 +97,26 @@ TEST(Damage, CellsAreRepetitionsOverAllowableAndTheLifeReachesOne) {
   EXPECT_TRUE(check.warnings.empty());
 }
 
+// Each period's search starts from the period before's points: it finds
+// what a search of that period alone finds.
+TEST(Damage, AWarmStartFindsWhatASearchAloneFinds) {
+  Analyser fixed = analyser(AnalysisMode::fixedStepping);
+  Analyser checked = analyser(AnalysisMode::checkedFixedStepping);
+  const DesignCase c = mix();
+  const DesignCheck check = *checkDesign(fixed, checked, c);
+  for (const GroupPeriodDamage& cell : check.cells) {
+    DesignCase alone = c;
+    alone.groups = {c.groups[static_cast<std::size_t>(cell.group)]};
+    alone.periods = {c.periods[static_cast<std::size_t>(cell.period)]};
+    alone.periods[0].trafficShare = 1;
+    const DesignCheck cold = *checkDesign(fixed, checked, alone);
+    for (std::size_t m = 0; m < cell.modes.size(); ++m) {
+      EXPECT_NEAR(cell.modes[m].strain / cold.cells[0].modes[m].strain, 1.0, 1e-3)
+          << "group " << cell.group << " period " << cell.period << " mode " << m;
+    }
+  }
+}
+
 TEST(Damage, FallsAsTheAsphaltThickens) {
   Analyser fixed = analyser(AnalysisMode::fixedStepping);
   Analyser checked = analyser(AnalysisMode::checkedFixedStepping);
