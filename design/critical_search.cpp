@@ -48,6 +48,16 @@ Result<std::vector<Target>> targetsOf(const LayeredProblem& problem, const Criti
                  "subgradeLayer", 0};
   }
   targets.push_back({CriticalKind::verticalCompressive, subgrade, depthOfTop(problem, subgrade)});
+  for (std::size_t i = 0; i < search.unboundLayers.size(); ++i) {
+    const int layer = search.unboundLayers[i];
+    if (layer < 1 || layer > layers) {
+      return Error{ErrorKind::invalidProblem,
+                   "UNBOUND LAYER " + std::to_string(layer) + " IS NOT ONE OF LAYERS 1 TO " +
+                       std::to_string(layers),
+                   "unboundLayers[" + std::to_string(i) + "]", 0};
+    }
+    targets.push_back({CriticalKind::verticalCompressive, layer, depthOfTop(problem, layer)});
+  }
   if (problem.loadedAreas.empty()) {
     return Error{ErrorKind::invalidProblem, "THERE IS NO LOADED AREA TO SEARCH UNDER",
                  "loadedAreas", 0};

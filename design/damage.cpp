@@ -135,7 +135,11 @@ Result<DesignCheck> checkDesign(Analyser& searchAnalyser, Analyser& valueAnalyse
       problem.loadedAreas = c.groups[g].wheels;
       const Result<std::vector<CriticalResponse>> found =
           criticalResponses(searchAnalyser, valueAnalyser, problem,
-                            {c.boundLayers, c.subgradeLayer, c.resolution, before[g]});
+                            {.boundLayers = c.boundLayers,
+                             .subgradeLayer = c.subgradeLayer,
+                             .unboundLayers = c.unboundLayers,
+                             .resolution = c.resolution,
+                             .from = before[g]});
       if (!found) {
         Error error = found.error();
         error.message = groupName(c, g) + ", " + periodName(c, p) + ": " + error.message;

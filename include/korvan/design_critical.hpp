@@ -44,6 +44,9 @@ struct CriticalSearch {
   // The layer whose top is searched for the vertical compressive strain;
   // the last layer when not given.
   std::optional<int> subgradeLayer{};
+  // Other layers whose top is searched for the vertical compressive strain
+  // too (the unbound base and subbase, say), after the subgrade's.
+  std::vector<int> unboundLayers{};
   // The search stops refining when its step is below this, in the
   // problem's length unit; a hundredth of the smallest contact radius when
   // not given.
@@ -63,10 +66,10 @@ struct CriticalSearch {
 // pattern search from the best points found, in the fixed stepping; the
 // values found are those of korvan's default mode at the points, with the
 // check's error estimate. One response per bound layer, in the order
-// given, then the subgrade's. Refused with ErrorKind::invalidProblem and
-// the field ("boundLayers[0]", "subgradeLayer", "loadedAreas") when a
-// layer number is outside the structure, or a bound layer is the last
-// one, or there is no load; as analyse() refuses the problem otherwise.
+// given, then the subgrade's, then one per unbound layer. Refused with ErrorKind::invalidProblem
+// and the field ("boundLayers[0]", "subgradeLayer", "unboundLayers[0]", "loadedAreas") when a layer
+// number is outside the structure, or a bound layer is the last one, or there is no load; as
+// analyse() refuses the problem otherwise.
 KORVAN_API Result<std::vector<CriticalResponse>> criticalResponses(
     const LayeredProblem& problem, const CriticalSearch& search = {});
 // The five-layer problem as layeredProblemOf(problem) gives it.

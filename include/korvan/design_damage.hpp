@@ -50,6 +50,7 @@ struct DesignCase {
   std::vector<Period> periods{};
   std::vector<int> boundLayers{1};     // fatigue at the bottom of each
   std::optional<int> subgradeLayer{};  // rutting on top of it; the last layer when not given
+  std::vector<int> unboundLayers{};    // rutting on top of each of these too
   // The fatigue model of each bound layer (one for all when it holds one)
   // and the rutting model; the Asphalt Institute's when empty.
   std::vector<TransferFunction> fatigue{};

@@ -48,10 +48,11 @@ using GroupTuple = std::tuple<std::string, std::vector<LoadTuple>, double>;
 using PeriodTuple = std::tuple<std::string, std::vector<double>, double>;
 // (structure, groups, periods, bound_layers, subgrade_layer, fatigue
 //  functions, rutting function or None, design_years, growth_rate,
-//  resolution or None)
-using CaseTuple = std::tuple<LayeredTuple, std::vector<GroupTuple>, std::vector<PeriodTuple>,
-                             std::vector<int>, std::optional<int>, std::vector<FunctionTuple>,
-                             std::optional<FunctionTuple>, double, double, std::optional<double>>;
+//  resolution or None, unbound_layers)
+using CaseTuple =
+    std::tuple<LayeredTuple, std::vector<GroupTuple>, std::vector<PeriodTuple>, std::vector<int>,
+               std::optional<int>, std::vector<FunctionTuple>, std::optional<FunctionTuple>, double,
+               double, std::optional<double>, std::vector<int>>;
 
 design::TransferFunction functionOf(const FunctionTuple& f) {
   return {std::get<0>(f), modeOfName(std::get<1>(f)),
@@ -77,6 +78,7 @@ design::DesignCase caseOf(const CaseTuple& t) {
   c.designYears = std::get<7>(t);
   c.growthRate = std::get<8>(t);
   c.resolution = std::get<9>(t);
+  c.unboundLayers = std::get<10>(t);
   return c;
 }
 
@@ -182,11 +184,13 @@ void addDesign(py::module_& m) {
   m.def(
       "critical_responses",
       [](const LayeredTuple& problem, const std::vector<int>& boundLayers,
-         std::optional<int> subgradeLayer) {
+         std::optional<int> subgradeLayer, const std::vector<int>& unboundLayers) {
         const LayeredProblem converted = layeredOf(problem);
         const Result<std::vector<design::CriticalResponse>> found = [&] {
           py::gil_scoped_release released;
-          return design::criticalResponses(converted, {boundLayers, subgradeLayer});
+          return design::criticalResponses(converted, {.boundLayers = boundLayers,
+                                                       .subgradeLayer = subgradeLayer,
+                                                       .unboundLayers = unboundLayers});
         }();
         return valueOrError(found, [](const std::vector<design::CriticalResponse>& responses) {
           py::list list;

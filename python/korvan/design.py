@@ -132,16 +132,19 @@ class CriticalResponse:
     estimated_relative_error: float | None
 
 
-def critical_responses(problem, bound_layers=(1,), subgrade_layer=None) -> list[CriticalResponse]:
+def critical_responses(problem, bound_layers=(1,), subgrade_layer=None,
+                       unbound_layers=()) -> list[CriticalResponse]:
     """The largest horizontal tensile strain at the bottom of each bound
     layer and the largest vertical compressive strain on top of the
-    subgrade (the last layer unless given), searched over the plan under
+    subgrade (the last layer unless given) and of each unbound layer named,
+    searched over the plan under
     and between the problem's loads; the problem's positions are not used.
     Raises ProblemError naming the item refused."""
     problem = _problem(problem)
     layers = [int(layer) for layer in bound_layers]
     outcome = _korvan.critical_responses(layered_native(problem), layers,
-                                         None if subgrade_layer is None else int(subgrade_layer))
+                                         None if subgrade_layer is None else int(subgrade_layer),
+                                         [int(layer) for layer in unbound_layers])
     if isinstance(outcome, _korvan.Error):
         raise ProblemError(outcome.message, kind=outcome.kind, field=outcome.field)
     return [CriticalResponse(kind, layer, value, x, y, z,

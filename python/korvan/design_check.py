@@ -57,6 +57,7 @@ class DesignCase:
     design_years: float = 20.0
     growth_rate: float = 0.0
     resolution: float | None = None
+    unbound_layers: tuple = ()  # rutting on top of each of these too
 
 
 @dataclass(frozen=True)
@@ -135,7 +136,8 @@ def _native(case: DesignCase) -> tuple:
             None if case.subgrade_layer is None else int(case.subgrade_layer),
             [_function(f) for f in case.fatigue], _function(case.rutting),
             float(case.design_years), float(case.growth_rate),
-            None if case.resolution is None else float(case.resolution))
+            None if case.resolution is None else float(case.resolution),
+            [int(u) for u in case.unbound_layers])
 
 
 def _outcome(outcome):

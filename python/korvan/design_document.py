@@ -139,6 +139,7 @@ def _wheel(value, path):
 
 
 _KEYS = ("title", "units", "layers", "load_groups", "periods", "bound_layers", "subgrade_layer",
+         "unbound_layers",
          "fatigue", "rutting", "design_years", "growth_rate", "search_resolution",
          "thickness_search", "reliability")
 
@@ -211,7 +212,9 @@ def _document(document) -> DesignDocument:
         _number(d.get("design_years", 20), "design_years", above=0),
         _number(d.get("growth_rate", 0), "growth_rate", above=-1),
         None if "search_resolution" not in d else _number(d["search_resolution"],
-                                                           "search_resolution", above=0))
+                                                           "search_resolution", above=0),
+        tuple(_number(u, f"unbound_layers[{i}]", whole=True)
+              for i, u in enumerate(_list(d.get("unbound_layers", []), "unbound_layers"))))
     search = None
     if "thickness_search" in d:
         s = _object(d["thickness_search"], "thickness_search",

@@ -94,6 +94,27 @@ TEST(CriticalSearch, FindsTheLargestStrainsOfTheDenseGrid) {
   }
 }
 
+// The tops of unbound layers asked for come after the subgrade's, each the
+// largest vertical strain on a dense grid.
+TEST(CriticalSearch, TheTopsOfUnboundLayersToo) {
+  Analyser fixed = std::move(Analyser::create({.mode = AnalysisMode::fixedStepping}).value());
+  Analyser checked = std::move(Analyser::create({}).value());
+  const PavementProblem problem = loaded(gears()[1].wheels);
+  const Result<std::vector<CriticalResponse>> found =
+      criticalResponses(fixed, checked, problem, {.unboundLayers = {2, 3}});
+  ASSERT_TRUE(found) << found.error().message;
+  ASSERT_EQ(found->size(), 4u);
+  const double tops[] = {4.0, 16.0};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const CriticalResponse& r = (*found)[2 + i];
+    EXPECT_EQ(r.kind, CriticalKind::verticalCompressive);
+    EXPECT_EQ(r.layer, static_cast<int>(i) + 2);
+    EXPECT_EQ(r.z, tops[i]);
+    const GridMax dense = denseMax(fixed, problem, {0, 0, tops[i], r.layer}, r.kind);
+    EXPECT_NEAR(r.value / dense.value, 1.0, 0.005) << "layer " << r.layer;
+  }
+}
+
 TEST(CriticalSearch, RefusesLayersOutsideTheStructureAndNoLoad) {
   const PavementProblem problem = loaded(gears()[0].wheels);
   const struct {
@@ -102,6 +123,7 @@ TEST(CriticalSearch, RefusesLayersOutsideTheStructureAndNoLoad) {
   } cases[] = {{{.boundLayers = {0}}, "boundLayers[0]"},
                {{.boundLayers = {1, 5}}, "boundLayers[1]"},
                {{.subgradeLayer = 6}, "subgradeLayer"},
+               {{.unboundLayers = {2, 0}}, "unboundLayers[1]"},
                {{.resolution = 0}, "resolution"}};
   for (const auto& c : cases) {
     const Result<std::vector<CriticalResponse>> found = criticalResponses(problem, c.search);

@@ -73,6 +73,8 @@ def test_critical_responses_refusals():
     with pytest.raises(korvan.ProblemError) as refused:
         korvan.design.critical_responses(problem, bound_layers=(5,))
     assert refused.value.field == "boundLayers[0]"
+    assert [(r.layer, r.z) for r in korvan.design.critical_responses(
+        problem, unbound_layers=(2,))][1:] == [(5, 46.0), (2, 4.0)]
     with pytest.raises(korvan.ProblemError, match="NO LOADED AREA"):
         korvan.design.critical_responses(structure([]))
     assert not math.isnan(korvan.design.critical_responses(problem, subgrade_layer=4)[-1].value)
