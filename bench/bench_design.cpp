@@ -18,6 +18,18 @@ PavementProblem structure() {
   return problem;
 }
 
+// The structure under a dual of 9,000 lb wheels 13.5 in apart.
+PavementProblem dual() {
+  PavementProblem problem = structure();
+  problem.loadedAreas = {LoadedArea::withLoad(9000, 5.35, 0, 0),
+                         LoadedArea::withLoad(9000, 5.35, 13.5, 0)};
+  return problem;
+}
+
+Analyser analyser(AnalysisMode mode) {
+  return std::move(Analyser::create({.mode = mode}).value());
+}
+
 // Ten groups: singles and duals of 4,000 to 13,000 lb a wheel, tandems
 // among them; twelve months, the asphalt's modulus following the season.
 DesignCase tenByTwelve() {
@@ -44,11 +56,9 @@ DesignCase tenByTwelve() {
 }
 
 void criticalSearch(benchmark::State& state) {
-  Analyser fixed = std::move(Analyser::create({.mode = AnalysisMode::fixedStepping}).value());
-  Analyser checked = std::move(Analyser::create({}).value());
-  PavementProblem problem = structure();
-  problem.loadedAreas = {LoadedArea::withLoad(9000, 5.35, 0, 0),
-                         LoadedArea::withLoad(9000, 5.35, 13.5, 0)};
+  Analyser fixed = analyser(AnalysisMode::fixedStepping);
+  Analyser checked = analyser(AnalysisMode::checkedFixedStepping);
+  PavementProblem problem = dual();
   for (auto _ : state) {
     benchmark::DoNotOptimize(criticalResponses(fixed, checked, problem));
   }
@@ -56,8 +66,8 @@ void criticalSearch(benchmark::State& state) {
 BENCHMARK(criticalSearch)->Unit(benchmark::kMillisecond);
 
 void designCheck10x12(benchmark::State& state) {
-  Analyser fixed = std::move(Analyser::create({.mode = AnalysisMode::fixedStepping}).value());
-  Analyser checked = std::move(Analyser::create({}).value());
+  Analyser fixed = analyser(AnalysisMode::fixedStepping);
+  Analyser checked = analyser(AnalysisMode::checkedFixedStepping);
   const DesignCase c = tenByTwelve();
   for (auto _ : state) {
     benchmark::DoNotOptimize(checkDesign(fixed, checked, c));
@@ -76,28 +86,20 @@ void thicknessSearch(benchmark::State& state) {
 }
 BENCHMARK(thicknessSearch)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-namespace {
 // The fixed stepping of the dual with 1, 8 and 48 positions: what a search pays per point.
 void oneProblem(benchmark::State& state) {
-  Analyser fixed = std::move(Analyser::create({.mode = AnalysisMode::fixedStepping}).value());
-  PavementProblem problem = structure();
-  problem.loadedAreas = {LoadedArea::withLoad(9000, 5.35, 0, 0),
-                         LoadedArea::withLoad(9000, 5.35, 13.5, 0)};
+  Analyser fixed = analyser(AnalysisMode::fixedStepping);
+  PavementProblem problem = dual();
   for (int i = 0; i < state.range(0); ++i) problem.positions.push_back({0.1 * i, 0, 5, 1});
   for (auto _ : state) benchmark::DoNotOptimize(fixed.analyse(problem));
 }
 BENCHMARK(oneProblem)->Arg(1)->Arg(8)->Arg(48)->Unit(benchmark::kMillisecond);
-}  // namespace
-namespace {
 // A search started from the responses of the same gear on other moduli, as
 // each period after the first of a design check is.
 void warmSearch(benchmark::State& state) {
-  Analyser fixed = std::move(Analyser::create({.mode = AnalysisMode::fixedStepping}).value());
-  Analyser checked = std::move(Analyser::create({}).value());
-  PavementProblem problem = structure();
-  problem.loadedAreas = {LoadedArea::withLoad(9000, 5.35, 0, 0),
-                         LoadedArea::withLoad(9000, 5.35, 13.5, 0)};
+  Analyser fixed = analyser(AnalysisMode::fixedStepping);
+  Analyser checked = analyser(AnalysisMode::checkedFixedStepping);
+  PavementProblem problem = dual();
   const std::vector<CriticalResponse> before = criticalResponses(fixed, checked, problem).value();
   problem.layers[0].modulus = 400000;
   CriticalSearch search;
