@@ -63,6 +63,9 @@ pybind11::tuple tupleOf(const LayeredProblem& problem);
 //  adaptive integration)
 pybind11::tuple tupleOf(const Results& results);
 
+// "problem", "loaded area" or "position".
+const char* subjectName(WarningSubject subject);
+
 // The mode of a code of the Python layer: 0 fixed stepping, 1 checked, 2
 // accurate; another code is passed on for the library to refuse.
 AnalysisMode modeOf(int code);

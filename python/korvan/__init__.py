@@ -20,6 +20,8 @@ negative.
 Problem, Layer, Interface, Load, Position   the problem
 analyse(problem, mode) -> Result            NumPy arrays per position, warnings, integration
 Analyser(mode, tolerance)                   many problems in one of korvan's integration modes
+analyse_many(problems, jobs)                many problems on every core, in one process
+analyse_sweep(problem, moduli, ...)         variants of one problem from NumPy arrays, on every core
 read_data_file, write_data_file, run        korvan's problem data files
 read_problem_document, write_problem_document   problem documents (JSON), any structure
 korvan.batch.analyse_many                   many problems, serially or on a Dask cluster
@@ -31,6 +33,7 @@ from ._analysis import (Analyser, analyse, format_data_file, format_problem_docu
                         read_data_file, read_problem_document, run, version, write_data_file,
                         write_problem_document)
 from ._errors import DataFileError, KorvanError, ProblemError
+from ._many import Sweep, analyse_many, analyse_sweep
 from ._modes import CHECK_TOLERANCE, DEFAULT_TOLERANCE, AnalysisMode
 from ._units import UNITS
 from ._problem import (MAX_LAYERS, MAX_LOADS, MAX_POSITIONS, Interface, InterfaceCondition, Layer, Load,
@@ -46,7 +49,8 @@ __all__ = [
     "CHECK_TOLERANCE", "COLUMNS", "DEFAULT_TOLERANCE", "MAX_LAYERS", "MAX_LOADS", "MAX_POSITIONS",
     "SI_COLUMNS", "UNITS", "AdaptiveIntegration", "AnalysisMode", "AnalysisWarning", "Analyser",
     "DataFileError", "Integration", "Interface", "InterfaceCondition", "KorvanError", "Layer",
-    "Load", "Position", "Problem", "ProblemError", "Result", "analyse", "format_data_file",
-    "format_problem_document", "horizontal_tensile_strain", "read_data_file",
-    "read_problem_document", "run", "version", "write_data_file", "write_problem_document",
+    "Load", "Position", "Problem", "ProblemError", "Result", "Sweep", "analyse", "analyse_many",
+    "analyse_sweep", "format_data_file", "format_problem_document", "horizontal_tensile_strain",
+    "read_data_file", "read_problem_document", "run", "version", "write_data_file",
+    "write_problem_document",
 ]

@@ -85,6 +85,26 @@ TEST(DocumentRun, TheSiExampleIsReportedInItsUnitsWithTheLibrarysValues) {
   EXPECT_EQ(json["problems"][0]["notes"].size(), 1u);
 }
 
+TEST(DocumentRun, FormatResultsGivesKorvansFilesOfADocument) {
+  TemporaryFolder folder;
+  const std::string example = sourcePath("examples/three_layer_si.json");
+  std::vector<LayeredProblem> problems = readProblemDocument(example).value();
+  LayeredProblem five = layeredProblemOf(testing::dualWheelProblem());
+  five.units = Units::us;
+  problems.push_back(five);
+  const std::string document = written(folder, "two.json", problems);
+  TemporaryFolder run;
+  const testing::KorvanFiles files = runKorvan(document, run, {"--units", "si"});
+  Result<Analyser> analyser = Analyser::create();
+  ASSERT_TRUE(analyser);
+  const ResultsDocuments documents =
+      formatResults(problems, *analyser, {.inputName = document, .dataUnits = Units::si});
+  EXPECT_EQ(withoutTimes(documents.report), withoutTimes(files.report));
+  EXPECT_EQ(documents.csv, files.csv);
+  EXPECT_EQ(withoutFileNames(documents.json), withoutFileNames(files.json));
+  EXPECT_EQ(documents.problemsNotAnalysed, 0);
+}
+
 TEST(DocumentRun, SiAndUsCustomaryDocumentsGiveTheSameResponses) {
   TemporaryFolder folder;
   const LayeredProblem si =
