@@ -58,7 +58,8 @@ install(FILES ${PROJECT_BINARY_DIR}/KorvanConfig.cmake ${PROJECT_BINARY_DIR}/Kor
 # The man pages of each component.
 set(korvan_man_pages_programs ${PROJECT_SOURCE_DIR}/docs/man/korvan.1
                               ${PROJECT_SOURCE_DIR}/docs/man/korvan-prep.1)
-set(korvan_man_pages_python ${PROJECT_SOURCE_DIR}/docs/man/korvan-plot.1)
+set(korvan_man_pages_python ${PROJECT_SOURCE_DIR}/docs/man/korvan-plot.1
+                            ${PROJECT_SOURCE_DIR}/docs/man/korvan-design.1)
 set(korvan_components programs library development)
 if(korvan_python_built)
   list(APPEND korvan_components python)

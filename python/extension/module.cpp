@@ -16,6 +16,7 @@
 
 #include "batch.hpp"
 #include "conversions.hpp"
+#include "design_module.hpp"
 #include "korvan/korvan.hpp"
 
 // The hooks of the tests, in a build of the module for them alone
@@ -268,6 +269,7 @@ PYBIND11_MODULE(_korvan, m) {
   }
   m.attr("VALUE_NAMES") = valueNames;
 
+  addDesign(m);
   addTestHooks(m);
 }
 

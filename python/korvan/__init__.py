@@ -26,6 +26,7 @@ read_data_file, write_data_file, run        korvan's problem data files
 read_problem_document, write_problem_document   problem documents (JSON), any structure
 korvan.batch.analyse_many                   many problems, serially or on a Dask cluster
 korvan.plot                                 figures of a problem and its results
+korvan.design                               critical strains, transfer functions
 """
 
 from ._analysis import (Analyser, analyse, format_data_file, format_problem_document,
@@ -39,6 +40,8 @@ from ._problem import (MAX_LAYERS, MAX_LOADS, MAX_POSITIONS, Interface, Interfac
 from ._result import (COLUMNS, SI_COLUMNS, AdaptiveIntegration, AnalysisWarning, Integration,
                       Result, horizontal_tensile_strain)
 from ._units import UNITS
+
+from . import design  # noqa: E402  (korvan.design with import korvan)
 
 __version__ = version()
 

@@ -65,6 +65,7 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
         "common", "include/korvan", "korvan/integration_modes"}},
       // Over the public API only.
       {"python/extension", {"include/korvan", "korvan/integration_modes"}},
+      {"design", {"include/korvan", "korvan/integration_modes", "korvan/value_columns"}},
   };
   return allowed;
 }
@@ -172,7 +173,7 @@ TEST(IncludeRules, NoFileIncludesItselfRoundALoop) {
 
 // The table covers every source folder: a new folder needs its rule.
 TEST(IncludeRules, EverySourceFolderHasARule) {
-  for (const char* root : {"analysis", "api", "common", "prep"}) {
+  for (const char* root : {"analysis", "api", "common", "design", "prep"}) {
     std::vector<fs::path> folders{source / root};
     for (const auto& entry : fs::recursive_directory_iterator(source / root)) {
       if (entry.is_directory()) folders.push_back(entry.path());
