@@ -1,0 +1,89 @@
+// window.korvan: the library in a Web Worker (worker.js), so that the page
+// answers while a problem runs, and a run that takes too long can be
+// cancelled (the worker is ended and a new one started).
+//
+//   korvan.analyse(documentText[, options]) -> Promise of the problem's
+//       results as korvan's JSON writes a problem (its first problem when
+//       the text holds several)
+//   korvan.analyseAll(documentText[, options]) -> Promise of {json, jsonText,
+//       csv}: korvan's JSON document (read, and as text) and CSV of every
+//       problem of the text
+//   korvan.readDataFile(text, name) -> Promise of the problems of a data
+//       file in the page's form
+//   korvan.cancel()   ends the runs in progress (their promises reject)
+//   korvan.version    the library's version, once korvan.ready has resolved
+//
+// documentText: a korvan data file, or a problem in JSON (the members of
+// the library's PavementProblem by name), or {"problems": [...]}.
+// options: {mode: "fixed" | "fixed checked" | "accurate", tolerance}.
+// A refusal rejects with an Error whose field names the value
+// ("layers[0].thickness") and whose problem is its 1-based number.
+(function () {
+  "use strict";
+  let worker = null;
+  let next = 1;
+  const waiting = new Map();
+  let readyResolve;
+  const ready = new Promise((resolve) => (readyResolve = resolve));
+
+  function refusal(error) {
+    const e = new Error(error.message);
+    e.field = error.field || "";
+    e.problem = error.problem || 0;
+    return e;
+  }
+
+  function start() {
+    worker = new Worker("worker.js");
+    worker.onmessage = (event) => {
+      const message = event.data;
+      if (message.kind === "ready") {
+        api.version = message.version;
+        readyResolve(api);
+        return;
+      }
+      const pending = waiting.get(message.id);
+      if (!pending) return;
+      waiting.delete(message.id);
+      const answer = JSON.parse(message.answer);
+      if (answer.ok) pending.resolve(answer);
+      else pending.reject(refusal(answer.error));
+    };
+    worker.onerror = (event) => {
+      for (const pending of waiting.values()) pending.reject(new Error("the analysis stopped: " + event.message));
+      waiting.clear();
+    };
+  }
+
+  function ask(kind, text, extra) {
+    return new Promise((resolve, reject) => {
+      const id = next++;
+      waiting.set(id, { resolve, reject });
+      worker.postMessage({ id, kind, text, ...extra });
+    });
+  }
+
+  const api = {
+    version: undefined,
+    ready,
+    analyse(documentText, options = {}) {
+      return ask("analyse", documentText, { options: JSON.stringify(options) }).then(
+        (answer) => JSON.parse(answer.json).problems[0]);
+    },
+    analyseAll(documentText, options = {}) {
+      return ask("analyse", documentText, { options: JSON.stringify(options) }).then(
+        (answer) => ({ json: JSON.parse(answer.json), jsonText: answer.json, csv: answer.csv }));
+    },
+    readDataFile(text, name = "(page)") {
+      return ask("read", text, { name }).then((answer) => answer.problems);
+    },
+    cancel() {
+      worker.terminate();
+      for (const pending of waiting.values()) pending.reject(new Error("cancelled"));
+      waiting.clear();
+      start();
+    },
+  };
+  start();
+  window.korvan = api;
+})();
