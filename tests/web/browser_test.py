@@ -334,7 +334,8 @@ try:
         update = sorted(t[0] for t in times)[len(times) // 2]
         analysis = sorted(t[1] for t in times)[len(times) // 2]
         timings.append(f"{name}: an edit to its results shown in {update:.0f} ms (median of 5; the analysis "
-                       f"{analysis:.0f} ms of it, the table's problem and the figures' two), fixed checked mode")
+                       f"{analysis:.0f} ms of it: the table's problem, checked, and the figures' two), "
+                       "fixed checked mode")
         check(update < 250, f"{name}: an update took {update:.0f} ms")
         screenshot(f"imported-{name.removesuffix('.dat')}")
     for (name, mode), value in largest.items():

@@ -353,17 +353,22 @@
     const fieldOf = {};
     const table = pageProblem(fieldOf);
     const figures = state.arrangement === "list" && !table.loadedAreas.length ? null : figurePositions(table.loadedAreas);
-    const problems = [table];
-    if (figures) problems.push(pageProblem({}, figures.basin), pageProblem({}, figures.depth));
+    // The figures need no check: in korvan's default mode they take the
+    // fixed stepping's values, which are the table's, without it.
+    const figureMode = state.mode === "accurate" ? "accurate" : "fixed";
+    const figureProblems = figures ? [pageProblem({}, figures.basin), pageProblem({}, figures.depth)] : [];
     running = true;
     $("results").setAttribute("aria-busy", "true");
     $("status").textContent = "computing…";
     const cancel = setTimeout(() => ($("cancel").hidden = false), 400);
     const started = performance.now();
     try {
-      const { json } = await korvan.analyseAll(JSON.stringify({ problems }), { mode: state.mode });
+      const [{ json }, figureResults] = await Promise.all([
+        korvan.analyseAll(JSON.stringify(table), { mode: state.mode }),
+        figures && korvan.analyseAll(JSON.stringify({ problems: figureProblems }), { mode: figureMode }),
+      ]);
       timing.lastAnalysisMs = performance.now() - started;
-      render(json.problems[0], figures && { basin: json.problems[1], depth: json.problems[2] });
+      render(json.problems[0], figures && { basin: figureResults.json.problems[0], depth: figureResults.json.problems[1] });
       showRefusal("");
       $("status").textContent = "";
     } catch (error) {
@@ -413,7 +418,9 @@
     warnings.replaceChildren();
     for (const w of problem.warnings || []) {
       const li = document.createElement("li");
-      li.textContent = typeof w === "string" ? w : w.text || JSON.stringify(w);
+      const about = w.about === "position" ? `Position ${w.number}: ` : w.about === "loaded area" ? `Wheel ${w.number}: ` : "";
+      // The program's advice names its option; here the mode is chosen above.
+      li.textContent = about + w.text.replace("USE --accurate", "choose the accurate mode");
       warnings.append(li);
     }
     if (problem.status !== "ok") {

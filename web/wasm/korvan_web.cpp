@@ -5,9 +5,11 @@
 #include <emscripten/bind.h>
 
 #include <cmath>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/problem/problem.hpp"
@@ -28,7 +30,8 @@ struct ShapeError {
 double number(const json& object, const char* key, const std::string& path) {
   const auto found = object.find(key);
   if (found == object.end() || !found->is_number())
-    throw ShapeError{path + "." + key, "THE " + std::string(key) + " OF " + path + " IS NOT A NUMBER"};
+    throw ShapeError{path + "." + key,
+                     "THE " + std::string(key) + " OF " + path + " IS NOT A NUMBER"};
   return found->get<double>();
 }
 
@@ -61,7 +64,8 @@ korvan::PavementProblem pageProblem(const json& document) {
   problem.title = document.value("title", "");
   const json& layers = array(document, "layers");
   if (layers.size() != korvan::Limits::layers)
-    throw ShapeError{"layers", "THE STRUCTURE HAS " + std::to_string(layers.size()) + " LAYERS, NOT 5"};
+    throw ShapeError{"layers",
+                     "THE STRUCTURE HAS " + std::to_string(layers.size()) + " LAYERS, NOT 5"};
   for (std::size_t i = 0; i < layers.size(); ++i) {
     const std::string path = "layers[" + std::to_string(i) + "]";
     problem.layers[i].modulus = number(layers[i], "modulus", path);
@@ -115,9 +119,29 @@ korvan::AnalysisChoice choiceOf(const json& options) {
   bool known = false;
   for (const korvan::AnalysisMode m : korvan::analysisModes)
     if (korvan::analysisModeName(m) == mode) choice.mode = m, known = true;
-  if (!known) throw ShapeError{"mode", "THE MODE " + mode + " IS NONE OF fixed, fixed checked, accurate"};
+  if (!known)
+    throw ShapeError{"mode", "THE MODE " + mode + " IS NONE OF fixed, fixed checked, accurate"};
   if (options.contains("tolerance")) choice.tolerance = number(options, "tolerance", "options");
   return choice;
+}
+
+json refusal(const std::string& field, const std::string& message, int problem);
+
+// One Analyser for each choice the page has used, kept between calls: the
+// adaptive integration's workspace is made once, not at every edit. The
+// module runs on the worker's one thread.
+std::optional<json> analyserFor(const korvan::AnalysisChoice& choice, korvan::Analyser*& analyser) {
+  static std::map<std::pair<int, double>, korvan::Analyser> analysers;
+  const std::pair key{static_cast<int>(choice.mode),
+                      choice.mode == korvan::AnalysisMode::accurate ? choice.tolerance : 0.0};
+  auto found = analysers.find(key);
+  if (found == analysers.end()) {
+    korvan::Result<korvan::Analyser> made = korvan::Analyser::create(choice);
+    if (!made) return refusal(made.error().field, made.error().message, 0);
+    found = analysers.emplace(key, std::move(*made)).first;
+  }
+  analyser = &found->second;
+  return std::nullopt;
 }
 
 json refusal(const std::string& field, const std::string& message, int problem) {
@@ -133,8 +157,8 @@ json refusal(const std::string& field, const std::string& message, int problem) 
 std::string analyseText(const std::string& text, const std::string& optionsText) {
   try {
     const json options = optionsText.empty() ? json::object() : json::parse(optionsText);
-    korvan::Result<korvan::Analyser> analyser = korvan::Analyser::create(choiceOf(options));
-    if (!analyser) return refusal(analyser.error().field, analyser.error().message, 0).dump();
+    korvan::Analyser* analyser = nullptr;
+    if (const auto refused = analyserFor(choiceOf(options), analyser)) return refused->dump();
     const std::size_t first = text.find_first_not_of(" \t\r\n");
     korvan::ResultsOptions resultsOptions{.executed = std::nullopt,
                                           .inputName = options.value("inputName", "")};
@@ -149,7 +173,8 @@ std::string analyseText(const std::string& text, const std::string& optionsText)
       // One problem, or {"problems": [...]}: a list of them, numbered from 1.
       const bool list = document.is_object() && document.contains("problems");
       const json& items = list ? document.at("problems") : document;
-      if (list && !items.is_array()) return refusal("problems", "THE PROBLEMS ARE NOT A LIST", 0).dump();
+      if (list && !items.is_array())
+        return refusal("problems", "THE PROBLEMS ARE NOT A LIST", 0).dump();
       std::vector<korvan::PavementProblem> problems;
       for (std::size_t n = 0; n < (list ? items.size() : 1); ++n) {
         try {
@@ -169,8 +194,10 @@ std::string analyseText(const std::string& text, const std::string& optionsText)
       documents = korvan::formatResults(*records, *analyser, resultsOptions);
     }
     // korvan's JSON document as text, byte for byte as korvan writes it.
-    return json{{"ok", true}, {"problemsNotAnalysed", documents.problemsNotAnalysed},
-                {"csv", documents.csv}, {"json", documents.json}}
+    return json{{"ok", true},
+                {"problemsNotAnalysed", documents.problemsNotAnalysed},
+                {"csv", documents.csv},
+                {"json", documents.json}}
         .dump();
   } catch (const ShapeError& e) {
     return refusal(e.field, e.message, 1).dump();
@@ -205,8 +232,11 @@ json pageProblemOf(const korvan::PavementProblem& problem) {
     if (position.layer) item["layer"] = *position.layer;
     positions.push_back(item);
   }
-  return {{"title", problem.title}, {"layers", layers}, {"interfaces", interfaces},
-          {"loadedAreas", areas}, {"positions", positions}};
+  return {{"title", problem.title},
+          {"layers", layers},
+          {"interfaces", interfaces},
+          {"loadedAreas", areas},
+          {"positions", positions}};
 }
 
 // The problems of a data file in the page's form: {"ok": true, "problems":

@@ -14,17 +14,16 @@
 // whole rounding interval: a power of two, whose interval is narrower
 // below than above, may get one digit more here. Both read back to the
 // same double.
-#include <charconv>
+#include <boost/math/special_functions/ellint_1.hpp>
+#include <boost/math/special_functions/ellint_2.hpp>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <type_traits>
-
-#include <boost/math/special_functions/ellint_1.hpp>
-#include <boost/math/special_functions/ellint_2.hpp>
 
 #if defined(__EMSCRIPTEN__) && defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
 
@@ -76,12 +75,14 @@ inline int shortestFixed(char* text, std::size_t size, double value, int digits,
   return std::snprintf(text, size, "%.*f", precision, value);
 }
 
-inline std::to_chars_result shortest(char* first, char* last, double value, std::chars_format format) {
+inline std::to_chars_result shortest(char* first, char* last, double value,
+                                     std::chars_format format) {
   char scientific[40];
   if (!std::isfinite(value)) return copyOut(first, last, scientific, nonFinite(scientific, value));
   const int digits = value == 0 ? 1 : shortestDigits(value);
   const int scientificLength = shortestScientific(scientific, sizeof scientific, value, digits);
-  if (format == std::chars_format::scientific) return copyOut(first, last, scientific, scientificLength);
+  if (format == std::chars_format::scientific)
+    return copyOut(first, last, scientific, scientificLength);
   const int exponent = decimalExponent(scientific);
   // A fixed form of an exponent beyond 330 would need more than this buffer,
   // and is never the shorter.
@@ -99,12 +100,13 @@ inline std::to_chars_result shortest(char* first, char* last, double value, std:
 namespace std {
 
 template <class To, class From>
-  requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>)
-constexpr To bit_cast(const From& from) noexcept {
+requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
+         is_trivially_copyable_v<From>) constexpr To bit_cast(const From& from) noexcept {
   return __builtin_bit_cast(To, from);
 }
 
-using korvan_double_policy = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
+using korvan_double_policy =
+    boost::math::policies::policy<boost::math::policies::promote_double<false>>;
 
 inline double comp_ellint_1(double k) {
   return boost::math::ellint_1(k, korvan_double_policy());
@@ -145,8 +147,9 @@ from_chars_result korvanFromChars(const char* first, const char* last, Real& val
     text.resize(static_cast<std::size_t>(digits + 1 - first));
   char* end = nullptr;
   errno = 0;
-  const Real read = sizeof(Real) == sizeof(float) ? static_cast<Real>(std::strtof(text.c_str(), &end))
-                                                  : static_cast<Real>(std::strtod(text.c_str(), &end));
+  const Real read = sizeof(Real) == sizeof(float)
+                        ? static_cast<Real>(std::strtof(text.c_str(), &end))
+                        : static_cast<Real>(std::strtod(text.c_str(), &end));
   if (end == text.c_str()) return {first, errc::invalid_argument};
   const char* ptr = first + (end - text.c_str());
   if (errno == ERANGE && (read == 0 || std::isinf(read))) return {ptr, errc::result_out_of_range};
