@@ -1,9 +1,10 @@
 #include <cmath>
 
+#include "analysis/input/layered_conversion.hpp"
+#include "analysis/input/problem_conversion.hpp"
 #include "analysis/modes/solved_problem.hpp"
 #include "analysis/results/problem_results.hpp"
 #include "api/analyser_state.hpp"
-#include "api/problem_conversion.hpp"
 #include "api/results_of.hpp"
 #include "common/version.hpp"
 #include "korvan/analysis.hpp"
@@ -50,8 +51,12 @@ bool allFinite(const PositionResult& p) {
 namespace api {
 
 Results toResults(const Problem& problem, const SolvedProblem& solved) {
+  return toResults(korvan::resultsOf(0, problem, solved), solved);
+}
+
+Results toResults(const ProblemResults& view, const SolvedProblem& solved) {
   Results results;
-  const ProblemResults view = korvan::resultsOf(0, problem, solved);
+  const Problem& problem = view.problem;
   results.positions.reserve(static_cast<std::size_t>(view.positionCount()));
   for (int i = 0; i < view.positionCount(); ++i) {
     const PositionValues v = positionValuesOf(view, i);
@@ -87,14 +92,9 @@ Results toResults(const Problem& problem, const SolvedProblem& solved) {
   return results;
 }
 
-Result<Results> analyseWith(const PavementProblem& input, ModeAnalyser& analyser) {
-  Problem problem;
-  if (const auto refusal = api::toProblem(input, problem)) {
-    return Error{ErrorKind::invalidProblem, refusal->message, refusal->field, 0};
-  }
-  const SolvedProblem solved = solveProblem(problem, "", analyser);
-  if (!solved.analysed()) return Error{ErrorKind::analysisFailed, solved.refusal, "", 0};
-  Results results = api::toResults(problem, solved);
+namespace {
+
+Result<Results> finiteResults(Results results) {
   for (const PositionResult& position : results.positions) {
     if (!allFinite(position)) {
       return Error{ErrorKind::analysisFailed, "THE COMPUTED RESPONSES ARE NOT FINITE NUMBERS", "",
@@ -104,9 +104,35 @@ Result<Results> analyseWith(const PavementProblem& input, ModeAnalyser& analyser
   return results;
 }
 
+}  // namespace
+
+Result<Results> analyseWith(const PavementProblem& input, ModeAnalyser& analyser) {
+  Problem problem;
+  if (const auto refusal = input::toProblem(input, problem)) {
+    return Error{ErrorKind::invalidProblem, refusal->message, refusal->field, 0};
+  }
+  const SolvedProblem solved = solveProblem(problem, "", analyser);
+  if (!solved.analysed()) return Error{ErrorKind::analysisFailed, solved.refusal, "", 0};
+  return finiteResults(api::toResults(problem, solved));
+}
+
+Result<Results> analyseWith(const LayeredProblem& input, ModeAnalyser& analyser) {
+  GeneralProblem problem;
+  if (const auto refusal = input::toGeneralProblem(input, problem)) {
+    return Error{ErrorKind::invalidProblem, refusal->message, refusal->field, 0};
+  }
+  const SolvedProblem solved = solveGeneralProblem(problem, "", analyser);
+  if (!solved.analysed()) return Error{ErrorKind::analysisFailed, solved.refusal, "", 0};
+  return finiteResults(api::toResults(problem, solved, input.units));
+}
+
 }  // namespace api
 
 Result<Results> analyse(const PavementProblem& problem) {
+  return analyse(problem, AnalysisChoice{});
+}
+
+Result<Results> analyse(const LayeredProblem& problem) {
   return analyse(problem, AnalysisChoice{});
 }
 

@@ -79,10 +79,28 @@ Result<Results> Analyser::analyse(const PavementProblem& problem) {
   return api::analyseWith(problem, state_->analyser);
 }
 
-Result<Results> analyse(const PavementProblem& problem, const AnalysisChoice& choice) {
+Result<Results> Analyser::analyse(const LayeredProblem& problem) {
+  if (!state_) return api::movedFromError();
+  return api::analyseWith(problem, state_->analyser);
+}
+
+namespace {
+
+template <class AnyProblem>
+Result<Results> analyseOnce(const AnyProblem& problem, const AnalysisChoice& choice) {
   Result<Analyser> analyser = Analyser::create(choice);
   if (!analyser) return analyser.error();
   return analyser->analyse(problem);
+}
+
+}  // namespace
+
+Result<Results> analyse(const PavementProblem& problem, const AnalysisChoice& choice) {
+  return analyseOnce(problem, choice);
+}
+
+Result<Results> analyse(const LayeredProblem& problem, const AnalysisChoice& choice) {
+  return analyseOnce(problem, choice);
 }
 
 }  // namespace korvan

@@ -37,6 +37,7 @@ Error movedFromError();
 // Checks the problem, solves it with the analyser and gives its Results:
 // the path of analyse() and of Analyser::analyse().
 Result<Results> analyseWith(const PavementProblem& input, ModeAnalyser& analyser);
+Result<Results> analyseWith(const LayeredProblem& input, ModeAnalyser& analyser);
 
 }  // namespace api
 }  // namespace korvan

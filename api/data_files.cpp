@@ -16,9 +16,9 @@
 
 #include "analysis/data_file/data_file_messages.hpp"
 #include "analysis/data_file/problem_reader.hpp"
+#include "analysis/input/problem_conversion.hpp"
 #include "analysis/problem/interface_conditions.hpp"
 #include "analysis/report/output_file.hpp"
-#include "api/problem_conversion.hpp"
 #include "api/written_values.hpp"
 #include "common/free_form.hpp"
 #include "korvan/files.hpp"
@@ -53,7 +53,7 @@ Result<std::vector<ProblemRecord>> readRecords(std::istream& in, const std::stri
       const ProblemReading reading = readProblem(reader, problem);
       if (reading.failure)
         return readError(readFailureMessage(name, number, *reading.failure), number);
-      records.push_back({api::toPavementProblem(problem), reading.unanalysable});
+      records.push_back({input::toPavementProblem(problem), reading.unanalysable});
     }
   } catch (const freeform::LineTooLong& tooLong) {
     return readError(lineTooLongMessage(name, number, tooLong), number);
@@ -219,7 +219,7 @@ Result<std::string> formatDataFile(const std::vector<PavementProblem>& problems)
     for (std::size_t n = 0; n < problems.size() && !refused; ++n) {
       const int number = static_cast<int>(n) + 1;
       Problem problem;
-      if (const auto refusal = api::toProblem(problems[n], problem)) {
+      if (const auto refusal = input::toProblem(problems[n], problem)) {
         refused = Error{ErrorKind::valueNotWritable, refusal->message, refusal->field, number};
         break;
       }

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "analysis/input/problem_conversion.hpp"
 #include "analysis/modes/solved_problem.hpp"
 #include "analysis/report/local_time.hpp"
 #include "analysis/report/output_file.hpp"
@@ -13,7 +14,6 @@
 #include "analysis/results/json_results.hpp"
 #include "analysis/results/problem_documents.hpp"
 #include "api/analyser_state.hpp"
-#include "api/problem_conversion.hpp"
 #include "korvan/files.hpp"
 
 namespace korvan {
@@ -48,7 +48,7 @@ class DocumentWriter {
   // False when the problem could not be analysed.
   bool add(int number, const PavementProblem& input, const std::string& readingRefusal) {
     Problem problem;
-    const std::optional<api::InputRefusal> refusal = api::toProblem(input, problem);
+    const std::optional<input::InputRefusal> refusal = input::toProblem(input, problem);
     const std::string& refused =
         !readingRefusal.empty() || !refusal ? readingRefusal : refusal->message;
     const SolvedProblem solved = solveProblem(problem, refused, analyser_);

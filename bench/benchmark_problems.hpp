@@ -1,11 +1,15 @@
 #pragma once
 // The problems the benchmarks share: the two-layer check example, a
 // four-wheel gear with 48 positions and 20 loaded areas with 50 positions,
-// on one five-layer structure. They are built with the helpers of the
+// on one five-layer structure; two wheels on structures of any number of
+// layers. They are built with the helpers of the
 // driver's tests.
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
+#include "analysis/problem/general_problem.hpp"
 #include "analysis/problem/problem.hpp"
 #include "tests/analysis/problem/problem_fixtures.hpp"
 
@@ -85,6 +89,44 @@ inline Problem twentyByFifty() {
     addPosition(p, d.layer, 12.0 * (k % 10), 9.0 * (k / 10), d.z);
   }
   return p;
+}
+
+// Two wheels of 9000 lb on 5.35 in, 13.5 in apart, and 16 positions (the
+// surface, the bottom of the asphalt, 12 and 30 in deep; under a wheel, at
+// its rim, between the wheels and 24 in out) on a structure of `layers`
+// layers: one is a half-space of 30000 psi; more are 4 in of asphalt over
+// the 46 in down to the subgrade in layers - 2 equal layers, whose moduli
+// fall geometrically from 60000 to 12000 psi, and the subgrade of 8000
+// psi. Every interface bonded.
+inline GeneralProblem gradedStructureUnderTwoWheels(long layers) {
+  const int n = static_cast<int>(layers);
+  GeneralProblem g;
+  constexpr double asphalt = 4.0, graded = 46.0;
+  const int sublayers = std::max(n - 2, 0);
+  if (n == 1) {
+    g.layers.push_back({30000.0, 0.40, 0.0});
+  } else {
+    g.layers.push_back({500000.0, 0.35, asphalt});
+    for (int k = 0; k < sublayers; ++k) {
+      const double f = sublayers == 1 ? 0.0 : static_cast<double>(k) / (sublayers - 1);
+      g.layers.push_back({60000.0 * std::pow(0.2, f), 0.40, graded / sublayers});
+    }
+    g.layers.push_back({8000.0, 0.45, 0.0});
+  }
+  g.interfaces.assign(g.layers.size() - 1, InterfaceModel{});
+  const auto layerAt = [&](double z) {
+    if (n == 1 || z <= asphalt) return 1;
+    if (sublayers == 0 || z >= asphalt + graded) return n;
+    return 2 + std::min(sublayers - 1,
+                        static_cast<int>(std::ceil((z - asphalt) / (graded / sublayers))) - 1);
+  };
+  Problem& p = g.loading;
+  addLoad(p, 9000, 5.35, 0, 0);
+  addLoad(p, 9000, 5.35, 13.5, 0);
+  for (const double z : {0.0, 4.0, 12.0, 30.0}) {
+    for (const double x : {0.0, 5.35, 6.75, 24.0}) addPosition(p, layerAt(z), x, 0.0, z);
+  }
+  return g;
 }
 
 }  // namespace korvan::bench

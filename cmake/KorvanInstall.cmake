@@ -107,12 +107,12 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR
 if(NOT KORVAN_DEBIAN_PACKAGE)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT programs)
 endif()
-file(GLOB korvan_manual ${PROJECT_SOURCE_DIR}/docs/*.md)
+file(GLOB korvan_manual ${PROJECT_SOURCE_DIR}/docs/*.md ${PROJECT_SOURCE_DIR}/docs/*.schema.json)
 install(FILES ${korvan_manual} DESTINATION ${CMAKE_INSTALL_DOCDIR}/manual COMPONENT programs)
 file(GLOB korvan_manual_images ${PROJECT_SOURCE_DIR}/docs/images/*.png)
 install(FILES ${korvan_manual_images} DESTINATION ${CMAKE_INSTALL_DOCDIR}/manual/images
         COMPONENT programs)
-file(GLOB korvan_example_files ${PROJECT_SOURCE_DIR}/examples/*.dat)
+file(GLOB korvan_example_files ${PROJECT_SOURCE_DIR}/examples/*.dat ${PROJECT_SOURCE_DIR}/examples/*.json)
 install(FILES ${korvan_example_files} ${PROJECT_SOURCE_DIR}/examples/ACDATA
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples COMPONENT programs)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/api/CMakeLists.txt

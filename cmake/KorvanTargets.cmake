@@ -40,3 +40,19 @@ function(korvan_add_tests name)
   # CTest would pad every line of its output to.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()
+
+# The Python package's modules copied into DIR whenever they change, by the
+# target NAME: beside the extension in the build folder's package, and
+# beside the tests' own build of it.
+function(korvan_copy_python_modules name dir)
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/python/korvan/*.py)
+  set(copied)
+  foreach(source IN LISTS sources)
+    get_filename_component(file ${source} NAME)
+    add_custom_command(OUTPUT ${dir}/${file}
+                       COMMAND ${CMAKE_COMMAND} -E copy_if_different ${source} ${dir}/${file}
+                       DEPENDS ${source} VERBATIM)
+    list(APPEND copied ${dir}/${file})
+  endforeach()
+  add_custom_target(${name} ALL DEPENDS ${copied})
+endfunction()

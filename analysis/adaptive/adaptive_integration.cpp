@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "analysis/adaptive/half_space_parts.hpp"
+#include "analysis/adaptive/layer_stack.hpp"
 #include "analysis/adaptive/transform_points.hpp"
 #include "analysis/adaptive/transform_quadrature.hpp"
 #include "analysis/problem/normalisation.hpp"
@@ -36,6 +38,10 @@ std::string_view toleranceOutOfRange() {
   return text;
 }
 
+bool validTolerance(double tolerance) {
+  return tolerance >= smallestAccurateTolerance && tolerance <= largestAccurateTolerance;
+}
+
 // The responses of a position fall into three groups, each held to the
 // tolerance relative to its own largest magnitude: the six stresses, the
 // three normal strains (formed from the stresses) and the three
@@ -51,11 +57,19 @@ struct LayerConstants {
   double nu = 0.0;
 };
 
+// The moduli and Poisson's ratios of a structure's layers, layer 1 first.
+struct StructureConstants {
+  std::span<const double> modulus;
+  std::span<const double> poissonRatio;
+};
+
 // The constants that the strains of a position are formed with.
-LayerConstants strainConstantsOf(const NormalisedProblem& problem, int i) {
+LayerConstants strainConstantsOf(const NormalisedProblem& problem, const StructureConstants& layers,
+                                 int i) {
+  const int count = static_cast<int>(layers.modulus.size());
   const int layer = problem.positionLayer[i];
-  const int k = (layer >= 1 && layer <= layerCount) ? layer - 1 : layerCount - 1;
-  return {problem.modulus[k], problem.poissonRatio[k]};
+  const int k = (layer >= 1 && layer <= count) ? layer - 1 : count - 1;
+  return {layers.modulus[k], layers.poissonRatio[k]};
 }
 
 PositionScales scalesOf(const double* row, const LayerConstants& constants) {
@@ -82,15 +96,15 @@ double relative(double error, double scale) {
 
 class PositionAllowance final : public ErrorAllowance {
  public:
-  PositionAllowance(const NormalisedProblem& normalised, const AnalysisScratch& scratch,
-                    double tolerance)
-      : normalised_(normalised), scratch_(scratch), tolerance_(tolerance) {
-    double pressure = 0.0, spread = 0.0, softest = normalised.modulus[0];
+  PositionAllowance(const NormalisedProblem& normalised, const StructureConstants& layers,
+                    const AnalysisScratch& scratch, double tolerance)
+      : normalised_(normalised), layers_(layers), scratch_(scratch), tolerance_(tolerance) {
+    double pressure = 0.0, spread = 0.0, softest = layers.modulus[0];
     for (int j = 0; j < loadedAreasOf(normalised); ++j) {
       pressure = std::max(pressure, std::fabs(normalised.pressure[j]));
       spread = std::max(spread, std::fabs(normalised.pressure[j] * normalised.radius[j]));
     }
-    for (const double E : normalised.modulus) softest = std::min(softest, E);
+    for (const double E : layers.modulus) softest = std::min(softest, E);
     // Floors far below anything printed, so that a response that is 0
     // (a shear on a plane of symmetry) does not ask for the impossible.
     stressFloor_ = 1.0e-9 * pressure;
@@ -104,7 +118,7 @@ class PositionAllowance final : public ErrorAllowance {
       for (int c = 0; c < responseComponentCount; ++c) {
         row[c] = integrals[base + c] + scratch_.halfSpace[base + c];
       }
-      const LayerConstants constants = strainConstantsOf(normalised_, i);
+      const LayerConstants constants = strainConstantsOf(normalised_, layers_, i);
       const PositionScales s = scalesOf(row, constants);
       // A stress error e changes a strain by at most (1 + 2|nu|) e / E.
       const double strainBound = s.strain * constants.E / (1.0 + 2.0 * std::fabs(constants.nu));
@@ -119,7 +133,7 @@ class PositionAllowance final : public ErrorAllowance {
 
   // The largest error of a position relative to its group scales.
   double relativeError(int i, const double* row, const double* error) const {
-    const LayerConstants constants = strainConstantsOf(normalised_, i);
+    const LayerConstants constants = strainConstantsOf(normalised_, layers_, i);
     const PositionScales s = scalesOf(row, constants);
     double stressError = 0.0, displacementError = 0.0;
     for (int c = normalStressX; c <= shearStressXY; ++c)
@@ -138,6 +152,7 @@ class PositionAllowance final : public ErrorAllowance {
 
  private:
   const NormalisedProblem& normalised_;
+  StructureConstants layers_;
   const AnalysisScratch& scratch_;
   double tolerance_;
   double stressFloor_ = 0.0;
@@ -146,12 +161,12 @@ class PositionAllowance final : public ErrorAllowance {
 
 // The half-space of layer 1's material, which the layer-1 integrands leave
 // out: closed forms at the surface, integrals over the circles below it.
-QuadratureStop addHalfSpaceParts(const NormalisedProblem& normalised, double tolerance,
+QuadratureStop addHalfSpaceParts(const NormalisedProblem& normalised,
+                                 const HalfSpaceMaterial& material, double tolerance,
                                  AnalysisScratch& s) {
   QuadratureStop stop = QuadratureStop::toleranceReached;
   std::fill(s.halfSpace.begin(), s.halfSpace.end(), 0.0);
   std::fill(s.halfSpaceError.begin(), s.halfSpaceError.end(), 0.0);
-  const HalfSpaceMaterial material{normalised.poissonRatio[0], normalised.modulus[0]};
   for (int i = 0; i < positionsOf(normalised); ++i) {
     const double z = normalised.positionZ[i];
     const bool surface = z == 0.0;
@@ -177,34 +192,28 @@ QuadratureStop addHalfSpaceParts(const NormalisedProblem& normalised, double tol
   return stop;
 }
 
-// The adaptive integration as an engine of the frame: the integrals of a
-// normalised problem and, kept in results, their estimated errors.
-class AdaptiveEngine final : public IntegrationEngine {
- public:
-  AdaptiveEngine(const AdaptiveSettings& settings, AdaptiveWorkspace& workspace,
-                 AdaptiveResults& results)
-      : settings_(settings), workspace_(workspace), results_(results) {}
-
-  std::optional<std::string_view> integrate(const NormalisedProblem& normalised,
-                                            EngineIntegrals& integrated) override;
-
- private:
-  const AdaptiveSettings& settings_;
-  AdaptiveWorkspace& workspace_;
-  AdaptiveResults& results_;
-};
-
-std::optional<std::string_view> AdaptiveEngine::integrate(const NormalisedProblem& normalised,
-                                                          EngineIntegrals& integrated) {
-  AnalysisScratch& s = workspace_.scratch();
-  const double tolerance = settings_.tolerance;
+// The integration of a problem whose transform problem is prepared (when
+// it has a transform part: a structure of one layer is its half-space
+// part alone), its responses into integrated and their estimated errors
+// into results.
+void integrateAndEstimate(const NormalisedProblem& normalised, const StructureConstants& layers,
+                          bool transformPart, const AdaptiveSettings& settings,
+                          AdaptiveWorkspace& workspace, AdaptiveResults& results,
+                          EngineIntegrals& integrated) {
+  AnalysisScratch& s = workspace.scratch();
+  const double tolerance = settings.tolerance;
   const double integrationTolerance = std::min(tolerance, loosestIntegratedTolerance);
-  prepareTransformProblem(normalised, normalised.interfaceDepth, integrationTolerance, s.transform);
-  s.transform.panelError = settings_.panelError;
-  const QuadratureStop halfSpaceStop = addHalfSpaceParts(normalised, integrationTolerance, s);
-  const PositionAllowance allowance(normalised, s, integrationTolerance);
-  integrateTransform(s.transform, allowance, settings_.maxPanels, workspace_.transform(),
-                     s.integrals);
+  s.transform.panelError = settings.panelError;
+  const HalfSpaceMaterial material{layers.poissonRatio[0], layers.modulus[0]};
+  const QuadratureStop halfSpaceStop =
+      addHalfSpaceParts(normalised, material, integrationTolerance, s);
+  const PositionAllowance allowance(normalised, layers, s, integrationTolerance);
+  if (transformPart) {
+    integrateTransform(s.transform, allowance, settings.maxPanels, workspace.transform(),
+                       s.integrals);
+  } else {
+    s.integrals = TransformIntegrals{};
+  }
 
   const int positionCount = positionsOf(normalised);
   double largestError = 0.0;
@@ -216,26 +225,80 @@ std::optional<std::string_view> AdaptiveEngine::integrate(const NormalisedProble
       error[c] = s.integrals.error[base + c] + s.halfSpaceError[base + c];
       integrated.table.rows[i][c] = row[c];
     }
-    results_.estimatedError[i] = allowance.relativeError(i, row, error);
-    largestError = std::max(largestError, results_.estimatedError[i]);
+    results.estimatedError[i] = allowance.relativeError(i, row, error);
+    largestError = std::max(largestError, results.estimatedError[i]);
   }
-  results_.summary.transformPoints = s.integrals.transformPoints;
-  results_.summary.panels = s.integrals.panels;
-  results_.summary.largestEstimatedError = largestError;
-  results_.summary.transformStop = s.integrals.stop;
-  results_.summary.halfSpaceStop = halfSpaceStop;
-  results_.summary.toleranceReached =
+  results.summary.transformPoints = s.integrals.transformPoints;
+  results.summary.panels = s.integrals.panels;
+  results.summary.largestEstimatedError = largestError;
+  results.summary.transformStop = s.integrals.stop;
+  results.summary.halfSpaceStop = halfSpaceStop;
+  results.summary.toleranceReached =
       worseOf(s.integrals.stop, halfSpaceStop) == QuadratureStop::toleranceReached &&
       largestError <= tolerance;
-  return std::nullopt;
 }
+
+double integrationToleranceOf(const AdaptiveSettings& settings) {
+  return std::min(settings.tolerance, loosestIntegratedTolerance);
+}
+
+// The adaptive integration as an engine of the frame: the integrals of a
+// normalised problem and, kept in results, their estimated errors.
+class AdaptiveEngine final : public IntegrationEngine {
+ public:
+  AdaptiveEngine(const AdaptiveSettings& settings, AdaptiveWorkspace& workspace,
+                 AdaptiveResults& results)
+      : settings_(settings), workspace_(workspace), results_(results) {}
+
+  std::optional<std::string_view> integrate(const NormalisedProblem& normalised,
+                                            EngineIntegrals& integrated) override {
+    prepareTransformProblem(normalised, normalised.interfaceDepth,
+                            integrationToleranceOf(settings_), workspace_.scratch().transform);
+    integrateAndEstimate(normalised, {normalised.modulus, normalised.poissonRatio}, true, settings_,
+                         workspace_, results_, integrated);
+    return std::nullopt;
+  }
+
+ private:
+  const AdaptiveSettings& settings_;
+  AdaptiveWorkspace& workspace_;
+  AdaptiveResults& results_;
+};
+
+// The same for a general structure: its layers solved as a stack.
+class StackEngine final : public GeneralEngine {
+ public:
+  StackEngine(const AdaptiveSettings& settings, AdaptiveWorkspace& workspace,
+              AdaptiveResults& results)
+      : settings_(settings), workspace_(workspace), results_(results) {}
+
+  std::optional<std::string_view> integrate(const NormalisedGeneralProblem& problem,
+                                            EngineIntegrals& integrated) override {
+    LayerStack& stack = workspace_.stack();
+    stack.prepare(problem);
+    const bool layered = stack.layerCount() > 1;
+    if (layered) {
+      prepareTransformProblem(problem.loading, stack, integrationToleranceOf(settings_),
+                              workspace_.scratch().transform);
+    }
+    integrateAndEstimate(problem.loading, {problem.modulus, problem.poissonRatio}, layered,
+                         settings_, workspace_, results_, integrated);
+    return std::nullopt;
+  }
+
+ private:
+  const AdaptiveSettings& settings_;
+  AdaptiveWorkspace& workspace_;
+  AdaptiveResults& results_;
+};
 
 }  // namespace
 }  // namespace adaptive
 
 AdaptiveWorkspace::AdaptiveWorkspace(int panelCapacity)
     : transform_(std::make_unique<adaptive::TransformWorkspace>(panelCapacity)),
-      scratch_(std::make_unique<adaptive::AnalysisScratch>()) {}
+      scratch_(std::make_unique<adaptive::AnalysisScratch>()),
+      stack_(std::make_unique<adaptive::LayerStack>()) {}
 
 AdaptiveWorkspace::~AdaptiveWorkspace() = default;
 
@@ -244,12 +307,21 @@ std::optional<std::string_view> analyseAdaptively(const Problem& problem,
                                                   AdaptiveWorkspace& workspace,
                                                   AdaptiveResults& results) {
   results = AdaptiveResults{};
-  const double tolerance = settings.tolerance;
-  if (!(tolerance >= smallestAccurateTolerance && tolerance <= largestAccurateTolerance)) {
-    return adaptive::toleranceOutOfRange();
-  }
+  if (!adaptive::validTolerance(settings.tolerance)) return adaptive::toleranceOutOfRange();
   adaptive::AdaptiveEngine engine(settings, workspace, results);
   const FramedResults framed = analyseInFrame(problem, engine);
+  results.rows = framed.rows;
+  return framed.refusal;
+}
+
+std::optional<std::string_view> analyseGeneralAdaptively(const GeneralProblem& problem,
+                                                         const AdaptiveSettings& settings,
+                                                         AdaptiveWorkspace& workspace,
+                                                         AdaptiveResults& results) {
+  results = AdaptiveResults{};
+  if (!adaptive::validTolerance(settings.tolerance)) return adaptive::toleranceOutOfRange();
+  adaptive::StackEngine engine(settings, workspace, results);
+  const FramedResults framed = analyseGeneralInFrame(problem, engine);
   results.rows = framed.rows;
   return framed.refusal;
 }

@@ -11,6 +11,7 @@
 
 #include "analysis/adaptive/panel_error_estimate.hpp"
 #include "analysis/adaptive/quadrature_stop.hpp"
+#include "analysis/problem/general_problem.hpp"
 #include "analysis/problem/problem.hpp"
 #include "analysis/problem/response_table.hpp"
 #include "analysis/problem/result_rows.hpp"
@@ -21,6 +22,7 @@ namespace korvan {
 namespace adaptive {
 struct TransformWorkspace;
 struct AnalysisScratch;
+class LayerStack;
 }  // namespace adaptive
 
 struct AdaptiveSettings {
@@ -67,7 +69,9 @@ struct AdaptiveResults {
 };
 
 // Holds the storage of the accurate analysis (some megabytes), allocated
-// when it is made; one workspace serves any number of problems in turn.
+// when it is made, and that of a general structure's layers, sized when
+// such a structure is set up (it grows to the most layers met); one
+// workspace serves any number of problems in turn.
 class AdaptiveWorkspace {
  public:
   explicit AdaptiveWorkspace(int panelCapacity = AdaptiveSettings{}.maxPanels);
@@ -77,10 +81,12 @@ class AdaptiveWorkspace {
 
   adaptive::TransformWorkspace& transform() { return *transform_; }
   adaptive::AnalysisScratch& scratch() { return *scratch_; }
+  adaptive::LayerStack& stack() { return *stack_; }
 
  private:
   std::unique_ptr<adaptive::TransformWorkspace> transform_;
   std::unique_ptr<adaptive::AnalysisScratch> scratch_;
+  std::unique_ptr<adaptive::LayerStack> stack_;
 };
 
 // Computes every response of every position of the problem in the frame
@@ -94,5 +100,16 @@ std::optional<std::string_view> analyseAdaptively(const Problem& problem,
                                                   const AdaptiveSettings& settings,
                                                   AdaptiveWorkspace& workspace,
                                                   AdaptiveResults& results);
+
+// The same for a general structure (analyseGeneralInFrame): any number of
+// layers, each interface with its own condition, the layers solved as a
+// stack (adaptive/layer_stack.hpp). Its refusals are the frame's; the
+// normalised copy of the structure and the workspace's layer storage are
+// the only allocations, made before the integration starts, and their
+// count does not depend on the work.
+std::optional<std::string_view> analyseGeneralAdaptively(const GeneralProblem& problem,
+                                                         const AdaptiveSettings& settings,
+                                                         AdaptiveWorkspace& workspace,
+                                                         AdaptiveResults& results);
 
 }  // namespace korvan

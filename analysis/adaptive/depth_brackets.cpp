@@ -16,6 +16,20 @@ DepthBrackets finiteOrZero(const DepthBrackets& g) {
   return std::isfinite(g.Gw + g.Gs + g.Gz + g.Gd + g.Gt) ? g : DepthBrackets{};
 }
 
+// The decay depth of a form whose layer, faces and depth are set.
+double decayDepthOf(const DepthForm& form) {
+  switch (form.kind) {
+    case DepthKind::topLayer:
+      // The reflection from interface 1: exp(-m (2 lambda1 - z)).
+      return 2.0 * form.bottom - form.z;
+    case DepthKind::semiInfinite:
+      return form.z;
+    case DepthKind::interior:
+      break;
+  }
+  return std::min(form.z, 2.0 * form.bottom - form.z);
+}
+
 }  // namespace
 
 DepthForm depthFormOf(int positionLayer, double z, const LayeredStructure& structure) {
@@ -23,48 +37,56 @@ DepthForm depthFormOf(int positionLayer, double z, const LayeredStructure& struc
   DepthForm form;
   // A position at depth 0 lies on layer 1's surface whatever its layer.
   form.layer = z == 0.0 ? 1 : std::clamp(positionLayer, 1, 5);
+  form.kind = form.layer == 1   ? DepthKind::topLayer
+              : form.layer == 5 ? DepthKind::semiInfinite
+                                : DepthKind::interior;
   form.z = z;
   const int k = form.layer - 1;
   form.top = k == 0 ? 0.0 : layers.interfaceDepth[k - 1];
   form.bottom = k < 4 ? layers.interfaceDepth[k] : 0.0;
   form.nu = layers.poissonRatio[k];
   form.E = layers.modulus[k];
-  if (form.layer == 1) {
-    // The reflection from interface 1: exp(-m (2 lambda1 - z)).
-    form.decayDepth = 2.0 * form.bottom - z;
-  } else if (form.layer == 5) {
-    form.decayDepth = z;
-  } else {
-    form.decayDepth = std::min(z, 2.0 * form.bottom - z);
-  }
+  form.decayDepth = decayDepthOf(form);
   return form;
 }
 
-DepthBrackets depthBrackets(double m, const DepthForm& form, const LayeredCoefficients& c) {
+DepthForm depthFormOf(int positionLayer, double z, const LayerStack& stack) {
+  const int n = stack.layerCount();
+  DepthForm form;
+  form.layer = z == 0.0 ? 1 : std::clamp(positionLayer, 1, n);
+  form.kind = form.layer == 1   ? DepthKind::topLayer
+              : form.layer == n ? DepthKind::semiInfinite
+                                : DepthKind::interior;
+  form.z = z;
+  const int k = form.layer - 1;
+  form.top = stack.top(k);
+  form.bottom = k + 1 < n ? stack.top(k + 1) : 0.0;
+  form.origin = form.top;
+  form.nu = stack.poissonRatio(k);
+  form.E = stack.modulus(k);
+  form.decayDepth = decayDepthOf(form);
+  return form;
+}
+
+DepthBrackets depthBrackets(double m, const DepthForm& form, const std::array<double, 4>& c) {
   const double nu = form.nu;
   const double z = form.z;
-  const double t = m * z;
-  DepthBrackets g;
-  if (form.layer == 1) {
+  const double t = m * (z - form.origin);
+  const double A = c[0], B = c[1], C = c[2], D = c[3];
+  if (form.kind == DepthKind::topLayer) {
     // B1 and D1 eliminated by the surface conditions, the half-space of
     // layer 1's material taken away: only A1 and C1 remain.
-    const double A1 = c.layer[0][0];
-    const double C1 = c.layer[0][2];
     const double lambda1 = form.bottom;
     const double Ea = std::exp(-m * (lambda1 - z));
     const double Eb = std::exp(-m * (lambda1 + z));
-    return finiteOrZero(topLayerBracketValues(t, nu, A1, C1, Ea, Eb));
+    return finiteOrZero(topLayerBracketValues(t, nu, A, C, Ea, Eb));
   }
-  const auto& k = c.layer[form.layer - 1];
-  const double A = k[0], B = k[1], C = k[2], D = k[3];
   const double Eb = std::exp(-m * (z - form.top));
-  if (form.layer == 5) {
-    g = semiInfiniteLayerBracketValues(t, nu, B, D, Eb);
-  } else {
-    const double Ea = std::exp(-m * (form.bottom - z));
-    g = interiorLayerBracketValues(t, nu, A, B, C, D, Ea, Eb);
+  if (form.kind == DepthKind::semiInfinite) {
+    return finiteOrZero(semiInfiniteLayerBracketValues(t, nu, B, D, Eb));
   }
-  return finiteOrZero(g);
+  const double Ea = std::exp(-m * (form.bottom - z));
+  return finiteOrZero(interiorLayerBracketValues(t, nu, A, B, C, D, Ea, Eb));
 }
 
 }  // namespace korvan::adaptive

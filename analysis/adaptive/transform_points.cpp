@@ -38,14 +38,12 @@ bool sameForm(const DepthForm& a, const DepthForm& b) {
   return a.layer == b.layer && a.z == b.z;
 }
 
-}  // namespace
-
-void prepareTransformProblem(const NormalisedProblem& normalised,
-                             const std::array<double, 4>& lambda, double tolerance,
-                             TransformProblem& p) {
+// The loads and positions: formOf(layer, z) gives a position's depth form.
+template <class FormOf>
+void prepareLoadsAndPositions(const NormalisedProblem& normalised, double deepestInterface,
+                              double tolerance, FormOf formOf, TransformProblem& p) {
   // Every slot in use is written below, and only those are read: the
   // tables (some 60 kB) are not cleared first.
-  p.structure = layeredStructureOf(normalised, lambda);
   p.tolerance = tolerance;
   p.positionCount = positionsOf(normalised);
   p.loadCount = loadedAreasOf(normalised);
@@ -55,7 +53,7 @@ void prepareTransformProblem(const NormalisedProblem& normalised,
   p.end = 0.0;
   p.largestDistance = 0.0;
   p.largestRadius = 0.0;
-  p.deepest = lambda[3];
+  p.deepest = deepestInterface;
   p.smallestDecayDepth = 0.0;
 
   for (int j = 0; j < p.loadCount; ++j) {
@@ -64,8 +62,7 @@ void prepareTransformProblem(const NormalisedProblem& normalised,
     p.largestRadius = std::max(p.largestRadius, normalised.radius[j]);
   }
   for (int i = 0; i < p.positionCount; ++i) {
-    const DepthForm form =
-        depthFormOf(normalised.positionLayer[i], normalised.positionZ[i], p.structure);
+    const DepthForm form = formOf(normalised.positionLayer[i], normalised.positionZ[i]);
     int f = 0;
     while (f < p.formCount && !sameForm(p.forms[f], form)) ++f;
     if (f == p.formCount) {
@@ -93,13 +90,44 @@ void prepareTransformProblem(const NormalisedProblem& normalised,
   }
 }
 
-void evaluateTransformPoint(const TransformProblem& p, double m, double* values) {
-  if (!(m < p.end)) {
-    std::fill(values, values + componentCountOf(p), 0.0);
-    return;
-  }
+}  // namespace
 
-  const LayeredCoefficients coefficients = solveLayeredSystem(m, p.structure);
+void prepareTransformProblem(const NormalisedProblem& normalised,
+                             const std::array<double, 4>& lambda, double tolerance,
+                             TransformProblem& p) {
+  p.structure = layeredStructureOf(normalised, lambda);
+  p.stack = nullptr;
+  prepareLoadsAndPositions(
+      normalised, lambda[3], tolerance,
+      [&p](int layer, double z) { return depthFormOf(layer, z, p.structure); }, p);
+}
+
+void prepareTransformProblem(const NormalisedProblem& loading, LayerStack& stack, double tolerance,
+                             TransformProblem& p) {
+  p.stack = &stack;
+  const int n = stack.layerCount();
+  prepareLoadsAndPositions(
+      loading, stack.top(n - 1), tolerance,
+      [&stack](int layer, double z) { return depthFormOf(layer, z, stack); }, p);
+  // A form's coefficients are reached by the layers down to its own and,
+  // for those of a layer's bottom face, the reflections from below it.
+  p.stackDepth = 0.0;
+  p.stackLayers = 1;
+  for (int f = 0; f < p.formCount; ++f) {
+    const DepthForm& form = p.forms[f];
+    const double face = form.kind == DepthKind::semiInfinite ? form.top : form.bottom;
+    p.stackDepth = std::max({p.stackDepth, form.z, face});
+    p.stackLayers = std::max(p.stackLayers, form.layer);
+  }
+}
+
+namespace {
+
+// The integrands of every position at m < p.end, the coefficients of a
+// form's layer given by layerCoefficients(layer).
+template <class LayerCoefficients>
+void evaluatePositions(const TransformProblem& p, double m, double* values,
+                       LayerCoefficients layerCoefficients) {
   // Only the slots in use are written and read: no table is cleared per m
   // (a plain array of DepthBrackets would be, for its initialisers).
   union BracketSlot {
@@ -108,8 +136,9 @@ void evaluateTransformPoint(const TransformProblem& p, double m, double* values)
   };
   BracketSlot brackets[maxPositions];
   for (int f = 0; f < p.formCount; ++f) {
-    brackets[f].value =
-        m < p.formEnd[f] ? depthBrackets(m, p.forms[f], coefficients) : DepthBrackets{};
+    brackets[f].value = m < p.formEnd[f]
+                            ? depthBrackets(m, p.forms[f], layerCoefficients(p.forms[f].layer))
+                            : DepthBrackets{};
   }
   double j1Radius[maxLoadedAreas];
   for (int s = 0; s < p.radiusCount; ++s) j1Radius[s] = besselJ1(m * p.radii[s]);
@@ -159,6 +188,27 @@ void evaluateTransformPoint(const TransformProblem& p, double m, double* values)
     }
     std::copy(row.begin(), row.end(), out);
   }
+}
+
+}  // namespace
+
+void evaluateTransformPoint(const TransformProblem& p, double m, double* values) {
+  if (!(m < p.end)) {
+    std::fill(values, values + componentCountOf(p), 0.0);
+    return;
+  }
+  if (p.stack != nullptr) {
+    LayerStack& stack = *p.stack;
+    stack.solve(m, stack.layersNeeded(m, p.stackDepth, p.stackLayers));
+    evaluatePositions(p, m, values, [&stack](int layer) -> const std::array<double, 4>& {
+      return stack.coefficients(layer - 1);
+    });
+    return;
+  }
+  const LayeredCoefficients coefficients = solveLayeredSystem(m, p.structure);
+  evaluatePositions(p, m, values, [&coefficients](int layer) -> const std::array<double, 4>& {
+    return coefficients.layer[layer - 1];
+  });
 }
 
 }  // namespace korvan::adaptive

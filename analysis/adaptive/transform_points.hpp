@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "analysis/adaptive/depth_brackets.hpp"
+#include "analysis/adaptive/layer_stack.hpp"
 #include "analysis/adaptive/layered_system.hpp"
 #include "analysis/adaptive/panel_error_estimate.hpp"
 #include "analysis/problem/limits.hpp"
@@ -30,7 +31,15 @@ struct PairPlacement {
 // Everything about a problem that does not change with m, in units of
 // layer 1's thickness.
 struct TransformProblem {
+  // The five layers of the data file's structures, or, when stack is set,
+  // the stack's layers (its storage is the workspace's, solved at each m).
   LayeredStructure structure;
+  LayerStack* stack = nullptr;
+  // What a stack's solve at m needs: the layers down to the deepest
+  // position's layer, and those whose reflections reach its depth
+  // (LayerStack::layersNeeded).
+  double stackDepth = 0.0;
+  int stackLayers = 0;
   double tolerance = 0.0;  // the relative tolerance the problem is integrated to
   PanelErrorEstimate panelError = PanelErrorEstimate::bounding;
   int positionCount = 0;
@@ -59,14 +68,19 @@ struct TransformProblem {
   double largestDistance = 0.0;
   double largestRadius = 0.0;
   double smallestDecayDepth = 0.0;
-  double deepest = 0.0;  // the largest of lambda4 and the depths of the positions
+  double deepest = 0.0;  // the largest of the deepest interface and the depths of the positions
 };
 
 // The problem's lengths must be normalised; lambda are the interface
-// depths. The ends follow from each position's decay depth and the
-// tolerance.
+// depths of its five layers. The ends follow from each position's decay
+// depth and the tolerance.
 void prepareTransformProblem(const NormalisedProblem& normalised,
                              const std::array<double, 4>& lambda, double tolerance,
+                             TransformProblem& problem);
+
+// The same for the loads and positions of `loading` (its layer fields not
+// read) over a prepared stack of two layers or more.
+void prepareTransformProblem(const NormalisedProblem& loading, LayerStack& stack, double tolerance,
                              TransformProblem& problem);
 
 // Stride of one value vector: nine components per position.

@@ -23,11 +23,6 @@ struct IntegrationChoice {
   double tolerance = defaultAccurateTolerance;  // of the accurate mode
 };
 
-// The mode as the CSV and JSON files name it.
-constexpr std::string_view modeName(IntegrationMode mode) {
-  return analysisModeName(mode);
-}
-
 // The tolerance of the adaptive integration that computes the values
 // (accurate mode) or checks them (the default); none without a check.
 constexpr std::optional<double> adaptiveToleranceOf(const IntegrationChoice& choice) {
@@ -40,6 +35,14 @@ constexpr std::optional<double> adaptiveToleranceOf(const IntegrationChoice& cho
       break;
   }
   return checkTolerance;
+}
+
+// The choice by which a general structure is analysed in a run of the
+// given choice: accurate mode, at the run's tolerance when that is
+// accurate and at the accurate mode's default otherwise.
+constexpr IntegrationChoice generalStructureChoice(const IntegrationChoice& choice) {
+  return {IntegrationMode::accurate,
+          choice.mode == IntegrationMode::accurate ? choice.tolerance : defaultAccurateTolerance};
 }
 
 // What the adaptive integration gave for one problem: in accurate mode the

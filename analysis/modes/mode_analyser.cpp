@@ -54,14 +54,39 @@ std::optional<std::string_view> ModeAnalyser::analyseInAccurateMode(const Proble
   if (const auto refused = korvan::analyseAdaptively(problem, settings, *workspace_, *adaptive_)) {
     return refused;
   }
-  const int positionCount = positionsOf(problem);
+  takeAccurateResults(positionsOf(problem), rows, outcome, warnings);
+  return std::nullopt;
+}
+
+std::optional<std::string_view> ModeAnalyser::analyseGeneral(const GeneralProblem& problem,
+                                                             ProblemRows& rows,
+                                                             ModeOutcome& outcome,
+                                                             AnalysisWarnings& warnings) {
+  outcome = ModeOutcome{};
+  outcome.choice = generalStructureChoice(choice_);
+  // An analyser of the fixed stepping alone has no workspace until it
+  // meets a structure that the fixed stepping cannot analyse.
+  if (!workspace_) {
+    workspace_ = std::make_unique<AdaptiveWorkspace>();
+    adaptive_ = std::make_unique<AdaptiveResults>();
+  }
+  const AdaptiveSettings settings{.tolerance = outcome.choice.tolerance};
+  if (const auto refused =
+          korvan::analyseGeneralAdaptively(problem, settings, *workspace_, *adaptive_)) {
+    return refused;
+  }
+  takeAccurateResults(positionsOf(problem.loading), rows, outcome, warnings);
+  return std::nullopt;
+}
+
+void ModeAnalyser::takeAccurateResults(int positionCount, ProblemRows& rows, ModeOutcome& outcome,
+                                       AnalysisWarnings& warnings) const {
   rows = adaptive_->rows;
   outcome.adaptiveRan = true;
   outcome.adaptive = adaptive_->summary;
   outcome.estimatedError = adaptive_->estimatedError;
-  appendToleranceWarning(*adaptive_, positionCount, choice_.tolerance, AdaptivePurpose::values,
-                         warnings);
-  return std::nullopt;
+  appendToleranceWarning(*adaptive_, positionCount, outcome.choice.tolerance,
+                         AdaptivePurpose::values, warnings);
 }
 
 // The fixed stepping's values stay as they are; every position is computed

@@ -10,6 +10,7 @@
 
 #include "analysis/modes/integration_mode.hpp"
 #include "analysis/problem/analysis_warnings.hpp"
+#include "analysis/problem/general_problem.hpp"
 #include "analysis/problem/problem.hpp"
 #include "analysis/stepping/fixed_stepping.hpp"
 
@@ -48,10 +49,23 @@ class ModeAnalyser {
                                           SteppingSummary& fixed, ModeOutcome& outcome,
                                           AnalysisWarnings& warnings);
 
+  // Solves a general structure by the adaptive integration, whatever the
+  // mode (generalStructureChoice), and fills rows and outcome as analyse()
+  // does in accurate mode. An analyser of the fixed stepping alone makes
+  // its workspace for the first such structure; the normalised copy of the
+  // structure and the workspace's storage for its layers are allocated
+  // before it is solved, nothing while it is.
+  std::optional<std::string_view> analyseGeneral(const GeneralProblem& problem, ProblemRows& rows,
+                                                 ModeOutcome& outcome, AnalysisWarnings& warnings);
+
  private:
   std::optional<std::string_view> analyseInAccurateMode(const Problem& problem, ProblemRows& rows,
                                                         ModeOutcome& outcome,
                                                         AnalysisWarnings& warnings);
+  // The adaptive integration's results, just computed, as the values of
+  // an accurate-mode analysis at outcome.choice's tolerance.
+  void takeAccurateResults(int positionCount, ProblemRows& rows, ModeOutcome& outcome,
+                           AnalysisWarnings& warnings) const;
   void checkFixedStepping(const Problem& problem, const ProblemRows& rows, ModeOutcome& outcome,
                           AnalysisWarnings& warnings);
 

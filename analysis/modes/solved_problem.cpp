@@ -24,4 +24,21 @@ SolvedProblem solveProblem(const Problem& problem, std::string_view readingRefus
   return solveProblem(problem, readingRefusal, fixedStepping);
 }
 
+SolvedProblem solveGeneralProblem(const GeneralProblem& problem, std::string_view readingRefusal,
+                                  ModeAnalyser& analyser) {
+  if (const std::optional<Problem> five = fixedSteppingFormOf(problem)) {
+    return solveProblem(*five, readingRefusal, analyser);
+  }
+  SolvedProblem solved;
+  solved.refusal = readingRefusal;
+  solved.generalStructure = true;
+  solved.outcome.choice = generalStructureChoice(analyser.choice());
+  if (!solved.analysed()) return solved;
+  if (const std::optional<std::string_view> reason =
+          analyser.analyseGeneral(problem, solved.rows, solved.outcome, solved.warnings)) {
+    solved.refusal = reason->empty() ? std::string_view("THE ANALYSIS GAVE NO RESULT") : *reason;
+  }
+  return solved;
+}
+
 }  // namespace korvan

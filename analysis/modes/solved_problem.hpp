@@ -11,6 +11,7 @@
 #include "analysis/modes/integration_mode.hpp"
 #include "analysis/modes/mode_analyser.hpp"
 #include "analysis/problem/analysis_warnings.hpp"
+#include "analysis/problem/general_problem.hpp"
 #include "analysis/problem/problem.hpp"
 #include "analysis/problem/result_rows.hpp"
 #include "analysis/stepping/fixed_stepping.hpp"
@@ -23,6 +24,10 @@ struct SolvedProblem {
   AnalysisWarnings warnings;
   SteppingSummary integration;  // the fixed stepping's (not run in accurate mode)
   ModeOutcome outcome;          // the mode, and what the adaptive integration gave
+  // A structure that the fixed stepping cannot analyse: the adaptive
+  // integration gave the values whatever the mode chosen (outcome names
+  // mode accurate), and every output says so (generalStructureNote).
+  bool generalStructure = false;
 
   bool analysed() const { return refusal.empty(); }
 };
@@ -38,5 +43,18 @@ SolvedProblem solveProblem(const Problem& problem, std::string_view readingRefus
 // The same by the fixed stepping without its check (the library's
 // analyse()).
 SolvedProblem solveProblem(const Problem& problem, std::string_view readingRefusal);
+
+// The line that the outputs give a problem analysed as a general structure.
+inline constexpr std::string_view generalStructureNote =
+    "NOTE: THE FIXED STEPPING CANNOT ANALYSE THIS STRUCTURE: "
+    "THE VALUES ARE THE ADAPTIVE INTEGRATION'S (MODE ACCURATE)";
+
+// Analyses a general problem: one of the fixed stepping's form (see
+// fixedSteppingFormOf) exactly as solveProblem does in the analyser's mode,
+// any other by the adaptive integration whatever the mode, at the
+// analyser's tolerance in accurate mode and the accurate mode's default
+// tolerance otherwise.
+SolvedProblem solveGeneralProblem(const GeneralProblem& problem, std::string_view readingRefusal,
+                                  ModeAnalyser& analyser);
 
 }  // namespace korvan

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "analysis/problem/general_problem.hpp"
 #include "analysis/problem/normalisation.hpp"
 #include "analysis/problem/problem.hpp"
 #include "analysis/problem/response_table.hpp"
@@ -46,5 +47,25 @@ struct FramedResults {
 
 // Analyses the problem by the engine. Allocates nothing.
 FramedResults analyseInFrame(const Problem& problem, IntegrationEngine& engine);
+
+// An integration engine for general structures: as IntegrationEngine, for
+// any number of layers and any interface conditions.
+class GeneralEngine {
+ public:
+  virtual std::optional<std::string_view> integrate(const NormalisedGeneralProblem& problem,
+                                                    EngineIntegrals& integrals) = 0;
+
+ protected:
+  ~GeneralEngine() = default;
+};
+
+// Analyses the general problem by the engine, as analyseInFrame does: its
+// data checked (findInvalidGeneralData), normalised, integrated, the rows
+// formed (the strains with the constants of each position's layer) and
+// checked finite. No load is refused as too far: that limit is the fixed
+// stepping's. The engine must not be handed a problem of the fixed
+// stepping's form by a front end that means to keep its numbers: see
+// fixedSteppingFormOf.
+FramedResults analyseGeneralInFrame(const GeneralProblem& problem, GeneralEngine& engine);
 
 }  // namespace korvan

@@ -6,6 +6,12 @@ namespace korvan {
 
 ProblemRows resultRowsOf(const NormalisedProblem& problem, const ResponseTable& integralTable,
                          double initialStep) {
+  return resultRowsOf(problem, problem.modulus, problem.poissonRatio, integralTable, initialStep);
+}
+
+ProblemRows resultRowsOf(const NormalisedProblem& problem, std::span<const double> modulus,
+                         std::span<const double> poissonRatio, const ResponseTable& integralTable,
+                         double initialStep) {
   ProblemRows rows{};
   const int positionCount = positionsOf(problem);
   if (positionCount == 0) {
@@ -23,12 +29,13 @@ ProblemRows resultRowsOf(const NormalisedProblem& problem, const ResponseTable& 
     row.shearStress = {integral[shearStressYZ], integral[shearStressXZ], integral[shearStressXY]};
 
     // Every layer, the semi-infinite one included, uses its own constants;
-    // a layer number outside 1 to 5 never reaches the analysis, and would
-    // get layer 5's.
+    // a layer number outside the structure never reaches the analysis, and
+    // would get the last layer's.
+    const int layers = static_cast<int>(modulus.size());
     const int layer = problem.positionLayer[i];
-    const int k = (layer >= 1 && layer <= layerCount) ? layer - 1 : layerCount - 1;
-    const double E = problem.modulus[k];
-    const double nu = problem.poissonRatio[k];
+    const int k = (layer >= 1 && layer <= layers) ? layer - 1 : layers - 1;
+    const double E = modulus[k];
+    const double nu = poissonRatio[k];
     const double sx = row.normalStress[0];
     const double sy = row.normalStress[1];
     const double sz = row.normalStress[2];

@@ -4,6 +4,7 @@
 // position's layer, and the problem's initial integration step.
 
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "analysis/problem/normalisation.hpp"
@@ -19,6 +20,13 @@ using ProblemRows = std::array<ResponseRow, maxPositions>;
 // which turns them into inches. With no positions, row 0 still receives the
 // initial step, which the report prints. The other rows are zero.
 ProblemRows resultRowsOf(const NormalisedProblem& problem, const ResponseTable& integralTable,
+                         double initialStep);
+
+// The same with the layer constants given apart (a general structure's):
+// modulus[k] and poissonRatio[k] are those of layer k + 1, and the layer
+// fields of problem are not read.
+ProblemRows resultRowsOf(const NormalisedProblem& problem, std::span<const double> modulus,
+                         std::span<const double> poissonRatio, const ResponseTable& integralTable,
                          double initialStep);
 
 // Whether every stress, shear, displacement and strain of rows[0 ..

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "analysis/problem/general_problem.hpp"
 #include "analysis/problem/limits.hpp"
 #include "analysis/problem/problem_checks.hpp"
 #include "analysis/program/select_files.hpp"
@@ -26,12 +27,15 @@ constexpr std::string_view noCheckOption = "no-check";
 constexpr std::string_view jobsOption = "jobs";
 constexpr std::string_view problemsOption = "problems";
 constexpr std::string_view noPromptOption = "no-prompt";
+constexpr std::string_view unitsOption = "units";
 
-constexpr std::array<OptionSpec, 9> options{{
+constexpr std::array<OptionSpec, 10> options{{
     {csvOption, OptionValue::required, "FILE",
      "also write the results to the new file FILE as CSV"},
     {jsonOption, OptionValue::required, "FILE",
      "also write the results to the new file FILE as JSON"},
+    {unitsOption, OptionValue::required, "SYSTEM",
+     "the CSV's and JSON's values in us (lb, in, psi, mils; the default) or si"},
     {accurateOption, OptionValue::optional, "TOL",
      "adaptive integration to tolerance TOL (default 1e-6)"},
     {noCheckOption, OptionValue::none, "", "skip the check of the fixed stepping's values"},
@@ -47,8 +51,10 @@ constexpr std::array<OptionSpec, 9> options{{
 constexpr std::string_view synopsis =
     "Usage: korvan [OPTION]... [INPUT REPORT]\n"
     "\n"
-    "Analyses every problem of the problem data file INPUT and writes the report\n"
-    "to the new file REPORT, showing it on the screen as well. Unless exactly two\n"
+    "Analyses every problem of the problem data file or problem document INPUT and\n"
+    "writes the report to the new file REPORT, showing it on the screen as well.\n"
+    "A problem document (JSON, any structure, US customary or SI units) begins\n"
+    "with \"{\"; its report is in each problem's units. Unless exactly two\n"
     "names are given, both are asked for, and a name that cannot be used is asked\n"
     "for again (with --no-prompt it ends the run instead). An existing report, CSV\n"
     "or JSON file is never overwritten. Options may stand before, between or after\n"
@@ -74,7 +80,7 @@ std::string closingText() {
                                  cli::powerOfTenText(largestAccurateTolerance);
   const std::string layers = "in layer 1 to " + std::to_string(layerCount);
   // Written from the constants that the options and the analysis check.
-  const std::array<cli::HelpRow, 10> limits{{
+  const std::array<cli::HelpRow, 12> limits{{
       {"TOL of --accurate", tolerances},
       {"N of --jobs", "1 to " + std::to_string(maxJobs)},
       {"FIRST, LAST of --problems", "1 to " + std::to_string(maxProblemNumber)},
@@ -86,6 +92,9 @@ std::string closingText() {
       {"radius", "above 0 in"},
       {"thickness", "above 0 in (layers 1 to " + std::to_string(layerCount - 1) + ")"},
       {"slip value", "0 or more"},
+      {"layers", std::to_string(layerCount) + " in a data file, 1 to " +
+                     std::to_string(maxGeneralLayers) + " in a problem document"},
+      {"spring stiffness", "0 or more psi/in (MPa/mm in SI)"},
   }};
   return "By default the values come from the fixed stepping of the transform\n"
          "integrals, and the adaptive integration checks them at a tolerance of 1e-4:\n"
@@ -185,6 +194,12 @@ std::variant<AnalysisOptions, int> readAnalysisOptions(const std::vector<std::st
   chosen.names = std::move(parsed.names);
   chosen.csvName = parsed.valueOf(csvOption);
   chosen.jsonName = parsed.valueOf(jsonOption);
+  if (const std::optional<std::string> units = parsed.valueOf(unitsOption)) {
+    if (*units != "us" && *units != "si") {
+      return valueError(program, unitsOption, *units, "us or si", errors);
+    }
+    chosen.dataUnits = *units == "si" ? Units::si : Units::us;
+  }
   if (parsed.has(noCheckOption)) chosen.integration.mode = IntegrationMode::fixedStepping;
   // --accurate wins over --no-check: it has no fixed values to check.
   if (parsed.has(accurateOption)) {

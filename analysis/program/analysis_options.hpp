@@ -9,6 +9,7 @@
 
 #include "analysis/modes/integration_mode.hpp"
 #include "analysis/program/job_options.hpp"
+#include "korvan/units.hpp"
 
 namespace korvan {
 
@@ -16,6 +17,7 @@ struct AnalysisOptions {
   std::vector<std::string> names;  // the input and report names, when exactly two
   std::optional<std::string> csvName;
   std::optional<std::string> jsonName;
+  Units dataUnits = Units::us;           // --units: of the CSV's and JSON's values
   IntegrationChoice integration;         // --accurate[=TOL], --no-check
   int jobs = 1;                          // problems analysed at once
   std::optional<ProblemRange> problems;  // nullopt: every problem of the file

@@ -20,7 +20,9 @@ ProblemOutput analyseAndFormat(const ReadProblem& read, const AnalysisOptions& o
   const Problem& problem = read.problem;
   // The one path from a problem's data to its results, shared with the
   // library.
-  const SolvedProblem solved = solveProblem(problem, read.unanalysable, analyser);
+  const SolvedProblem solved = read.general
+                                   ? solveGeneralProblem(*read.general, read.unanalysable, analyser)
+                                   : solveProblem(problem, read.unanalysable, analyser);
   std::ostringstream errorLines;
   // A refusal is told on standard error as the warnings are, with the
   // report's words: a script that sees status 1 learns why there.
@@ -34,7 +36,10 @@ ProblemOutput analyseAndFormat(const ReadProblem& read, const AnalysisOptions& o
   const WantedDocuments wanted{.csv = options.csvName.has_value(),
                                .json = options.jsonName.has_value()};
   ProblemDocuments documents =
-      problemDocuments(read.number, problem, solved, clock.now(), analyser.choice(), wanted);
+      read.general ? problemDocuments(read.number, *read.general, read.units, solved, clock.now(),
+                                      analyser.choice(), wanted, options.dataUnits)
+                   : problemDocuments(read.number, problem, solved, clock.now(), analyser.choice(),
+                                      wanted, options.dataUnits);
   piece.reportText = std::move(documents.reportText);
   piece.screenText = std::move(documents.screenText);
   piece.csvRows = std::move(documents.csvRows);

@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "analysis/problem/general_problem.hpp"
 #include "analysis/problem/problem.hpp"
 #include "analysis/program/job_options.hpp"
 #include "common/free_form.hpp"
+#include "korvan/units.hpp"
 
 namespace korvan {
 
@@ -26,6 +28,10 @@ struct ReadProblem {
   std::optional<std::string> failure;
   std::string unanalysable;  // why the record cannot be analysed, as read
   Problem problem;
+  // A problem of a problem document: its structure (then problem is not
+  // read), given in units.
+  std::optional<GeneralProblem> general;
+  Units units = Units::us;
 };
 
 class ProblemSource {

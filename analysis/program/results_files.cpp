@@ -26,6 +26,7 @@ bool createOne(const std::optional<std::string>& name, std::string_view kind,
 
 bool ResultsFiles::create(const AnalysisOptions& options, std::ostream& errors) {
   integration_ = options.integration;
+  dataUnits_ = options.dataUnits;
   if (!createOne(options.csvName, "CSV", csv_, errors)) return false;
   if (!createOne(options.jsonName, "JSON", json_, errors)) {
     discard();
@@ -43,13 +44,13 @@ void ResultsFiles::discard() {
 
 void ResultsFiles::begin(const std::string& inputName, const std::string& reportName) {
   if (csv_) {
-    writeCsvHeader(csv_->stream());
+    writeCsvHeader(csv_->stream(), dataUnits_);
     // A CSV file cut short keeps its header, the first whole piece.
     csv_->commit();
   }
   if (json_) {
     document_ = std::make_unique<JsonDocument>(json_->stream());
-    document_->begin(runHeadJson(inputName, reportName, integration_));
+    document_->begin(runHeadJson(inputName, reportName, integration_, dataUnits_));
   }
 }
 

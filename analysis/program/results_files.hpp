@@ -63,6 +63,7 @@ class ResultsFiles {
   std::unique_ptr<JsonDocument> document_;
   bool jsonFailed_ = false;
   IntegrationChoice integration_;  // for the head of the JSON document
+  Units dataUnits_ = Units::us;    // of the values and their names
 };
 
 }  // namespace korvan

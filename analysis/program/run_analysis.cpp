@@ -5,14 +5,18 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "analysis/data_file/data_file_messages.hpp"
 #include "analysis/data_file/problem_reader.hpp"
+#include "analysis/input/layered_conversion.hpp"
+#include "analysis/input/problem_document.hpp"
 #include "analysis/modes/mode_analyser.hpp"
 #include "analysis/program/analysis_options.hpp"
+#include "analysis/program/input_start.hpp"
 #include "analysis/program/problem_output.hpp"
 #include "analysis/program/problem_pipeline.hpp"
 #include "analysis/program/problem_source.hpp"
@@ -280,7 +284,20 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
     return 1;
   }
   results.begin(files->inputName, files->outputName);
-  freeform::StreamLineSource lines(files->input->stream());
+  std::istream& input = files->input->stream();
+  const InputStart start = readInputStart(input);
+  // The white space read to tell the input's kind, given back to the data
+  // file's reader.
+  std::optional<PrefixedBuffer> prefixed;
+  std::optional<std::istream> prefixedInput;
+  if (!start.document && !start.whiteSpace.empty()) {
+    prefixed.emplace(start.whiteSpace, *input.rdbuf());
+    prefixedInput.emplace(&*prefixed);
+  }
+  std::istringstream noLines;
+  freeform::StreamLineSource lines(start.document  ? noLines
+                                   : prefixedInput ? *prefixedInput
+                                                   : input);
   freeform::Reader reader(lines);
   ReportOutput report(files->report->stream(), console);
   ScreenWatch screenWatch(screen, errors);
@@ -288,24 +305,67 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
                 report,           results,           errors, screenWatch};
 
   std::int32_t problemCount = 0;
-  try {
-    if (const std::optional<ReadFailure> failure = readFileHeader(reader, problemCount)) {
-      // The wait for a slow FIFO's writer ends at an interrupt.
-      if (const int signal = interrupts.caught()) {
-        endRun(run, "interrupted", 0,
-               std::string("interrupted by ") + interruptName(signal) +
-                   " before the file header was read; nothing was analysed");
-        return interruptedStatus(signal);
-      }
-      endRun(run, "read failure", 0, readFailureMessage(files->inputName, 0, *failure));
+  // A problem document is read whole, and every problem checked, before
+  // the first is analysed.
+  std::vector<GeneralProblem> documentProblems;
+  std::vector<Units> documentUnits;
+  if (start.document) {
+    const std::optional<std::string> text = readProblemDocumentText(start, input);
+    if (const int signal = interrupts.caught()) {
+      endRun(run, "interrupted", 0,
+             std::string("interrupted by ") + interruptName(signal) +
+                 " before the problem document was read; nothing was analysed");
+      return interruptedStatus(signal);
+    }
+    if (!text) {
+      endRun(run, "read failure", 0,
+             "problem document \"" + visibleText(files->inputName) + "\": larger than " +
+                 std::to_string(largestProblemDocument >> 20) + " MB");
       return 1;
     }
-  } catch (const freeform::LineTooLong& tooLong) {
-    endRun(run, "read failure", 0, lineTooLongMessage(files->inputName, 0, tooLong));
-    return 1;
+    auto read = input::parseProblemDocument(*text, visibleText(files->inputName));
+    if (const auto* failure = std::get_if<input::DocumentFailure>(&read)) {
+      endRun(run, "read failure", 0, failure->message);
+      return 1;
+    }
+    for (const LayeredProblem& problem : std::get<std::vector<LayeredProblem>>(read)) {
+      GeneralProblem& general = documentProblems.emplace_back();
+      // Checked on reading: no refusal is left.
+      static_cast<void>(input::toGeneralProblem(problem, general));
+      documentUnits.push_back(problem.units);
+    }
+    problemCount = static_cast<std::int32_t>(documentProblems.size());
+  } else {
+    try {
+      if (const std::optional<ReadFailure> failure = readFileHeader(reader, problemCount)) {
+        // The wait for a slow FIFO's writer ends at an interrupt.
+        if (const int signal = interrupts.caught()) {
+          endRun(run, "interrupted", 0,
+                 std::string("interrupted by ") + interruptName(signal) +
+                     " before the file header was read; nothing was analysed");
+          return interruptedStatus(signal);
+        }
+        endRun(run, "read failure", 0, readFailureMessage(files->inputName, 0, *failure));
+        return 1;
+      }
+    } catch (const freeform::LineTooLong& tooLong) {
+      endRun(run, "read failure", 0, lineTooLongMessage(files->inputName, 0, tooLong));
+      return 1;
+    }
   }
   const ProblemRange range = problemsToAnalyse(options, problemCount, run);
   ProblemSource source(reader, files->inputName, problemCount, range);
+  std::int32_t nextDocumentProblem = range.first;
+  const auto readNext = [&](ReadProblem& next) {
+    if (!start.document) return source.read(next);
+    if (nextDocumentProblem > range.last) return false;
+    const std::int32_t number = nextDocumentProblem++;
+    next = ReadProblem{};
+    next.number = number;
+    next.general = documentProblems[static_cast<std::size_t>(number - 1)];
+    next.units = documentUnits[static_cast<std::size_t>(number - 1)];
+    return true;
+  };
   // No more workers than problems to analyse, nor than cores to run them:
   // each holds a workspace of its own, and more workers than cores only
   // share the cores' time and memory.
@@ -326,7 +386,7 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
   std::optional<int> endStatus;  // set when the run ends before the last problem
   std::int32_t firstUnwritten = range.first;
   const PipelineStages stages{
-      [&source](ReadProblem& next) { return source.read(next); },
+      [&readNext](ReadProblem& next) { return readNext(next); },
       [&](ReadProblem& problem, int worker) {
         return analyseAndFormat(problem, options, analysers[static_cast<std::size_t>(worker)],
                                 clock);
@@ -381,7 +441,7 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
   runPipeline(workers, stages);
   if (endStatus) return *endStatus;
 
-  warnOfTextAfterTheProblems(run, problemCount);
+  if (!start.document) warnOfTextAfterTheProblems(run, problemCount);
   return finishCompleteRun(run, results, problemCount, everyProblemAnalysed);
 }
 

@@ -10,10 +10,12 @@
 
 #include "analysis/modes/integration_mode.hpp"
 #include "analysis/problem/analysis_warnings.hpp"
+#include "analysis/problem/general_problem.hpp"
 #include "analysis/problem/problem.hpp"
 #include "analysis/problem/result_rows.hpp"
 #include "analysis/report/local_time.hpp"
 #include "common/console.hpp"
+#include "korvan/units.hpp"
 
 namespace korvan {
 
@@ -44,6 +46,16 @@ class ReportOutput {
 void writeProblemReport(ReportOutput& output, const Problem& problem, const ProblemRows& rows,
                         int problemNumber, const LocalTime& executed,
                         const IntegrationChoice& integration = {});
+
+// The section of a problem of any structure, in its units: the shape of
+// writeProblemReport's, the units named in the headings, a line for every
+// layer and interface, and (analysedAsGeneral) the note that the adaptive
+// integration gave the values. In SI the stresses and moduli have more
+// decimals than in psi: 0.6 MPa prints as .6000.
+void writeGeneralProblemReport(ReportOutput& output, const GeneralProblem& problem, Units units,
+                               const ProblemRows& rows, int problemNumber,
+                               const LocalTime& executed, const IntegrationChoice& integration,
+                               bool analysedAsGeneral);
 
 // The one line that stands in place of the section of a problem that cannot
 // be analysed.

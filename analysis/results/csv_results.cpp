@@ -47,7 +47,7 @@ constexpr std::size_t integrationColumnCount = 3;
 void appendIntegrationCells(std::string& line, const ProblemResults& results, int position) {
   const ModeOutcome* outcome = results.outcome;
   line += ',';
-  if (outcome != nullptr) line += csvField(modeName(outcome->choice.mode));
+  if (outcome != nullptr) line += csvField(analysisModeName(outcome->choice.mode));
   line += ',';
   if (outcome != nullptr) appendOptionalNumber(line, adaptiveToleranceOf(outcome->choice));
   line += ',';
@@ -68,6 +68,7 @@ std::string csvField(std::string_view text) {
 
 std::string warningsCell(const ProblemResults& results, int position) {
   std::string cell;
+  if (results.generalStructure) cell += generalStructureNote;
   for (const AnalysisWarning& warning : results.warnings) {
     const bool other = warning.subject == AnalysisWarning::Subject::position && position != 0 &&
                        warning.number != position;
@@ -78,9 +79,9 @@ std::string warningsCell(const ProblemResults& results, int position) {
   return cell;
 }
 
-void writeCsvHeader(std::ostream& out) {
+void writeCsvHeader(std::ostream& out, Units units) {
   std::string line = "problem,title,status,position,layer";
-  for (const std::string_view name : positionValueNames) {
+  for (const std::string_view name : positionValueNamesIn(units)) {
     line += ',';
     line += name;
   }

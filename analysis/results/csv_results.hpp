@@ -12,9 +12,10 @@
 
 namespace korvan {
 
-// The columns of a problem and its position, its values, its warnings, and
+// The columns of a problem and its position, its values (named in the
+// units: x_in or x_mm, sigma_x_psi or sigma_x_MPa, ...), its warnings, and
 // last how it was integrated (mode, tolerance, estimated_relative_error).
-void writeCsvHeader(std::ostream& out);
+void writeCsvHeader(std::ostream& out, Units units = Units::us);
 
 // The rows of one problem: one per position with status "ok"; for a problem
 // that cannot be analysed one row with its number, title and the reason in

@@ -23,7 +23,64 @@ Json interfacesJson(const Problem& problem) {
   return interfaces;
 }
 
-Json structureJson(const Problem& problem) {
+// A key named in the units: "modulus_psi", "modulus_MPa".
+std::string keyIn(std::string_view name, Quantity quantity, Units units) {
+  std::string key(name);
+  key += '_';
+  key += unitName(quantity, units);
+  for (char& c : key) c = c == '/' ? '_' : c;  // psi/in: psi_in
+  return key;
+}
+
+double in(double usValue, Quantity quantity, Units units) {
+  return fromUsUnits(usValue, quantity, units);
+}
+
+Json interfaceJson(const InterfaceModel& interface, std::size_t k, Units units) {
+  Json entry = {{"interface", k + 1}};
+  switch (interface.kind) {
+    case ContactKind::bonded:
+      entry["condition"] = "bonded";
+      break;
+    case ContactKind::partialSlip:
+      entry["condition"] = "partial slip";
+      entry["slip_value"] = interface.value;
+      break;
+    case ContactKind::fullSlip:
+      entry["condition"] = "full slip";
+      break;
+    case ContactKind::spring:
+      entry["condition"] = "spring";
+      entry[keyIn("stiffness", Quantity::springStiffness, units)] =
+          in(interface.value, Quantity::springStiffness, units);
+      break;
+  }
+  return entry;
+}
+
+// A general structure: every layer, every interface by its condition.
+Json generalStructureJson(const GeneralProblem& problem, Units units) {
+  Json layers = Json::array();
+  for (std::size_t k = 0; k < problem.layers.size(); ++k) {
+    const LayerModel& model = problem.layers[k];
+    Json layer = {
+        {"layer", k + 1},
+        {keyIn("modulus", Quantity::stress, units), in(model.modulus, Quantity::stress, units)},
+        {"poisson_ratio", model.poissonRatio}};
+    layer[keyIn("thickness", Quantity::length, units)] =
+        k + 1 < problem.layers.size() ? Json(in(model.thickness, Quantity::length, units))
+                                      : Json(nullptr);
+    layers.push_back(std::move(layer));
+  }
+  Json interfaces = Json::array();
+  for (std::size_t k = 0; k < problem.interfaces.size(); ++k) {
+    interfaces.push_back(interfaceJson(problem.interfaces[k], k, units));
+  }
+  return {{"layers", std::move(layers)}, {"interfaces", std::move(interfaces)}};
+}
+
+Json structureJson(const Problem& problem, Units units) {
+  if (units != Units::us) return generalStructureJson(generalFormOf(problem), units);
   Json layers = Json::array();
   for (int k = 0; k < layerCount; ++k) {
     Json layer = {{"layer", k + 1},
@@ -37,14 +94,23 @@ Json structureJson(const Problem& problem) {
 
 Json loadedAreasJson(const ProblemResults& results) {
   const Problem& problem = results.problem;
+  const Units units = results.units;
+  const auto length = [units](std::string_view name, double value) {
+    return std::pair{keyIn(name, Quantity::length, units), in(value, Quantity::length, units)};
+  };
   Json areas = Json::array();
   for (int j = 0; j < results.loadedAreaCount(); ++j) {
-    areas.push_back({{"loaded_area", j + 1},
-                     {"load_lb", problem.load[j]},
-                     {"radius_in", results.problem.radius[j]},
-                     {"pressure_psi", problem.pressure[j]},
-                     {"x_in", results.problem.x[j]},
-                     {"y_in", results.problem.y[j]}});
+    Json area = {{"loaded_area", j + 1}};
+    area[keyIn("load", Quantity::force, units)] = in(problem.load[j], Quantity::force, units);
+    const auto [radiusKey, radius] = length("radius", problem.radius[j]);
+    area[radiusKey] = radius;
+    area[keyIn("pressure", Quantity::stress, units)] =
+        in(problem.pressure[j], Quantity::stress, units);
+    const auto [xKey, x] = length("x", problem.x[j]);
+    area[xKey] = x;
+    const auto [yKey, y] = length("y", problem.y[j]);
+    area[yKey] = y;
+    areas.push_back(std::move(area));
   }
   return areas;
 }
@@ -74,7 +140,7 @@ Json adaptiveJson(const ModeOutcome& outcome) {
 Json integrationJson(const ProblemResults& results) {
   const ModeOutcome* outcome = results.outcome;
   Json integration = Json::object();
-  if (outcome != nullptr) integration["mode"] = modeName(outcome->choice.mode);
+  if (outcome != nullptr) integration["mode"] = analysisModeName(outcome->choice.mode);
   if (outcome != nullptr && outcome->choice.mode == IntegrationMode::accurate) {
     if (outcome->adaptiveRan) integration.update(adaptiveJson(*outcome));
     return integration;
@@ -115,8 +181,9 @@ Json positionsJson(const ProblemResults& results) {
   for (int i = 0; i < results.positionCount(); ++i) {
     Json position = {{"position", i + 1}, {"layer", results.problem.positionLayer[i]}};
     const PositionValues values = positionValuesOf(results, i);
+    const auto& names = positionValueNamesIn(results.units);
     for (std::size_t c = 0; c < values.size(); ++c) {
-      position[std::string(positionValueNames[c])] = values[c];
+      position[std::string(names[c])] = values[c];
     }
     const std::optional<double> error = estimatedErrorOf(results, i);
     position["estimated_relative_error"] = error ? Json(*error) : Json(nullptr);
@@ -131,27 +198,30 @@ Json problemJson(const ProblemResults& results) {
   Json problem = {{"number", results.number}, {"title", std::string(titleOf(results.problem))}};
   problem["status"] = results.analysed() ? "ok" : "not analysed";
   problem["reason"] = results.analysed() ? Json(nullptr) : Json(std::string(results.refusal));
-  problem["structure"] = structureJson(results.problem);
+  problem["structure"] = results.general ? generalStructureJson(*results.general, results.units)
+                                         : structureJson(results.problem, results.units);
   problem["loaded_areas"] = loadedAreasJson(results);
   problem["integration"] = results.analysed() ? integrationJson(results) : nullptr;
   problem["warnings"] = warningsJson(results);
+  if (results.generalStructure) problem["notes"] = Json::array({generalStructureNote});
   problem["positions"] = positionsJson(results);
   return problem;
 }
 
 Json integrationModeJson(const IntegrationChoice& choice) {
   const std::optional<double> tolerance = adaptiveToleranceOf(choice);
-  return {{"mode", modeName(choice.mode)},
+  return {{"mode", analysisModeName(choice.mode)},
           {"tolerance", tolerance ? Json(*tolerance) : Json(nullptr)}};
 }
 
 Json runHeadJson(std::string_view inputName, std::string_view reportName,
-                 const IntegrationChoice& choice) {
+                 const IntegrationChoice& choice, Units units) {
   Json head = {{"program", "korvan"},
                {"version", std::string(projectVersion)},
                {"input_file", inputName},
                {"report_file", reportName}};
   head.update(integrationModeJson(choice));
+  if (units != Units::us) head["units"] = unitsName(units);
   return head;
 }
 

@@ -27,9 +27,10 @@ Json problemJson(const ProblemResults& results);
 Json integrationModeJson(const IntegrationChoice& choice);
 
 // The head of a run's document: the program, its version, the input and
-// report files and the run's integration.
+// report files, the run's integration and, when they are not US customary,
+// the units of the values ("units": "SI").
 Json runHeadJson(std::string_view inputName, std::string_view reportName,
-                 const IntegrationChoice& choice);
+                 const IntegrationChoice& choice, Units units = Units::us);
 
 // The "end" of a run's document: how it ended ("complete", "interrupted",
 // "read failure", ...), the problems the file header declared and, when

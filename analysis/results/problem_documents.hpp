@@ -12,6 +12,7 @@
 #include "analysis/modes/solved_problem.hpp"
 #include "analysis/problem/problem.hpp"
 #include "analysis/report/local_time.hpp"
+#include "korvan/units.hpp"
 
 namespace korvan {
 
@@ -31,10 +32,20 @@ struct ProblemDocuments {
 };
 
 // The documents of problem number (1-based in its file) as solved in the
-// mode of integration; the report's header is dated executed.
+// mode of integration; the report's header is dated executed. The CSV's
+// and JSON's values are in dataUnits.
 ProblemDocuments problemDocuments(std::int32_t number, const Problem& problem,
                                   const SolvedProblem& solved, const LocalTime& executed,
                                   const IntegrationChoice& integration,
-                                  const WantedDocuments& wanted = {});
+                                  const WantedDocuments& wanted = {}, Units dataUnits = Units::us);
+
+// The same for a problem of any structure given in problemUnits (solved by
+// solveGeneralProblem). One of the fixed stepping's form in US customary
+// units gets the very documents of the same problem in a data file; any
+// other the report in its units (writeGeneralProblemReport).
+ProblemDocuments problemDocuments(std::int32_t number, const GeneralProblem& problem,
+                                  Units problemUnits, const SolvedProblem& solved,
+                                  const LocalTime& executed, const IntegrationChoice& integration,
+                                  const WantedDocuments& wanted = {}, Units dataUnits = Units::us);
 
 }  // namespace korvan

@@ -25,6 +25,14 @@ ProblemResults resultsOf(std::int32_t number, const Problem& problem, const Solv
                         &solved.outcome};
 }
 
+ProblemResults resultsOf(std::int32_t number, const GeneralProblem& problem,
+                         const SolvedProblem& solved) {
+  ProblemResults results = resultsOf(number, problem.loading, solved);
+  results.general = &problem;
+  results.generalStructure = solved.generalStructure;
+  return results;
+}
+
 std::string_view titleOf(const Problem& problem) {
   const std::string_view title = problem.title;
   const std::size_t last = title.find_last_not_of(' ');
@@ -41,11 +49,16 @@ std::optional<double> estimatedErrorOf(const ProblemResults& results, int i) {
 PositionValues positionValuesOf(const ProblemResults& results, int i) {
   const Problem& problem = results.problem;
   const ResponseRow& row = results.rows[i];
-  // As in the strains of the analysis: a layer outside 1 to 5 never reaches
-  // it, and would get layer 5's constants.
+  // As in the strains of the analysis: a layer outside the structure never
+  // reaches it, and would get the last layer's constants.
   const int layer = problem.positionLayer[i];
-  const int k = (layer >= 1 && layer <= layerCount) ? layer - 1 : layerCount - 1;
-  const DerivedValues derived = deriveValues(row, problem.modulus[k], problem.poissonRatio[k]);
+  const int layers =
+      results.general ? static_cast<int>(results.general->layers.size()) : layerCount;
+  const int k = (layer >= 1 && layer <= layers) ? layer - 1 : layers - 1;
+  const DerivedValues derived =
+      results.general ? deriveValues(row, results.general->layers[k].modulus,
+                                     results.general->layers[k].poissonRatio)
+                      : deriveValues(row, problem.modulus[k], problem.poissonRatio[k]);
   const auto& stress = row.normalStress;
   const auto& shear = row.shearStress;
   const auto& strain = row.normalStrain;
@@ -53,30 +66,36 @@ PositionValues positionValuesOf(const ProblemResults& results, int i) {
   const auto& gamma = derived.shearStrain;
   const auto& sigma = derived.principalStress;
   const auto& eps = derived.principalStrain;
-  return {results.problem.positionX[i],
-          results.problem.positionY[i],
-          results.problem.positionZ[i],
-          stress[0],
-          stress[1],
-          stress[2],
-          shear[0],
-          shear[1],
-          shear[2],
-          strain[0],
-          strain[1],
-          strain[2],
-          moved[0] * milsPerInch,
-          moved[1] * milsPerInch,
-          moved[2] * milsPerInch,
-          gamma[0],
-          gamma[1],
-          gamma[2],
-          sigma[0],
-          sigma[1],
-          sigma[2],
-          eps[0],
-          eps[1],
-          eps[2]};
+  PositionValues values{results.problem.positionX[i],
+                        results.problem.positionY[i],
+                        results.problem.positionZ[i],
+                        stress[0],
+                        stress[1],
+                        stress[2],
+                        shear[0],
+                        shear[1],
+                        shear[2],
+                        strain[0],
+                        strain[1],
+                        strain[2],
+                        moved[0] * milsPerInch,
+                        moved[1] * milsPerInch,
+                        moved[2] * milsPerInch,
+                        gamma[0],
+                        gamma[1],
+                        gamma[2],
+                        sigma[0],
+                        sigma[1],
+                        sigma[2],
+                        eps[0],
+                        eps[1],
+                        eps[2]};
+  if (results.units != Units::us) {
+    for (std::size_t c = 0; c < values.size(); ++c) {
+      values[c] = fromUsUnits(values[c], positionValueQuantities[c], results.units);
+    }
+  }
+  return values;
 }
 
 }  // namespace korvan

@@ -20,24 +20,27 @@
 #include "korvan/integration_modes.hpp"
 #include "korvan/problem.hpp"
 #include "korvan/result.hpp"
+#include "korvan/value_columns.hpp"
 
 namespace korvan {
 
 // The responses at one evaluation position: the twelve values of the
 // report, then the values derived from them that korvan's CSV and JSON
-// files add.
+// files add. In the units of the problem (Results::units): where the
+// comments say in, psi or mils, an SI problem's results have mm, MPa or um.
 struct PositionResult {
-  int layer = 0;                     // the layer whose equations gave the responses, 1 to 5
+  int layer = 0;                     // the layer whose equations gave the responses, from 1
   double x = 0.0, y = 0.0, z = 0.0;  // as given, in
 
   std::array<double, 3> normalStress{};      // sigma_x, sigma_y, sigma_z, psi
   std::array<double, 3> shearStress{};       // tau_yz, tau_xz, tau_xy, psi
   std::array<double, 3> normalStrain{};      // eps_x, eps_y, eps_z
-  std::array<double, 3> displacementMils{};  // u_x, u_y, u_z, mils (0.001 in)
+  std::array<double, 3> displacementMils{};  // u_x, u_y, u_z, mils (0.001 in); um in SI
 
   // Engineering shear strains gamma = tau / G, with G = E / (2 (1 + nu)) of
   // the position's layer: yz, xz, xy.
   std::array<double, 3> shearStrain{};
+
   // sigma_1 >= sigma_2 >= sigma_3, psi: sigma_1 the greatest compression,
   // sigma_3 the greatest tension.
   std::array<double, 3> principalStress{};
@@ -57,6 +60,35 @@ struct PositionResult {
   // estimated_relative_error.
   std::optional<double> estimatedRelativeError{};
 };
+
+// The values of a position in the order of their names, positionValueNames
+// (korvan/value_columns.hpp): the columns of korvan's CSV from x_in to eps_3.
+inline std::array<double, positionValueNames.size()> valuesOf(const PositionResult& p) {
+  return {p.x,
+          p.y,
+          p.z,
+          p.normalStress[0],
+          p.normalStress[1],
+          p.normalStress[2],
+          p.shearStress[0],
+          p.shearStress[1],
+          p.shearStress[2],
+          p.normalStrain[0],
+          p.normalStrain[1],
+          p.normalStrain[2],
+          p.displacementMils[0],
+          p.displacementMils[1],
+          p.displacementMils[2],
+          p.shearStrain[0],
+          p.shearStrain[1],
+          p.shearStrain[2],
+          p.principalStress[0],
+          p.principalStress[1],
+          p.principalStress[2],
+          p.principalStrain[0],
+          p.principalStrain[1],
+          p.principalStrain[2]};
+}
 
 // What a warning is about.
 enum class WarningSubject { problem, loadedArea, position };
@@ -133,6 +165,13 @@ struct AdaptiveIntegration {
 struct Results {
   std::vector<PositionResult> positions{};  // in the order of the problem's positions
   std::vector<Warning> warnings{};
+  // The units of every value: a PavementProblem's are US customary, a
+  // LayeredProblem's its own.
+  Units units = Units::us;
+  // Lines that every output of the problem gives besides the warnings: for
+  // a structure that the fixed stepping cannot analyse, that the values are
+  // the adaptive integration's (then mode is accurate whatever the choice).
+  std::vector<std::string> notes{};
   // The fixed stepping's. Accurate mode does not run it: there it stays as
   // Integration{} makes it (transformPoints 0).
   Integration integration{};
@@ -215,6 +254,16 @@ class KORVAN_API Analyser {
   // fails that way is no refusal: the fixed stepping's values stand, with a
   // Warning ("THE FIXED STEPPING COULD NOT BE CHECKED: ...").
   Result<Results> analyse(const PavementProblem& problem);
+  // The same for any structure, in its units: one that the fixed stepping
+  // can analyse exactly as the same PavementProblem, any other by the
+  // adaptive integration whatever the mode (at the choice's tolerance in
+  // accurate mode, at AnalysisChoice::defaultTolerance otherwise), with a
+  // note. Refused as analyse(const PavementProblem&) is, and with
+  // ErrorKind::invalidProblem for a structure outside the limits of
+  // LayeredProblem ("THE NUMBER OF LAYERS 0 IS OUTSIDE 1 TO 1000", field
+  // "layers"; "THE SPRING STIFFNESS OF INTERFACE 2 IS NEGATIVE",
+  // "interfaces[1].springStiffness").
+  Result<Results> analyse(const LayeredProblem& problem);
 
  private:
   struct State;  // the library's own
@@ -231,6 +280,10 @@ class KORVAN_API Analyser {
 // and then; for many, keep an Analyser. Refused as Analyser::create and
 // Analyser::analyse are. Safe to call from many threads at once.
 KORVAN_API Result<Results> analyse(const PavementProblem& problem, const AnalysisChoice& choice);
+
+// The same for any structure (see Analyser::analyse(const LayeredProblem&)).
+KORVAN_API Result<Results> analyse(const LayeredProblem& problem);
+KORVAN_API Result<Results> analyse(const LayeredProblem& problem, const AnalysisChoice& choice);
 
 // The library's version, "1.0.0"; the same as the programs' --version.
 KORVAN_API std::string version();

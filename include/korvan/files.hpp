@@ -65,6 +65,38 @@ KORVAN_API Result<std::string> formatDataFile(const std::vector<PavementProblem>
 KORVAN_API Result<void> writeDataFile(const std::string& path,
                                       const std::vector<PavementProblem>& problems);
 
+// The problem as a data file holds it, in US customary units. Refused with
+// ErrorKind::valueNotWritable, naming the reason, when the structure is not
+// one of the data file's (not five layers, full slip other than at
+// interfaces 1 and 2 together, a spring, interface 4 not bonded, a slip
+// value 0 at interface 1 or 2).
+KORVAN_API Result<PavementProblem> pavementProblemOf(const LayeredProblem& problem);
+
+// Problem documents: JSON, of the schema that the manual's "The problem
+// document" gives (schema version 1). Any structure, in US customary or SI
+// units, one problem or several.
+
+// Reads the problem document at path. Refused with cannotReadFile when the
+// file cannot be read, with badDataFile when it is not valid JSON or not a
+// problem document: an unknown schema version, an unknown key, a string
+// where a number is expected, a value out of range (every problem is
+// checked as analyse() checks it). The message names the document, the
+// JSON pointer of the value and the value (`problem document "road.json",
+// /problems/0/layers/1/modulus: -5: THE MODULUS OF LAYER 2 IS 0 OR LESS`),
+// and field holds the pointer.
+KORVAN_API Result<std::vector<LayeredProblem>> readProblemDocument(const std::string& path);
+// The same for a document in memory; name stands for the file in messages.
+KORVAN_API Result<std::vector<LayeredProblem>> parseProblemDocument(
+    std::string_view contents, const std::string& name = "(memory)");
+// The problem document of the problems (each with its units), which
+// parseProblemDocument reads back as they are: every number written with
+// the digits that give it back exactly. Refused with valueNotWritable when
+// a value is not finite (field: its path, "problems[0].layers[1].modulus").
+KORVAN_API Result<std::string> formatProblemDocument(const std::vector<LayeredProblem>& problems);
+// Writes formatProblemDocument(problems) to a new file at path.
+KORVAN_API Result<void> writeProblemDocument(const std::string& path,
+                                             const std::vector<LayeredProblem>& problems);
+
 // The date and time that head each section of a report.
 struct ReportTime {
   int year = 0;
@@ -77,6 +109,9 @@ struct ReportTime {
 struct ResultsOptions {
   std::optional<ReportTime> executed{};  // when not given: the local time now
   std::string inputName{};               // the data file that the JSON document names
+  // The units of the CSV's and JSON's values and column names (korvan
+  // --units). The report is in each problem's own units.
+  Units dataUnits = Units::us;
 };
 
 // korvan's three outputs of a run, numbering the problems from 1.

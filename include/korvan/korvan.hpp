@@ -1,6 +1,7 @@
 #pragma once
-// Korvan: linear elastic analysis of five-layer pavements under circular
-// wheel loads, as a library.
+// Korvan: linear elastic analysis of layered pavements under circular
+// wheel loads, as a library: the five layers of korvan's data file, or any
+// structure of 1 to 1000 layers in US customary or SI units.
 //
 //   #include <korvan/korvan.hpp>
 //
@@ -14,8 +15,9 @@
 //   double tensile = results->positions[0].normalStrain[0];
 //
 // problem.hpp   the problem: layers, interfaces, loaded areas, positions
+// units.hpp     US customary and SI units, the conversion factors
 // analysis.hpp  analyse(), the integration modes and Analyser; the results
-// files.hpp     data files; the report, CSV and JSON documents
+// files.hpp     data files, problem documents; the report, CSV and JSON documents
 // result.hpp    Result<T> and Error: how every call reports a refusal
 // version.hpp   the version of the headers
 //
@@ -25,5 +27,6 @@
 #include "korvan/files.hpp"
 #include "korvan/problem.hpp"
 #include "korvan/result.hpp"
+#include "korvan/units.hpp"
 #include "korvan/value_columns.hpp"
 #include "korvan/version.hpp"

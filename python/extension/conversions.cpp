@@ -29,6 +29,8 @@ int codeOf(InterfaceCondition condition) {
       return 0;
     case InterfaceCondition::fullSlip:
       return 2;
+    case InterfaceCondition::spring:
+      return 3;
     case InterfaceCondition::partialSlip:
       break;
   }
@@ -130,12 +132,7 @@ py::tuple tupleOf(const Results& results) {
     const PositionResult& p = results.positions[static_cast<std::size_t>(i)];
     layer(i) = p.layer;
     py::ssize_t column = 0;
-    for (const double value : {p.x, p.y, p.z}) cell(i, column++) = value;
-    for (const auto* triple :
-         {&p.normalStress, &p.shearStress, &p.normalStrain, &p.displacementMils, &p.shearStrain,
-          &p.principalStress, &p.principalStrain}) {
-      for (const double value : *triple) cell(i, column++) = value;
-    }
+    for (const double value : valuesOf(p)) cell(i, column++) = value;
   }
   py::list warnings;
   for (const Warning& warning : results.warnings) {

@@ -154,7 +154,7 @@ TEST_P(ModesMatchKorvan, ValuesWarningsAndDocumentsAreKorvansInTheSameMode) {
       ASSERT_TRUE(std::getline(rows, row));
       const std::vector<std::string> fields = csvFields(row);
       ASSERT_GT(fields.size(), estimateColumn) << row;
-      EXPECT_EQ(valuesOf(position), csvValues(row)) << row;
+      EXPECT_EQ(valuesInCsvOrder(position), csvValues(row)) << row;
       EXPECT_EQ(fields[modeColumn], mode->csvMode);
       EXPECT_EQ(results->tolerance.has_value(), !fields[toleranceColumn].empty());
       if (results->tolerance) {
@@ -216,9 +216,9 @@ TEST(Modes, AnalyseIsTheCheckedFixedSteppingAndTheModesKeepItsValues) {
     EXPECT_EQ(plain->warnings[i].text, checked->warnings[i].text);
   }
   for (std::size_t i = 0; i < plain->positions.size(); ++i) {
-    EXPECT_EQ(valuesOf(fixed->positions[i]), valuesOf(plain->positions[i]));
-    EXPECT_EQ(valuesOf(checked->positions[i]), valuesOf(plain->positions[i]));
-    EXPECT_NE(valuesOf(accurate->positions[i]), valuesOf(plain->positions[i]));
+    EXPECT_EQ(valuesInCsvOrder(fixed->positions[i]), valuesInCsvOrder(plain->positions[i]));
+    EXPECT_EQ(valuesInCsvOrder(checked->positions[i]), valuesInCsvOrder(plain->positions[i]));
+    EXPECT_NE(valuesInCsvOrder(accurate->positions[i]), valuesInCsvOrder(plain->positions[i]));
     EXPECT_FALSE(fixed->positions[i].estimatedRelativeError.has_value());
     EXPECT_EQ(plain->positions[i].estimatedRelativeError,
               checked->positions[i].estimatedRelativeError);

@@ -101,8 +101,9 @@ inline std::vector<double> csvValues(const std::string& row) {
   return values;
 }
 
-// A position's values in the order of the CSV's columns.
-inline std::vector<double> valuesOf(const PositionResult& p) {
+// A position's values in the order of the CSV's columns, read field by field
+// (the library's own valuesOf is checked against it).
+inline std::vector<double> valuesInCsvOrder(const PositionResult& p) {
   std::vector<double> values{p.x, p.y, p.z};
   for (const auto* triple : {&p.normalStress, &p.shearStress, &p.normalStrain, &p.displacementMils,
                              &p.shearStrain, &p.principalStress, &p.principalStrain}) {

@@ -46,7 +46,9 @@ TEST_P(MatchesKorvan, AnalyseGivesTheCsvValuesBitForBit) {
     }
     for (const PositionResult& position : results->positions) {
       ASSERT_TRUE(std::getline(rows, row));
-      EXPECT_EQ(valuesOf(position), csvValues(row)) << row;
+      EXPECT_EQ(valuesInCsvOrder(position), csvValues(row)) << row;
+      const auto values = valuesOf(position);  // the library's, as Python takes them
+      EXPECT_EQ(std::vector<double>(values.begin(), values.end()), csvValues(row)) << row;
       ++compared;
     }
   }

@@ -23,10 +23,13 @@ namespace fs = std::filesystem;
 const fs::path source = KORVAN_SOURCE_DIR;
 
 // Each folder and the folders whose headers it may include besides its
-// own. "korvan/integration_modes" and "korvan/value_columns" are the public
-// headers that the analysis takes (the vocabulary of the modes and the
-// names of a position's values); the other public headers are the
-// library's.
+// own. "korvan/integration_modes", "korvan/value_columns" and
+// "korvan/units" are the public headers that the analysis takes (the
+// vocabulary of the modes, the names of a position's values and the units
+// its outputs are written in); the other public headers are the
+// library's, and of input/, which checks the library's problem types and
+// problem documents into the frame's model for the library and the
+// program alike.
 const std::map<std::string, std::set<std::string>>& allowedIncludes() {
   static const std::map<std::string, std::set<std::string>> allowed{
       {"common", {}},
@@ -44,19 +47,22 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
        {"analysis/problem", "analysis/stepping", "analysis/adaptive", "common",
         "korvan/integration_modes"}},
       {"analysis/data_file", {"analysis/problem", "common"}},
+      {"analysis/input", {"analysis/problem", "common", "include/korvan"}},
       {"analysis/report",
-       {"analysis/problem", "analysis/modes", "common", "korvan/integration_modes"}},
+       {"analysis/problem", "analysis/modes", "common", "korvan/integration_modes",
+        "korvan/units"}},
       {"analysis/results",
        {"analysis/problem", "analysis/stepping", "analysis/modes", "analysis/report", "common",
-        "korvan/integration_modes", "korvan/value_columns"}},
+        "korvan/integration_modes", "korvan/value_columns", "korvan/units"}},
       {"analysis/program",
        {"analysis/problem", "analysis/stepping", "analysis/modes", "analysis/data_file",
-        "analysis/report", "analysis/results", "common", "korvan/integration_modes"}},
+        "analysis/input", "analysis/report", "analysis/results", "common",
+        "korvan/integration_modes", "korvan/units"}},
       {"prep", {"common"}},
       {"api",
        {"analysis/problem", "analysis/stepping", "analysis/adaptive", "analysis/modes",
-        "analysis/data_file", "analysis/report", "analysis/results", "prep", "common",
-        "include/korvan", "korvan/integration_modes"}},
+        "analysis/data_file", "analysis/input", "analysis/report", "analysis/results", "prep",
+        "common", "include/korvan", "korvan/integration_modes"}},
       // Over the public API only.
       {"python/extension", {"include/korvan", "korvan/integration_modes"}},
   };
@@ -96,7 +102,7 @@ std::string folderOf(const std::string& path) {
 // What an include counts as in the rules: its folder, or one of the public
 // headers the analysis may take.
 std::string ruleNameOf(const std::string& path) {
-  for (const std::string vocabulary : {"integration_modes", "value_columns"}) {
+  for (const std::string vocabulary : {"integration_modes", "value_columns", "units"}) {
     if (path == "include/korvan/" + vocabulary + ".hpp") return "korvan/" + vocabulary;
   }
   return folderOf(path);

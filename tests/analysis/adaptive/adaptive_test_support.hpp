@@ -72,6 +72,20 @@ inline double relativeDifference(const ResponseComponents& value,
   return worst;
 }
 
+// A homogeneous half-space under a uniform pressure p on a circle of
+// radius a, on the circle's axis at depth z, in closed form: compression
+// positive, the vertical displacement entry the negative of the downward
+// movement (inches).
+inline ResponseComponents onAxisClosedForm(double p, double a, double nu, double E, double z) {
+  const double s = std::sqrt(a * a + z * z);
+  const double c = z * z * z / (s * s * s);
+  ResponseComponents r{};
+  r[normalStressZ] = p * (1.0 - c);
+  r[normalStressX] = r[normalStressY] = 0.5 * p * ((1.0 + 2.0 * nu) - 2.0 * (1.0 + nu) * z / s + c);
+  r[verticalDisplacement] = -p * (1.0 + nu) / E * (a * a / s + (1.0 - 2.0 * nu) * (s - z));
+  return r;
+}
+
 // The point-load solution summed over the loaded circle by Gauss-Legendre
 // in the radius and the trapezoidal rule in the angle (spectrally accurate
 // for a periodic integrand): far below 1e-9 for depths of a third of the

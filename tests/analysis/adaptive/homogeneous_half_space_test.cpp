@@ -26,18 +26,6 @@ double pressureOf(const Problem& problem) {
   return problem.pressure[0];
 }
 
-// Compression positive, the vertical displacement entry the negative of
-// the downward movement (inches).
-ResponseComponents onAxisClosedForm(double p, double a, double z) {
-  const double s = std::sqrt(a * a + z * z);
-  const double c = z * z * z / (s * s * s);
-  ResponseComponents r{};
-  r[normalStressZ] = p * (1.0 - c);
-  r[normalStressX] = r[normalStressY] = 0.5 * p * ((1.0 + 2.0 * nu) - 2.0 * (1.0 + nu) * z / s + c);
-  r[verticalDisplacement] = -p * (1.0 + nu) / E * (a * a / s + (1.0 - 2.0 * nu) * (s - z));
-  return r;
-}
-
 TEST(HomogeneousHalfSpace, OnTheAxisFromTheSurfaceTo100Radii) {
   Problem problem = testing::homogeneousProblem(E, nu);
   testing::addLoad(problem, load, radius, 0.0, 0.0);
@@ -51,7 +39,7 @@ TEST(HomogeneousHalfSpace, OnTheAxisFromTheSurfaceTo100Radii) {
   double worst = 0.0;
   for (int i = 0; i < problem.positionCount; ++i) {
     const ResponseComponents exact =
-        onAxisClosedForm(pressureOf(problem), radius, problem.positionZ[i]);
+        testing::onAxisClosedForm(pressureOf(problem), radius, nu, E, problem.positionZ[i]);
     const double difference = relativeDifference(testing::componentsOf(results.rows[i]), exact);
     EXPECT_LT(difference, 1.0e-6) << "depth " << problem.positionZ[i];
     worst = std::max(worst, difference);

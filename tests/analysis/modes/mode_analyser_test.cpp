@@ -18,7 +18,7 @@ namespace {
 TEST(ProblemAnalysis, AllocatesNothingWhileAProblemIsSolvedInAnyMode) {
   for (const IntegrationMode mode : {IntegrationMode::checkedFixedStepping,
                                      IntegrationMode::fixedStepping, IntegrationMode::accurate}) {
-    SCOPED_TRACE(std::string(modeName(mode)));
+    SCOPED_TRACE(std::string(analysisModeName(mode)));
     ModeAnalyser analyser({mode, 1e-6});
     // Thick asphalt, bonded: the fixed stepping passes its check, so no
     // warning (whose text would be allocated) is made.

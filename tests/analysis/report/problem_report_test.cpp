@@ -137,6 +137,25 @@ TEST(ProblemReport, SectionDetails) {
   EXPECT_EQ(lines[60], " " + std::string(72, '*'));
 }
 
+// The lengths of the loaded areas and the positions are printed as the
+// analysis has them, divided by the thickness of layer 1 and multiplied
+// back: with a top layer of 1.27 in, 0.125 comes back as
+// 0.12499999999999999, which F9.2 prints as .12 where 0.125 itself, a tie,
+// would give .13.
+TEST(ProblemReport, LengthsArePrintedAsTheAnalysisRestoresThem) {
+  Problem problem = oneLoadProblem();
+  problem.thickness[0] = 1.27;
+  problem.x[0] = 0.125;
+  problem.positionX[0] = 0.125;
+  ASSERT_NE((0.125 / 1.27) * 1.27, 0.125);
+  const std::vector<std::string> lines = splitLines(writeSection(problem, 1).file);
+  const auto blanks = [](int count) { return std::string(count, ' '); };
+  EXPECT_EQ(lines[38], blanks(8) + "1" + blanks(7) + "6.00" + blanks(6) + "45000." + blanks(10) +
+                           ".12" + blanks(7) + ".00");
+  EXPECT_EQ(lines[50],
+            blanks(8) + "3" + blanks(9) + ".12" + blanks(5) + "27.00" + blanks(5) + "30.25");
+}
+
 TEST(ProblemReport, ProblemNumbersUpToThreeDigitsKeepTheirField) {
   Problem problem = oneLoadProblem();
   const auto numberLine = [&problem](int number) {

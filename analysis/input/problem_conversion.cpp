@@ -1,4 +1,4 @@
-#include "api/problem_conversion.hpp"
+#include "analysis/input/problem_conversion.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,8 @@
 #include <sstream>
 
 #include "analysis/problem/interface_conditions.hpp"
-#include "analysis/results/problem_results.hpp"
 
-namespace korvan::api {
+namespace korvan::input {
 
 namespace {
 
@@ -25,6 +24,12 @@ std::string indexed(const char* list, int i, const char* member = nullptr) {
   return field;
 }
 
+// The title without the blanks that pad it to its 80 characters.
+std::string titleOf(const Problem& problem) {
+  const std::size_t last = problem.title.find_last_not_of(' ');
+  return last == std::string::npos ? std::string() : problem.title.substr(0, last + 1);
+}
+
 std::string number(int i) {
   return std::to_string(i + 1);
 }
@@ -33,6 +38,12 @@ std::string inches(double value) {
   std::ostringstream text;
   text << std::fixed << std::setprecision(3) << value;
   return text.str();
+}
+
+// A depth in inches as the problem's units give it: "4.000 IN.", "101.600 MM.".
+std::string depthText(double inchesValue, Units units) {
+  return inches(fromUsUnits(inchesValue, Quantity::length, units)) +
+         (units == Units::si ? " MM." : " IN.");
 }
 
 std::string countOutside(const char* what, std::size_t count, int limit) {
@@ -87,7 +98,8 @@ std::optional<InputRefusal> checkLoadedArea(const LoadedArea& area, int i, Probl
   return std::nullopt;
 }
 
-std::optional<InputRefusal> checkPosition(const Position& position, int i, Problem& problem) {
+std::optional<InputRefusal> checkPosition(const Position& position, int i, int layers,
+                                          Problem& problem) {
   const std::string of = " OF EVALUATION POSITION " + number(i);
   problem.positionX[i] = position.x;
   problem.positionY[i] = position.y;
@@ -96,10 +108,10 @@ std::optional<InputRefusal> checkPosition(const Position& position, int i, Probl
   if (!std::isfinite(position.x)) return notFinite(indexed("positions", i, "x"), "X" + of);
   if (!std::isfinite(position.y)) return notFinite(indexed("positions", i, "y"), "Y" + of);
   if (!std::isfinite(position.z)) return notFinite(indexed("positions", i, "z"), "Z" + of);
-  if (position.layer && (*position.layer < 1 || *position.layer > layerCount)) {
-    return InputRefusal{
-        indexed("positions", i, "layer"),
-        "LAYER" + of + " IS " + std::to_string(*position.layer) + ", OUTSIDE 1 TO 5"};
+  if (position.layer && (*position.layer < 1 || *position.layer > layers)) {
+    return InputRefusal{indexed("positions", i, "layer"),
+                        "LAYER" + of + " IS " + std::to_string(*position.layer) +
+                            ", OUTSIDE 1 TO " + std::to_string(layers)};
   }
   return std::nullopt;
 }
@@ -110,39 +122,7 @@ std::optional<InputRefusal> checkLayers(const PavementProblem& input, Problem& p
     problem.poissonRatio[k] = input.layers[k].poissonRatio;
     if (k < layerCount - 1) problem.thickness[k] = input.layers[k].thickness;
   }
-  const std::string ofLayer = " OF LAYER ";
-  for (int k = 0; k < layerCount - 1; ++k) {
-    const double h = problem.thickness[k];
-    if (!std::isfinite(h)) {
-      return notFinite(indexed("layers", k, "thickness"), "THE THICKNESS" + ofLayer + number(k));
-    }
-    if (!(h > 0.0)) {
-      return InputRefusal{indexed("layers", k, "thickness"),
-                          "THE THICKNESS" + ofLayer + number(k) + " IS 0 OR LESS"};
-    }
-  }
-  for (int k = 0; k < layerCount; ++k) {
-    const double E = problem.modulus[k];
-    if (!std::isfinite(E)) {
-      return notFinite(indexed("layers", k, "modulus"), "THE MODULUS" + ofLayer + number(k));
-    }
-    if (!(E > 0.0)) {
-      return InputRefusal{indexed("layers", k, "modulus"),
-                          "THE MODULUS" + ofLayer + number(k) + " IS 0 OR LESS"};
-    }
-  }
-  for (int k = 0; k < layerCount; ++k) {
-    const double nu = problem.poissonRatio[k];
-    if (nu > 0.5) {
-      return InputRefusal{indexed("layers", k, "poissonRatio"),
-                          "THE POISSON'S RATIO" + ofLayer + number(k) + " IS ABOVE .5"};
-    }
-    if (!(nu < 1.0 && nu > -1.0)) {
-      return InputRefusal{indexed("layers", k, "poissonRatio"),
-                          "THE POISSON'S RATIO" + ofLayer + number(k) + " IS NOT BETWEEN -1 AND 1"};
-    }
-  }
-  return std::nullopt;
+  return checkLayerValues(input.layers);
 }
 
 std::optional<InputRefusal> checkInterfaces(const PavementProblem& input, Problem& problem) {
@@ -183,32 +163,73 @@ std::optional<InputRefusal> checkInterfaces(const PavementProblem& input, Proble
   return std::nullopt;
 }
 
-// The layer that holds the depth of a position that names none.
-std::optional<InputRefusal> takeLayerFromDepth(int i, Problem& problem) {
+}  // namespace
+
+std::optional<InputRefusal> checkLayerValues(std::span<const Layer> layers) {
+  const int count = static_cast<int>(layers.size());
+  const std::string ofLayer = " OF LAYER ";
+  for (int k = 0; k < count - 1; ++k) {
+    const double h = layers[k].thickness;
+    if (!std::isfinite(h)) {
+      return notFinite(indexed("layers", k, "thickness"), "THE THICKNESS" + ofLayer + number(k));
+    }
+    if (!(h > 0.0)) {
+      return InputRefusal{indexed("layers", k, "thickness"),
+                          "THE THICKNESS" + ofLayer + number(k) + " IS 0 OR LESS"};
+    }
+  }
+  for (int k = 0; k < count; ++k) {
+    const double E = layers[k].modulus;
+    if (!std::isfinite(E)) {
+      return notFinite(indexed("layers", k, "modulus"), "THE MODULUS" + ofLayer + number(k));
+    }
+    if (!(E > 0.0)) {
+      return InputRefusal{indexed("layers", k, "modulus"),
+                          "THE MODULUS" + ofLayer + number(k) + " IS 0 OR LESS"};
+    }
+  }
+  for (int k = 0; k < count; ++k) {
+    const double nu = layers[k].poissonRatio;
+    if (nu > 0.5) {
+      return InputRefusal{indexed("layers", k, "poissonRatio"),
+                          "THE POISSON'S RATIO" + ofLayer + number(k) + " IS ABOVE .5"};
+    }
+    if (!(nu < 1.0 && nu > -1.0)) {
+      return InputRefusal{indexed("layers", k, "poissonRatio"),
+                          "THE POISSON'S RATIO" + ofLayer + number(k) + " IS NOT BETWEEN -1 AND 1"};
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<InputRefusal> takeLayerFromDepth(int i, std::span<const double> thickness,
+                                               Units units, Problem& problem) {
   const double z = problem.positionZ[i];
-  const std::string depth = "DEPTH " + inches(z) + " IN. OF EVALUATION POSITION " + number(i);
+  const std::string depth = "DEPTH " + depthText(z, units) + " OF EVALUATION POSITION " + number(i);
   const std::string field = indexed("positions", i, "layer");
   if (z < 0.0) return InputRefusal{field, depth + " LIES ABOVE THE SURFACE: NAME ITS LAYER"};
   double bottom = 0.0;
-  for (int k = 0; k < layerCount - 1; ++k) {
-    bottom += problem.thickness[k];
+  const int interfaces = static_cast<int>(thickness.size());
+  for (int k = 0; k < interfaces; ++k) {
+    bottom += thickness[k];
     if (std::abs(z - bottom) <= interfaceSlack) {
-      return InputRefusal{field, depth + " LIES ON INTERFACE " + number(k) + " (" + inches(bottom) +
-                                     " IN.): NAME ITS LAYER, " + number(k) + " OR " +
-                                     number(k + 1)};
+      return InputRefusal{field, depth + " LIES ON INTERFACE " + number(k) + " (" +
+                                     depthText(bottom, units) + "): NAME ITS LAYER, " + number(k) +
+                                     " OR " + number(k + 1)};
     }
     if (z < bottom) {
       problem.positionLayer[i] = k + 1;
       return std::nullopt;
     }
   }
-  problem.positionLayer[i] = layerCount;
+  problem.positionLayer[i] = interfaces + 1;
   return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<InputRefusal> toProblem(const PavementProblem& input, Problem& problem) {
+std::optional<InputRefusal> toLoading(const std::string& title,
+                                      const std::vector<LoadedArea>& loadedAreas,
+                                      const std::vector<Position>& positions, int layers,
+                                      Problem& problem) {
   problem = Problem{};
   // Every value is filled, so that the outputs of a refused problem show it
   // as korvan shows one read from a file; the first refusal stands.
@@ -216,41 +237,50 @@ std::optional<InputRefusal> toProblem(const PavementProblem& input, Problem& pro
   const auto note = [&first](std::optional<InputRefusal> refusal) {
     if (!first && refusal) first = std::move(refusal);
   };
-  const std::string& title = input.title;
   problem.title.replace(0, std::min<std::size_t>(title.size(), titleLength), title, 0, titleLength);
   if (title.find_first_of("\r\n") != std::string::npos) {
     note(InputRefusal{"title", "THE TITLE HOLDS A LINE BREAK"});
   }
 
-  const std::size_t areas = input.loadedAreas.size();
+  const std::size_t areas = loadedAreas.size();
   problem.loadedAreaCount = static_cast<std::int32_t>(std::min<std::size_t>(areas, maxLoadedAreas));
   if (areas > maxLoadedAreas) {
     note(InputRefusal{"loadedAreas", countOutside("LOADED AREAS", areas, maxLoadedAreas)});
   }
   for (int i = 0; i < problem.loadedAreaCount; ++i) {
-    note(checkLoadedArea(input.loadedAreas[i], i, problem));
+    note(checkLoadedArea(loadedAreas[i], i, problem));
   }
 
-  const std::size_t positions = input.positions.size();
-  problem.positionCount = static_cast<std::int32_t>(std::min<std::size_t>(positions, maxPositions));
-  if (positions > maxPositions) {
-    note(InputRefusal{"positions", countOutside("EVALUATION POSITIONS", positions, maxPositions)});
+  const std::size_t count = positions.size();
+  problem.positionCount = static_cast<std::int32_t>(std::min<std::size_t>(count, maxPositions));
+  if (count > maxPositions) {
+    note(InputRefusal{"positions", countOutside("EVALUATION POSITIONS", count, maxPositions)});
   }
   for (int i = 0; i < problem.positionCount; ++i) {
-    note(checkPosition(input.positions[i], i, problem));
+    note(checkPosition(positions[i], i, layers, problem));
   }
+  return first;
+}
 
+std::optional<InputRefusal> toProblem(const PavementProblem& input, Problem& problem) {
+  std::optional<InputRefusal> first =
+      toLoading(input.title, input.loadedAreas, input.positions, layerCount, problem);
+  const auto note = [&first](std::optional<InputRefusal> refusal) {
+    if (!first && refusal) first = std::move(refusal);
+  };
   note(checkLayers(input, problem));
   note(checkInterfaces(input, problem));
   for (int i = 0; i < problem.positionCount; ++i) {
-    if (!input.positions[i].layer) note(takeLayerFromDepth(i, problem));
+    if (!input.positions[i].layer) {
+      note(takeLayerFromDepth(i, problem.thickness, Units::us, problem));
+    }
   }
   return first;
 }
 
 PavementProblem toPavementProblem(const Problem& problem) {
   PavementProblem input;
-  input.title = std::string(titleOf(problem));
+  input.title = titleOf(problem);
   for (int k = 0; k < layerCount; ++k) {
     input.layers[k] = {problem.modulus[k], problem.poissonRatio[k],
                        k < layerCount - 1 ? problem.thickness[k] : 0.0};
@@ -278,4 +308,4 @@ PavementProblem toPavementProblem(const Problem& problem) {
   return input;
 }
 
-}  // namespace korvan::api
+}  // namespace korvan::input

@@ -1,0 +1,37 @@
+// The accurate integration against the number of layers: the same two
+// wheels and 16 positions on structures of 1 to 1000 layers
+// (benchmark_problems.hpp, gradedStructure), at the accurate mode's
+// default tolerance. Run on one core:
+//   taskset -c 3 bench/bench_layer_count --benchmark_repetitions=5
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "analysis/adaptive/adaptive_integration.hpp"
+#include "bench/benchmark_problems.hpp"
+
+namespace korvan {
+namespace {
+
+void layers(benchmark::State& state) {
+  const GeneralProblem problem = bench::gradedStructureUnderTwoWheels(state.range(0));
+  AdaptiveWorkspace workspace;
+  auto results = std::make_unique<AdaptiveResults>();
+  const AdaptiveSettings settings;
+  for (auto _ : state) {
+    if (analyseGeneralAdaptively(problem, settings, workspace, *results)) {
+      throw std::runtime_error("not analysed");
+    }
+    benchmark::DoNotOptimize(results->rows);
+  }
+  state.counters["m_points"] = static_cast<double>(results->summary.transformPoints);
+  state.counters["panels"] = results->summary.panels;
+  state.counters["est_error"] = results->summary.largestEstimatedError;
+}
+BENCHMARK(layers)->Arg(1)->Arg(3)->Arg(5)->Arg(10)->Arg(20)->Arg(200)->Arg(1000)->Unit(
+    benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace korvan
