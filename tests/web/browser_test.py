@@ -70,26 +70,12 @@ def korvan_csv(data_file, mode):
             return f.read()
 
 
-def data_file_text(problem):
-    """A korvan data file of one page problem (values written in full)."""
-    slip = {"bonded": 1, "fullSlip": 0}
-    lines = ["     NO. OF PROBLEMS", "     ***************", "           1",
-             "                                 TITLE", "*" * 72, problem["title"].ljust(72),
-             " E, PSI     NU   THICK., IN  SLIP", "*********  ****  **********  *****"]
-    for i, layer in enumerate(problem["layers"]):
-        if i < 4:
-            interface = problem["interfaces"][i] if i < 3 else {"condition": "bonded"}
-            value = slip.get(interface["condition"], interface.get("slipValue"))
-            lines.append(f"  {layer['modulus']!r}  {layer['poissonRatio']!r}  {layer['thickness']!r}  {value!r}")
-        else:
-            lines.append(f"  {layer['modulus']!r}  {layer['poissonRatio']!r}")
-    lines += ["NO. OF LOADED AREAS", "*******************", f"  {len(problem['loadedAreas'])}",
-              "LOAD, LBS  RAD.,IN  X, IN   Y, IN", "********* ******* ******* *******"]
-    lines += [f"  {a['load']!r}  {a['radius']!r}  {a['x']!r}  {a['y']!r}" for a in problem["loadedAreas"]]
-    lines += ["NO. OF EVALUATION POSITIONS", "***************************", f"  {len(problem['positions'])}",
-              " LAYER X, IN   Y, IN   Z, IN", " ***** ******* ******* *******"]
-    lines += [f"  {p['layer']}  {p['x']!r}  {p['y']!r}  {p['z']!r}" for p in problem["positions"]]
-    return "\n".join(lines) + "\n"
+def korvan_csv_of_document(document_text, mode):
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "page.json")
+        with open(path, "w") as f:
+            f.write(document_text)
+        return korvan_csv(path, mode)
 
 
 def rows(text):
@@ -111,7 +97,8 @@ GROUPS = [["sigma_x_psi", "sigma_y_psi", "sigma_z_psi", "tau_yz_psi", "tau_xz_ps
 
 def compare_csv(page, program, mode, what):
     """Bit for bit in the fixed stepping; stated tolerances where the
-    adaptive integration gives the values or the estimates."""
+    adaptive integration gives the values or the estimates ("adaptive": a
+    structure that only the adaptive integration analyses, in any mode)."""
     if mode == "fixed":
         check(page == program, f"{what}: the page's CSV is not korvan's byte for byte")
         return 0.0
@@ -134,6 +121,10 @@ def compare_csv(page, program, mode, what):
             largest = max(largest, difference)
             check(difference <= 1e-12, f"{what}: {key} {ra[key]} against korvan's {rb[key]} ({difference:.1e})")
     return largest
+
+
+def document_of_page():
+    return driver.execute_script("return window.korvanPage.currentDocument()")
 
 
 # ---- the browser ---------------------------------------------------------------
@@ -242,12 +233,24 @@ try:
         with open(f"{folder}/r.json") as f:
             program_problem = json.load(f)["problems"][0]
     check(problem == program_problem, "korvan.analyse does not give the problem as korvan's JSON writes it")
+    document = os.path.join(source, "examples", "three_layer_si.json")
+    with open(document) as f:
+        problem = driver.execute_async_script(
+            "const done = arguments[1]; korvan.analyse(arguments[0]).then(done, e => done({error: e.message}))", f.read())
+    with tempfile.TemporaryDirectory() as folder:
+        subprocess.run([korvan, "--no-prompt", "--json", f"{folder}/r.json", document, f"{folder}/r.rpt"],
+                       check=True, stdout=subprocess.DEVNULL)
+        with open(f"{folder}/r.json") as f:
+            program_problem = json.load(f)["problems"][0]
+    check(problem.keys() == program_problem.keys() and len(problem["positions"]) == len(program_problem["positions"])
+          and problem["warnings"] == program_problem["warnings"],
+          "korvan.analyse of a problem document does not give the keys, positions and warnings of korvan's JSON")
 
     # -- a structure typed in, checked against the program on the same problem
     set_mode("fixed")
-    for selector, text in [("[data-field='layers[0].modulus']", "450000"), ("[data-field='layers[0].thickness']", "5.5"),
-                           ("[data-field='layers[1].poissonRatio']", "0.38"), ("[data-field='layers[1].thickness']", "12.25"),
-                           ("[data-field='layers[4].modulus']", "9000")]:
+    for selector, text in [("[data-field='/layers/0/modulus']", "450000"), ("[data-field='/layers/0/thickness']", "5.5"),
+                           ("[data-field='/layers/1/poisson_ratio']", "0.38"), ("[data-field='/layers/1/thickness']", "12.25"),
+                           ("[data-field='/layers/4/modulus']", "9000")]:
         type_into(field(selector), text)
     before = updates()
     driver.find_element(By.CSS_SELECTOR, "input[name=given][value=radius]").click()
@@ -255,13 +258,8 @@ try:
     type_into(field("#wheel-radius"), "5")
     type_into(field("#dual-spacing"), "13.5")
     documents = exported()
-    with tempfile.TemporaryDirectory() as folder:
-        # The page's problem as the library receives it.
-        page_problem = driver.execute_script("return window.korvanPage.currentProblem()")
-        path = os.path.join(folder, "typed.dat")
-        with open(path, "w") as f:
-            f.write(data_file_text(page_problem))
-        program = korvan_csv(path, "fixed")
+    # The page's problem document, as the library receives it, to korvan.
+    program = korvan_csv_of_document(document_of_page(), "fixed")
     compare_csv(documents["csv"], program, "fixed", "the typed structure")
     shown = table_values()
     program_rows = rows(program)
@@ -274,35 +272,63 @@ try:
           "the three design values are not highlighted in the table")
     screenshot("typed-structure")
 
+    # -- a general structure: a sixth layer and a shear spring, which only
+    # the adaptive integration analyses
+    before = updates()
+    driver.find_element(By.ID, "add-layer").click()
+    settle(before)
+    check(len(page_state()["layers"]) == 6, "Add a layer gives no sixth layer")
+    before = updates()
+    driver.execute_script("const s = document.querySelector(\"[data-field='/interfaces/1']\"); s.value = 'spring';"
+                          "s.dispatchEvent(new Event('change'))")
+    settle(before)
+    type_into(field("[data-field='/interfaces/1/stiffness']"), "500")
+    general = exported()
+    difference = compare_csv(general["csv"], korvan_csv_of_document(document_of_page(), "fixed"), "adaptive",
+                             "a six-layer structure with a spring")
+    timings.append(f"a six-layer structure with a spring: largest difference from korvan's CSV {difference:.1e} "
+                   "of the group's largest value")
+    check("FIXED STEPPING CANNOT ANALYSE" in driver.find_element(By.ID, "warnings").text,
+          "the general structure's note is not among the warnings")
+    screenshot("general-structure")
+    before = updates()
+    driver.find_element(By.CSS_SELECTOR, "button[aria-label='Remove layer 5']").click()
+    settle(before)
+    before = updates()
+    driver.execute_script("const s = document.querySelector(\"[data-field='/interfaces/1']\"); s.value = 'bonded';"
+                          "s.dispatchEvent(new Event('change'))")
+    settle(before)
+    check(len(page_state()["layers"]) == 5, "removing a layer leaves not five")
+
     # -- units: SI shows converted values, the library's values stay
-    thickness_us = field("[data-field='layers[0].thickness']").get_attribute("value")
+    thickness_us = field("[data-field='/layers/0/thickness']").get_attribute("value")
     before = updates()
     driver.find_element(By.CSS_SELECTOR, "input[name=units][value=SI]").click()
     settle(before)
-    thickness_si = field("[data-field='layers[0].thickness']").get_attribute("value")
+    thickness_si = field("[data-field='/layers/0/thickness']").get_attribute("value")
     check(thickness_si == "139.7", f"{thickness_us} in shows as {thickness_si} mm, not 139.7")
-    check(field("[data-field='layers[0].modulus']").get_attribute("value") == "3102.641",
+    check(field("[data-field='/layers/0/modulus']").get_attribute("value") == "3102.641",
           "450000 psi does not show as 3102.641 MPa")
     check(table_values() == shown, "switching units changed the library's values")
     check("(kPa)" in driver.find_element(By.CSS_SELECTOR, "#results-table thead").text, "the table's stresses are not in kPa")
     screenshot("units-si")
-    type_into(field("[data-field='layers[0].thickness']"), "150")
+    type_into(field("[data-field='/layers/0/thickness']"), "150")
     check(abs(page_state()["layers"][0]["thickness"] - 150 / 25.4) < 1e-12, "150 mm is not taken as 150 / 25.4 in")
     before = updates()
     driver.find_element(By.CSS_SELECTOR, "input[name=units][value=US]").click()
     settle(before)
-    check(field("[data-field='layers[0].thickness']").get_attribute("value") == "5.905512",
+    check(field("[data-field='/layers/0/thickness']").get_attribute("value") == "5.905512",
           "150 mm does not show as 5.905512 in")
 
     # -- bad values: the message beside the field, and no results
-    thickness = field("[data-field='layers[1].thickness']")
+    thickness = field("[data-field='/layers/1/thickness']")
     type_into(thickness, "-3")
     message = thickness.find_element(By.XPATH, "following-sibling::span[@class='message']").text
-    check("THICKNESS" in message.upper() and "LAYER 2" in message.upper(), f"a negative thickness gets the message {message!r}")
+    check("THE THICKNESS OF LAYER 2 IS 0 OR LESS" in message, f"a negative thickness gets the message {message!r}")
     check(len(table_values()) == 0, "a negative thickness still shows results")
     check(driver.find_element(By.ID, "refusal").is_displayed(), "a negative thickness shows no refusal")
     screenshot("negative-thickness")
-    modulus = field("[data-field='layers[2].modulus']")
+    modulus = field("[data-field='/layers/2/modulus']")
     type_into(thickness, "12")
     type_into(modulus, "20000a")
     message = modulus.find_element(By.XPATH, "following-sibling::span[@class='message']").text
@@ -329,7 +355,7 @@ try:
         set_mode("fixed checked")
         times = []
         for value in ["0.41", "0.42", "0.43", "0.44", "0.45"]:
-            type_into(field("[data-field='layers[1].poissonRatio']"), value)
+            type_into(field("[data-field='/layers/1/poisson_ratio']"), value)
             times.append(driver.execute_script("return [window.korvanPage.timing.lastUpdateMs, window.korvanPage.timing.lastAnalysisMs]"))
         update = sorted(t[0] for t in times)[len(times) // 2]
         analysis = sorted(t[1] for t in times)[len(times) // 2]
@@ -338,6 +364,27 @@ try:
                        "fixed checked mode")
         check(update < 250, f"{name}: an update took {update:.0f} ms")
         screenshot(f"imported-{name.removesuffix('.dat')}")
+    # -- a problem document opened: SI values held in US units
+    document = os.path.join(source, "examples", "three_layer_si.json")
+    before = updates()
+    field("#open-document").send_keys(os.path.abspath(document))
+    settle(before)
+    check("three_layer_si.json" in driver.find_element(By.ID, "file-message").text, "the problem document was not opened")
+    check(len(page_state()["layers"]) == 3, "the opened document's three layers are not the page's")
+    # The page holds the document's values in US units, converted by the
+    # document's exact factors; korvan gives the same CSV for the page's
+    # document as the page does (the adaptive integration, within 1e-12).
+    with open(document) as f:
+        si = json.load(f)["problems"][0]
+    held = json.loads(document_of_page())["problems"][0]
+    check(abs(held["layers"][0]["thickness"] - si["layers"][0]["thickness"] / 25.4) <= 1e-15 * held["layers"][0]["thickness"]
+          and abs(held["layers"][0]["modulus"] - si["layers"][0]["modulus"] / 0.006894757293168361) <= 1e-9
+          and abs(held["loads"][0]["load"] - si["loads"][0]["load"] / 0.0044482216152605) <= 1e-9,
+          f"the opened SI document is held as {held['layers'][0]} and {held['loads'][0]}")
+    difference = compare_csv(exported()["csv"], korvan_csv_of_document(document_of_page(), "fixed checked"), "adaptive",
+                             "three_layer_si.json")
+    timings.append(f"three_layer_si.json opened: largest difference from korvan's CSV {difference:.1e} of the group's largest value")
+    screenshot("opened-document")
     for (name, mode), value in largest.items():
         if mode == "accurate":
             timings.append(f"{name} accurate mode: largest difference from korvan's CSV {value:.1e} of the group's largest value")

@@ -1,6 +1,7 @@
 // The page: the problem's inputs, its analysis as they change, the table
-// and the figures of the results. The problem is held in the library's
-// units; units.js shows it in the chosen ones.
+// and the figures of the results. The problem is held in US customary
+// units and given to the library as a problem document (docs/problem-
+// document.md); units.js shows it in the chosen units.
 "use strict";
 (function () {
   const U = window.pageUnits;
@@ -20,9 +21,10 @@
       { modulus: 7500, poissonRatio: 0.45 },
     ],
     interfaces: [
-      { condition: "bonded", slipValue: 1 },
-      { condition: "bonded", slipValue: 1 },
-      { condition: "bonded", slipValue: 1 },
+      { condition: "bonded", slipValue: 1, stiffness: 1000 },
+      { condition: "bonded", slipValue: 1, stiffness: 1000 },
+      { condition: "bonded", slipValue: 1, stiffness: 1000 },
+      { condition: "bonded", slipValue: 1, stiffness: 1000 },
     ],
     arrangement: "dual",
     given: "pressure",
@@ -123,26 +125,41 @@
     bindNumber(input, kind, get, set);
     return input;
   }
-  const layerNames = ["Layer 1 (surface)", "Layer 2", "Layer 3", "Layer 4", "Layer 5 (subgrade)"];
+  function removeButton(label, action) {
+    const remove = document.createElement("button");
+    remove.type = "button";
+    remove.textContent = "×";
+    remove.className = "remove";
+    remove.title = label;
+    remove.setAttribute("aria-label", label);
+    remove.addEventListener("click", action);
+    return remove;
+  }
   function buildLayers() {
     const body = $("layers").tBodies[0];
     body.replaceChildren();
+    const last = state.layers.length - 1;
     state.layers.forEach((layer, i) => {
       const row = body.insertRow();
       const th = document.createElement("th");
       th.scope = "row";
-      th.textContent = layerNames[i];
+      th.textContent = `Layer ${i + 1}` + (i === 0 && last > 0 ? " (surface)" : i === last && last > 0 ? " (subgrade)" : "");
       row.append(th);
-      cell(row, numberInput(`Modulus of layer ${i + 1}`, "modulus", () => layer.modulus, (v) => (layer.modulus = v), `layers[${i}].modulus`));
-      cell(row, numberInput(`Poisson's ratio of layer ${i + 1}`, "ratio", () => layer.poissonRatio, (v) => (layer.poissonRatio = v), `layers[${i}].poissonRatio`));
-      if (i < 4) cell(row, numberInput(`Thickness of layer ${i + 1}`, "length", () => layer.thickness, (v) => (layer.thickness = v), `layers[${i}].thickness`));
+      cell(row, numberInput(`Modulus of layer ${i + 1}`, "modulus", () => layer.modulus, (v) => (layer.modulus = v), `/layers/${i}/modulus`));
+      cell(row, numberInput(`Poisson's ratio of layer ${i + 1}`, "ratio", () => layer.poissonRatio, (v) => (layer.poissonRatio = v), `/layers/${i}/poisson_ratio`));
+      if (i < last) cell(row, numberInput(`Thickness of layer ${i + 1}`, "length", () => layer.thickness, (v) => (layer.thickness = v), `/layers/${i}/thickness`));
       else cell(row, "semi-infinite");
+      cell(row, last > 0 ? removeButton(`Remove layer ${i + 1}`, () => {
+        state.layers.splice(i, 1);
+        state.interfaces.splice(Math.min(i, state.interfaces.length - 1), 1);
+        rebuild();
+      }) : "");
     });
   }
   function buildInterfaces() {
     const body = $("interfaces").tBodies[0];
     body.replaceChildren();
-    state.interfaces.forEach((item, i) => {
+    state.interfaces.slice(0, state.layers.length - 1).forEach((item, i) => {
       const row = body.insertRow();
       const th = document.createElement("th");
       th.scope = "row";
@@ -150,15 +167,18 @@
       row.append(th);
       const select = document.createElement("select");
       select.setAttribute("aria-label", `Condition of interface ${i + 1}`);
-      select.dataset.field = `interfaces[${i}]`;
-      for (const [value, text] of [["bonded", "bonded"], ["partialSlip", "partial slip"], ["fullSlip", "full slip"]]) {
+      select.dataset.field = `/interfaces/${i}`;
+      for (const [value, text] of [["bonded", "bonded"], ["partial_slip", "partial slip"], ["full_slip", "full slip"], ["spring", "shear spring"]]) {
         select.add(new Option(text, value, false, item.condition === value));
       }
-      select.addEventListener("change", () => { item.condition = select.value; slip.hidden = item.condition !== "partialSlip"; schedule(); });
+      const showValue = () => { slip.hidden = item.condition !== "partial_slip"; stiffness.hidden = item.condition !== "spring"; };
+      select.addEventListener("change", () => { item.condition = select.value; showValue(); schedule(); });
       cell(row, select);
-      const slip = numberInput(`Slip value of interface ${i + 1}`, "ratio", () => item.slipValue, (v) => (item.slipValue = v), `interfaces[${i}].slipValue`);
-      slip.hidden = item.condition !== "partialSlip";
-      cell(row, slip);
+      const slip = numberInput(`Slip value of interface ${i + 1}`, "ratio", () => item.slipValue, (v) => (item.slipValue = v), `/interfaces/${i}/slip_value`);
+      const stiffness = numberInput(`Shear spring stiffness of interface ${i + 1}`, "stiffness", () => item.stiffness, (v) => (item.stiffness = v), `/interfaces/${i}/stiffness`);
+      const value = cell(row, slip);
+      value.append(stiffness);
+      showValue();
     });
   }
   function buildWheels() {
@@ -167,10 +187,10 @@
     state.wheels.forEach((wheel, i) => {
       const row = body.insertRow();
       cell(row, String(i + 1));
-      cell(row, numberInput(`Load of wheel ${i + 1}`, "load", () => wheel.load, (v) => (wheel.load = v), `loadedAreas[${i}].load`));
-      cell(row, numberInput(`Radius of wheel ${i + 1}`, "length", () => wheel.radius, (v) => (wheel.radius = v), `loadedAreas[${i}].radius`));
-      cell(row, numberInput(`x of wheel ${i + 1}`, "length", () => wheel.x, (v) => (wheel.x = v), `loadedAreas[${i}].x`));
-      cell(row, numberInput(`y of wheel ${i + 1}`, "length", () => wheel.y, (v) => (wheel.y = v), `loadedAreas[${i}].y`));
+      cell(row, numberInput(`Load of wheel ${i + 1}`, "load", () => wheel.load, (v) => (wheel.load = v), `/loads/${i}/load`));
+      cell(row, numberInput(`Radius of wheel ${i + 1}`, "length", () => wheel.radius, (v) => (wheel.radius = v), `/loads/${i}/radius`));
+      cell(row, numberInput(`x of wheel ${i + 1}`, "length", () => wheel.x, (v) => (wheel.x = v), `/loads/${i}/x`));
+      cell(row, numberInput(`y of wheel ${i + 1}`, "length", () => wheel.y, (v) => (wheel.y = v), `/loads/${i}/y`));
       const remove = document.createElement("button");
       remove.type = "button";
       remove.textContent = "×";
@@ -187,14 +207,14 @@
     state.positions.forEach((position, i) => {
       const row = body.insertRow();
       cell(row, String(i + 1));
-      cell(row, numberInput(`x of position ${i + 1}`, "length", () => position.x, (v) => (position.x = v), `positions[${i}].x`));
-      cell(row, numberInput(`y of position ${i + 1}`, "length", () => position.y, (v) => (position.y = v), `positions[${i}].y`));
-      cell(row, numberInput(`Depth of position ${i + 1}`, "length", () => position.z, (v) => (position.z = v), `positions[${i}].z`));
+      cell(row, numberInput(`x of position ${i + 1}`, "length", () => position.x, (v) => (position.x = v), `/positions/${i}/x`));
+      cell(row, numberInput(`y of position ${i + 1}`, "length", () => position.y, (v) => (position.y = v), `/positions/${i}/y`));
+      cell(row, numberInput(`Depth of position ${i + 1}`, "length", () => position.z, (v) => (position.z = v), `/positions/${i}/z`));
       const select = document.createElement("select");
       select.setAttribute("aria-label", `Layer of position ${i + 1}`);
-      select.dataset.field = `positions[${i}].layer`;
+      select.dataset.field = `/positions/${i}/layer`;
       select.add(new Option("from the depth", ""));
-      for (let l = 1; l <= 5; ++l) select.add(new Option(String(l), String(l), false, position.layer === l));
+      for (let l = 1; l <= state.layers.length; ++l) select.add(new Option(String(l), String(l), false, position.layer === l));
       select.addEventListener("change", () => { position.layer = select.value ? Number(select.value) : undefined; schedule(); });
       cell(row, select);
       const remove = document.createElement("button");
@@ -251,17 +271,17 @@
     if (state.arrangement !== "single") plan.push([w.dualSpacing, 0]);
     if (state.arrangement === "tandem") plan.push([0, w.axleSpacing], [w.dualSpacing, w.axleSpacing]);
     return plan.map(([x, y], i) => {
-      fieldOf[`loadedAreas[${i}].load`] = $("wheel-load");
-      fieldOf[`loadedAreas[${i}].radius`] = state.given === "radius" ? $("wheel-radius") : $("wheel-pressure");
+      fieldOf[`/loads/${i}/load`] = $("wheel-load");
+      fieldOf[`/loads/${i}/radius`] = state.given === "radius" ? $("wheel-radius") : $("wheel-pressure");
       fieldOf[`loadedAreas[${i}].pressure`] = $("wheel-pressure");
-      fieldOf[`loadedAreas[${i}].x`] = $("dual-spacing");
-      fieldOf[`loadedAreas[${i}].y`] = $("axle-spacing");
+      fieldOf[`/loads/${i}/x`] = $("dual-spacing");
+      fieldOf[`/loads/${i}/y`] = $("axle-spacing");
       return { load: w.load, radius, x, y };
     });
   }
   function interfaceDepths() {
     const depths = [0];
-    for (let i = 0; i < 4; ++i) depths.push(depths[i] + state.layers[i].thickness);
+    for (let i = 0; i + 1 < state.layers.length; ++i) depths.push(depths[i] + state.layers[i].thickness);
     return depths; // the top of each layer
   }
   // The plan points that govern: each wheel and the points between them.
@@ -279,8 +299,10 @@
   function criticalPositions(areas) {
     const top = interfaceDepths();
     const positions = [];
+    const last = top.length - 1;
     for (const [x, y] of criticalPlanPoints(areas)) {
-      positions.push({ x, y, z: 0, layer: 1 }, { x, y, z: top[1], layer: 1 }, { x, y, z: top[4], layer: 5 });
+      positions.push({ x, y, z: 0, layer: 1 });
+      if (last > 0) positions.push({ x, y, z: top[1], layer: 1 }, { x, y, z: top[last], layer: last + 1 });
     }
     return positions;
   }
@@ -295,28 +317,39 @@
     const top = interfaceDepths();
     const depth = [];
     const px = areas.length ? areas[0].x : 0;
-    for (let l = 0; l < 4; ++l)
-      for (let k = 0; k <= 3; ++k) depth.push({ x: px, y, z: top[l] + ((top[l + 1] - top[l]) * k) / 3, layer: l + 1 });
-    const deep = Math.max(top[4], 12);
-    for (let k = 0; k < 6; ++k) depth.push({ x: px, y, z: top[4] + (deep * k) / 5, layer: 5 });
+    const last = top.length - 1;
+    // Both ends of each layer, and points between while they fit in 28.
+    const between = Math.max(0, Math.min(2, Math.floor((22 - 2 * last) / Math.max(last, 1))));
+    for (let l = 0; l < last && depth.length < 22; ++l)
+      for (let k = 0; k <= between + 1; ++k) depth.push({ x: px, y, z: top[l] + ((top[l + 1] - top[l]) * k) / (between + 1), layer: l + 1 });
+    const deep = Math.max(top[last], 12);
+    for (let k = 0; k < 6; ++k) depth.push({ x: px, y, z: top[last] + (deep * k) / 5, layer: last + 1 });
     return { basin, depth };
   }
+  // The problem as a problem document holds it, in US customary units.
   function pageProblem(fieldOf, positions) {
     const areas = loadedAreas(fieldOf);
+    const last = state.layers.length - 1;
     return {
       title: state.title,
-      layers: state.layers.map((l, i) => (i < 4 ? { ...l } : { modulus: l.modulus, poissonRatio: l.poissonRatio })),
-      interfaces: state.interfaces.map((f) => ({ condition: f.condition, slipValue: f.slipValue })),
-      loadedAreas: areas,
+      layers: state.layers.map((l, i) => (i < last ? { modulus: l.modulus, poisson_ratio: l.poissonRatio, thickness: l.thickness }
+        : { modulus: l.modulus, poisson_ratio: l.poissonRatio })),
+      interfaces: state.interfaces.slice(0, last).map((f) => (f.condition === "partial_slip" ? { condition: f.condition, slip_value: f.slipValue }
+        : f.condition === "spring" ? { condition: f.condition, stiffness: f.stiffness } : { condition: f.condition })),
+      loads: areas,
       positions: positions || (state.autoPositions ? criticalPositions(areas) : state.positions.map((p) => (p.layer ? { ...p } : { x: p.x, y: p.y, z: p.z }))),
     };
   }
-  function fieldElement(path, fieldOf) {
+  function problemDocument(problems) {
+    return JSON.stringify({ format: "korvan problem document", version: 1, units: "US", problems });
+  }
+  function fieldElement(pointer, fieldOf) {
+    const path = pointer.replace(/^\/problems\/\d+/, "");
     if (fieldOf[path]) return fieldOf[path];
     const exact = document.querySelector(`[data-field="${CSS.escape(path)}"]`);
     if (exact && !exact.closest("[hidden]")) return exact;
-    const owner = path.replace(/\.[A-Za-z]+$/, "");
-    return document.querySelector(`[data-field^="${CSS.escape(owner)}"]`);
+    const owner = path.replace(/\/[a-z_]+$/, "");
+    return owner ? document.querySelector(`[data-field^="${CSS.escape(owner)}"]`) : null;
   }
 
   // ---- analysis as the inputs change ---------------------------------------
@@ -352,7 +385,7 @@
     }
     const fieldOf = {};
     const table = pageProblem(fieldOf);
-    const figures = state.arrangement === "list" && !table.loadedAreas.length ? null : figurePositions(table.loadedAreas);
+    const figures = state.arrangement === "list" && !table.loads.length ? null : figurePositions(table.loads);
     // The figures need no check: in korvan's default mode they take the
     // fixed stepping's values, which are the table's, without it.
     const figureMode = state.mode === "accurate" ? "accurate" : "fixed";
@@ -364,8 +397,8 @@
     const started = performance.now();
     try {
       const [{ json }, figureResults] = await Promise.all([
-        korvan.analyseAll(JSON.stringify(table), { mode: state.mode }),
-        figures && korvan.analyseAll(JSON.stringify({ problems: figureProblems }), { mode: figureMode }),
+        korvan.analyseAll(problemDocument([table]), { mode: state.mode }),
+        figures && korvan.analyseAll(problemDocument(figureProblems), { mode: figureMode }),
       ]);
       timing.lastAnalysisMs = performance.now() - started;
       render(json.problems[0], figures && { basin: figureResults.json.problems[0], depth: figureResults.json.problems[1] });
@@ -373,7 +406,9 @@
       $("status").textContent = "";
     } catch (error) {
       const element = error.field ? fieldElement(error.field, fieldOf) : null;
-      if (element) setMessage(element, error.message);
+      // Beside the field, the value and the reason: what follows the pointer.
+      const at = error.message.indexOf(error.field + ": ");
+      if (element) setMessage(element, at >= 0 ? error.message.slice(at + error.field.length + 2) : error.message);
       showRefusal(error.message === "cancelled" ? "The run was cancelled." : `No results: ${error.message}`);
       $("status").textContent = "";
     } finally {
@@ -399,17 +434,18 @@
   // the largest vertical strain on top of layer 5, the largest deflection.
   function designValues(problem) {
     const top = interfaceDepths();
+    const last = top.length - 1;
     let tensile = null, vertical = null, deflection = null;
     for (const p of problem.positions || []) {
-      if (p.layer === 1 && near(p.z_in, top[1])) {
+      if (last > 0 && p.layer === 1 && near(p.z_in, top[1])) {
         for (const key of ["eps_x", "eps_y"]) if (!tensile || p[key] < tensile.value) tensile = { value: p[key], position: p.position, key };
       }
-      if (p.layer === 5 && near(p.z_in, top[4]) && (!vertical || p.eps_z > vertical.value)) vertical = { value: p.eps_z, position: p.position, key: "eps_z" };
+      if (last > 0 && p.layer === last + 1 && near(p.z_in, top[last]) && (!vertical || p.eps_z > vertical.value)) vertical = { value: p.eps_z, position: p.position, key: "eps_z" };
       if (near(p.z_in, 0) && (!deflection || Math.abs(p.u_z_mils) > Math.abs(deflection.value))) deflection = { value: p.u_z_mils, position: p.position, key: "u_z_mils" };
     }
     return [
       ["Tensile strain, bottom of layer 1", tensile, "strain"],
-      ["Vertical strain, top of layer 5", vertical, "strain"],
+      [`Vertical strain, top of layer ${last + 1}`, vertical, "strain"],
       ["Largest deflection", deflection, "deflection"],
     ];
   }
@@ -421,6 +457,12 @@
       const about = w.about === "position" ? `Position ${w.number}: ` : w.about === "loaded area" ? `Wheel ${w.number}: ` : "";
       // The program's advice names its option; here the mode is chosen above.
       li.textContent = about + w.text.replace("USE --accurate", "choose the accurate mode");
+      warnings.append(li);
+    }
+    for (const note of problem.notes || []) {
+      const li = document.createElement("li");
+      li.className = "note-line";
+      li.textContent = typeof note === "string" ? note : note.text;
       warnings.append(li);
     }
     if (problem.status !== "ok") {
@@ -515,7 +557,8 @@
     const u = state.units;
     const W = 820, H = 250, top = 46, left = 8, right = W - 8;
     const depths = interfaceDepths();
-    const total = depths[4];
+    const n = state.layers.length;
+    const total = depths[n - 1];
     const subgrade = Math.max(total * 0.25, 4);
     const scale = (H - top - 8) / (total + subgrade);
     const areas = problem.loaded_areas || [];
@@ -527,14 +570,14 @@
     const cx = (x) => left + 150 + (x - x0) * hScale + ((right - left - 160) - span * hScale) / 2;
     const figure = svg("svg", { viewBox: `0 0 ${W} ${H}`, role: "img", "aria-label": "The layers to scale with the wheel loads" });
     const fills = ["#3d405b", "#a8a29e", "#d6ccc2", "#e9e3d5", "#c9b79c"];
-    for (let i = 0; i < 5; ++i) {
+    for (let i = 0; i < n; ++i) {
       const y = top + depths[i] * scale;
-      const h = i < 4 ? state.layers[i].thickness * scale : H - 8 - y;
-      figure.append(svg("rect", { x: left, y, width: right - left, height: Math.max(h, 1), fill: fills[i] }));
+      const h = i < n - 1 ? state.layers[i].thickness * scale : H - 8 - y;
+      figure.append(svg("rect", { x: left, y, width: right - left, height: Math.max(h, 1), fill: i === n - 1 ? fills[4] : fills[Math.min(i, 3)] }));
       const l = state.layers[i];
-      const text = `${i + 1}: E ${formatResult(l.modulus, "modulus")} ${U.label(u, "modulus")}, ν ${l.poissonRatio}` + (i < 4 ? `, h ${formatResult(l.thickness, "length")} ${U.label(u, "length")}` : "");
+      const text = `${i + 1}: E ${formatResult(l.modulus, "modulus")} ${U.label(u, "modulus")}, ν ${l.poissonRatio}` + (i < n - 1 ? `, h ${formatResult(l.thickness, "length")} ${U.label(u, "length")}` : "");
       figure.append(svg("text", { x: left + 6, y: y + Math.min(Math.max(h, 16), 40) / 2 + 5, fill: i === 0 ? "#fff" : "#1d1d1f", "font-size": 13 }, text));
-      if (i < 3 && state.interfaces[i].condition !== "bonded") {
+      if (i < n - 1 && state.interfaces[i].condition !== "bonded") {
         const yi = top + depths[i + 1] * scale;
         figure.append(svg("line", { x1: left, x2: right, y1: yi, y2: yi, stroke: accent, "stroke-width": 2, "stroke-dasharray": "6 4" }));
       }
@@ -574,39 +617,53 @@
   function baseName() { return (state.fileName || "korvan").replace(/\.[^.]*$/, ""); }
   async function exportDocuments() {
     if (readFields().length) throw new Error("a field holds a value that is not a number");
-    return korvan.analyseAll(JSON.stringify({ problems: allProblems() }), { mode: state.mode, inputName: state.fileName });
+    return korvan.analyseAll(problemDocument(allProblems()), { mode: state.mode, inputName: state.fileName });
   }
   window.korvanPage.exportDocuments = exportDocuments;
   window.korvanPage.currentProblem = () => pageProblem({});
-  function takeProblem(problem) {
+  window.korvanPage.currentDocument = () => problemDocument(allProblems());
+  // A problem of a document, in its units, into the page's US ones.
+  function takeProblem(problem, units) {
+    const us = (kind, value) => (value === undefined ? undefined : U.fromDocument(units, kind, value));
     state.title = problem.title || "";
-    state.layers = problem.layers.map((l, i) => (i < 4 ? { modulus: l.modulus, poissonRatio: l.poissonRatio, thickness: l.thickness } : { modulus: l.modulus, poissonRatio: l.poissonRatio }));
-    state.interfaces = problem.interfaces.map((f) => ({ condition: f.condition, slipValue: f.slipValue ?? (f.condition === "bonded" ? 1 : 0) }));
+    state.layers = problem.layers.map((l) => ({ modulus: us("modulus", l.modulus), poissonRatio: l.poisson_ratio, thickness: us("length", l.thickness) }));
+    state.interfaces = state.layers.slice(1).map((_, i) => {
+      const f = (problem.interfaces || [])[i] || { condition: "bonded" };
+      return { condition: f.condition, slipValue: f.slip_value ?? 1, stiffness: us("stiffness", f.stiffness) ?? 1000 };
+    });
     state.arrangement = "list";
-    state.wheels = problem.loadedAreas.map((a) => ({ load: a.pressure !== undefined ? a.pressure * 3.141592 * a.radius * a.radius : a.load, radius: a.radius, x: a.x, y: a.y }));
-    state.autoPositions = !problem.positions.length;
-    state.positions = problem.positions.map((p) => ({ x: p.x, y: p.y, z: p.z, layer: p.layer }));
+    state.wheels = (problem.loads || []).map((a) => ({
+      load: a.pressure !== undefined ? us("pressure", a.pressure) * 3.141592 * us("length", a.radius) ** 2 : us("load", a.load),
+      radius: us("length", a.radius), x: us("length", a.x ?? 0), y: us("length", a.y ?? 0) }));
+    state.autoPositions = !(problem.positions || []).length;
+    state.positions = (problem.positions || []).map((p) => ({ x: us("length", p.x ?? 0), y: us("length", p.y ?? 0), z: us("length", p.z), layer: p.layer }));
     rebuild();
   }
-  function takeProblems(problems, name) {
+  // The problems of a document, each with the units it is written in.
+  function documentProblems(document) {
+    return document.problems.map((p) => ({ problem: p, units: p.units || document.units }));
+  }
+  function takeProblems(entries, name) {
+    // Every problem in the page's units: one taken in turn and given back.
+    const problems = entries.map(({ problem, units }) => { takeProblem(problem, units); return pageProblem({}); });
     state.fileProblems = problems.length > 1 ? problems : null;
     state.fileProblem = 0;
     state.fileName = name;
     const choice = $("problem-number");
     choice.replaceChildren(...problems.map((p, i) => new Option(`${i + 1}: ${p.title}`, String(i))));
     $("problem-choice").hidden = problems.length < 2;
-    takeProblem(problems[0]);
+    takeProblem(problems[0], "US");
   }
   $("problem-number").addEventListener("change", () => {
     state.fileProblems[state.fileProblem] = pageProblem({});
     state.fileProblem = Number($("problem-number").value);
-    takeProblem(state.fileProblems[state.fileProblem]);
+    takeProblem(state.fileProblems[state.fileProblem], "US");
   });
   $("import-data-file").addEventListener("change", async (event) => {
     const file = event.target.files[0];
     if (!file) return;
     try {
-      const problems = await korvan.readDataFile(await file.text(), file.name);
+      const problems = documentProblems(await korvan.readDataFile(await file.text(), file.name));
       if (!problems.length) throw new Error("the data file holds no problem");
       takeProblems(problems, file.name);
       fileMessage(`Imported ${file.name}: ${problems.length} problem${problems.length > 1 ? "s" : ""}.`);
@@ -620,14 +677,10 @@
     if (!file) return;
     try {
       const text = await file.text();
-      let document;
-      try { document = JSON.parse(text); } catch (e) { throw new Error(`not JSON: ${e.message}`); }
-      const problems = Array.isArray(document.problems) ? document.problems : [document];
-      // The library reads it first, so that a bad member is named.
-      await korvan.analyseAll(JSON.stringify({ problems }), { mode: "fixed" }).catch((e) => {
-        throw new Error(e.field ? `${e.field}: ${e.message}` : e.message);
-      });
-      takeProblems(problems, file.name);
+      // The library reads it first: a fault is named by its line or its
+      // JSON pointer and value.
+      await korvan.analyseAll(text, { mode: "fixed", inputName: file.name });
+      takeProblems(documentProblems(JSON.parse(text)), file.name);
       fileMessage(`Opened ${file.name}.`);
     } catch (error) {
       fileMessage(`${file.name} could not be opened: ${error.message}`);
@@ -636,8 +689,8 @@
   });
   $("save-document").addEventListener("click", () => {
     if (readFields().length) { fileMessage("Not saved: a field holds a value that is not a number."); return; }
-    const problems = allProblems();
-    download(baseName() + ".json", "application/json", JSON.stringify(problems.length > 1 ? { problems } : problems[0], null, 2) + "\n");
+    const document = JSON.parse(problemDocument(allProblems()));
+    download(baseName() + ".json", "application/json", JSON.stringify(document, null, 2) + "\n");
   });
   $("export-csv").addEventListener("click", async () => {
     try { download(baseName() + ".csv", "text/csv", (await exportDocuments()).csv); fileMessage(""); }
@@ -666,6 +719,15 @@
     schedule();
   });
   $("auto-positions").addEventListener("change", () => { state.autoPositions = $("auto-positions").checked; showGroups(); schedule(); });
+  $("add-layer").addEventListener("click", () => {
+    const last = state.layers.length - 1;
+    if (state.layers.length >= 1000) return;
+    // A new layer goes above the subgrade, like the one above it.
+    const above = state.layers[Math.max(last - 1, 0)];
+    state.layers.splice(last, 0, { modulus: above.modulus, poissonRatio: above.poissonRatio, thickness: above.thickness || 6 });
+    state.interfaces.splice(last, 0, { condition: "bonded", slipValue: 1, stiffness: 1000 });
+    rebuild();
+  });
   $("add-wheel").addEventListener("click", () => { const last = state.wheels[state.wheels.length - 1] || { load: 4500, radius: 4, x: 0, y: 0 }; state.wheels.push({ ...last, x: last.x + 12 }); rebuild(); });
   $("add-position").addEventListener("click", () => { const last = state.positions[state.positions.length - 1] || { x: 0, y: 0, z: 0, layer: 1 }; state.positions.push({ ...last }); rebuild(); });
   for (const r of document.querySelectorAll("input[name=units]")) r.addEventListener("change", () => {

@@ -9,15 +9,16 @@
 //       csv}: korvan's JSON document (read, and as text) and CSV of every
 //       problem of the text
 //   korvan.readDataFile(text, name) -> Promise of the problems of a data
-//       file in the page's form
+//       file as a problem document (read)
 //   korvan.cancel()   ends the runs in progress (their promises reject)
 //   korvan.version    the library's version, once korvan.ready has resolved
 //
-// documentText: a korvan data file, or a problem in JSON (the members of
-// the library's PavementProblem by name), or {"problems": [...]}.
-// options: {mode: "fixed" | "fixed checked" | "accurate", tolerance}.
-// A refusal rejects with an Error whose field names the value
-// ("layers[0].thickness") and whose problem is its 1-based number.
+// documentText: a problem document (docs/problem-document.md), or a korvan
+// data file. options: {mode: "fixed" | "fixed checked" | "accurate",
+// tolerance, inputName, units: "US" | "SI" (of the results' values)}.
+// A refusal rejects with an Error whose field is the JSON pointer of the
+// value ("/problems/0/layers/1/thickness") and whose problem is its
+// 1-based number.
 (function () {
   "use strict";
   let worker = null;
@@ -75,7 +76,7 @@
         (answer) => ({ json: JSON.parse(answer.json), jsonText: answer.json, csv: answer.csv }));
     },
     readDataFile(text, name = "(page)") {
-      return ask("read", text, { name }).then((answer) => answer.problems);
+      return ask("read", text, { name }).then((answer) => JSON.parse(answer.document));
     },
     cancel() {
       worker.terminate();

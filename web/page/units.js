@@ -16,6 +16,7 @@ window.pageUnits = (function () {
       deflection: { label: "mils", factor: 1 },
       strain: { label: "µε", factor: 1e6 },
       ratio: { label: "", factor: 1 },
+      stiffness: { label: "psi/in", factor: 1 },
     },
     SI: {
       modulus: { label: "MPa", factor: psi / 1000 },
@@ -26,8 +27,11 @@ window.pageUnits = (function () {
       deflection: { label: "µm", factor: inch },
       strain: { label: "µε", factor: 1e6 },
       ratio: { label: "", factor: 1 },
+      stiffness: { label: "MPa/mm", factor: psi / 1000 / inch },
     },
   };
+  // A problem document's SI units: MPa for moduli and pressures.
+  const documentSI = { modulus: psi / 1000, length: inch, load: pound, pressure: psi / 1000, stiffness: psi / 1000 / inch };
   return {
     systems,
     label: (system, kind) => systems[system][kind].label,
@@ -35,5 +39,7 @@ window.pageUnits = (function () {
     shown: (system, kind, value) => value * systems[system][kind].factor,
     // A value of the system in the library's units.
     library: (system, kind, value) => value / systems[system][kind].factor,
+    // A value of a problem document in units ("US" or "SI") in US ones.
+    fromDocument: (units, kind, value) => (units === "SI" ? value / documentSI[kind] : value),
   };
 })();

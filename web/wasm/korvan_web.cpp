@@ -1,27 +1,36 @@
 // The library's JavaScript interface in the browser: one call that takes
-// the text of a problem (a korvan data file, or the page's problem in JSON)
-// and gives korvan's JSON and CSV documents of it, from the library's own
-// writers, or the refusal that names the field.
+// the text of a problem document (or of a korvan data file) and gives
+// korvan's JSON and CSV documents of it, from the library's own writers, or
+// the refusal that names the value; and one that reads a data file into a
+// problem document.
 #include <emscripten/bind.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
-#include "analysis/problem/problem.hpp"
-#include "api/problem_conversion.hpp"
+#include "analysis/input/layered_conversion.hpp"
+#include "analysis/input/problem_document.hpp"
+#include "analysis/modes/solved_problem.hpp"
+#include "analysis/report/local_time.hpp"
+#include "analysis/results/csv_results.hpp"
+#include "analysis/results/json_results.hpp"
+#include "analysis/results/problem_documents.hpp"
+#include "api/analyser_state.hpp"
 #include "korvan/korvan.hpp"
 
 namespace {
 
 using nlohmann::json;
 
-// A refusal of the page's problem before the library sees it: a member
-// missing or of the wrong kind.
+// A refusal of the call's options.
 struct ShapeError {
   std::string field;
   std::string message;
@@ -33,84 +42,6 @@ double number(const json& object, const char* key, const std::string& path) {
     throw ShapeError{path + "." + key,
                      "THE " + std::string(key) + " OF " + path + " IS NOT A NUMBER"};
   return found->get<double>();
-}
-
-std::optional<double> optionalNumber(const json& object, const char* key, const std::string& path) {
-  if (!object.contains(key) || object.at(key).is_null()) return std::nullopt;
-  return number(object, key, path);
-}
-
-const json& array(const json& object, const char* key) {
-  const auto found = object.find(key);
-  if (found == object.end() || !found->is_array())
-    throw ShapeError{key, "THE PROBLEM'S " + std::string(key) + " ARE NOT A LIST"};
-  return *found;
-}
-
-korvan::InterfaceCondition condition(const json& item, const std::string& path) {
-  const std::string name = item.value("condition", "");
-  if (name == "bonded") return korvan::InterfaceCondition::bonded;
-  if (name == "partialSlip") return korvan::InterfaceCondition::partialSlip;
-  if (name == "fullSlip") return korvan::InterfaceCondition::fullSlip;
-  throw ShapeError{path, "THE CONDITION OF " + path + " IS NONE OF bonded, partialSlip, fullSlip"};
-}
-
-// The page's problem: the members of korvan::PavementProblem by their
-// names, so that the library's field paths ("layers[1].modulus") name the
-// page's inputs as they stand.
-korvan::PavementProblem pageProblem(const json& document) {
-  if (!document.is_object()) throw ShapeError{"", "THE PROBLEM IS NOT A JSON OBJECT"};
-  korvan::PavementProblem problem;
-  problem.title = document.value("title", "");
-  const json& layers = array(document, "layers");
-  if (layers.size() != korvan::Limits::layers)
-    throw ShapeError{"layers",
-                     "THE STRUCTURE HAS " + std::to_string(layers.size()) + " LAYERS, NOT 5"};
-  for (std::size_t i = 0; i < layers.size(); ++i) {
-    const std::string path = "layers[" + std::to_string(i) + "]";
-    problem.layers[i].modulus = number(layers[i], "modulus", path);
-    problem.layers[i].poissonRatio = number(layers[i], "poissonRatio", path);
-    problem.layers[i].thickness =
-        i + 1 < layers.size() ? number(layers[i], "thickness", path) : 0.0;
-  }
-  const json& interfaces = array(document, "interfaces");
-  if (interfaces.size() != korvan::Limits::interfaces)
-    throw ShapeError{"interfaces", "THE STRUCTURE HAS " + std::to_string(interfaces.size()) +
-                                       " INTERFACES WITH A CONDITION, NOT 3"};
-  for (std::size_t i = 0; i < interfaces.size(); ++i) {
-    const std::string path = "interfaces[" + std::to_string(i) + "]";
-    problem.interfaces[i].condition = condition(interfaces[i], path);
-    problem.interfaces[i].slipValue =
-        problem.interfaces[i].condition == korvan::InterfaceCondition::partialSlip
-            ? number(interfaces[i], "slipValue", path)
-            : (problem.interfaces[i].condition == korvan::InterfaceCondition::bonded ? 1.0 : 0.0);
-  }
-  const json& areas = array(document, "loadedAreas");
-  for (std::size_t i = 0; i < areas.size(); ++i) {
-    const std::string path = "loadedAreas[" + std::to_string(i) + "]";
-    korvan::LoadedArea area;
-    area.pressure = optionalNumber(areas[i], "pressure", path);
-    area.load = area.pressure ? 0.0 : number(areas[i], "load", path);
-    area.radius = number(areas[i], "radius", path);
-    area.x = number(areas[i], "x", path);
-    area.y = number(areas[i], "y", path);
-    problem.loadedAreas.push_back(area);
-  }
-  const json& positions = array(document, "positions");
-  for (std::size_t i = 0; i < positions.size(); ++i) {
-    const std::string path = "positions[" + std::to_string(i) + "]";
-    korvan::Position position;
-    position.x = number(positions[i], "x", path);
-    position.y = number(positions[i], "y", path);
-    position.z = number(positions[i], "z", path);
-    if (const std::optional<double> layer = optionalNumber(positions[i], "layer", path)) {
-      if (*layer != std::floor(*layer) || *layer < 1 || *layer > korvan::Limits::layers)
-        throw ShapeError{path + ".layer", "THE LAYER OF " + path + " IS NONE OF 1 TO 5"};
-      position.layer = static_cast<int>(*layer);
-    }
-    problem.positions.push_back(position);
-  }
-  return problem;
 }
 
 korvan::AnalysisChoice choiceOf(const json& options) {
@@ -144,52 +75,77 @@ std::optional<json> analyserFor(const korvan::AnalysisChoice& choice, korvan::An
   return std::nullopt;
 }
 
+// The 1-based problem that a JSON pointer "/problems/N/..." is in; 0 for
+// none.
+int problemOfPointer(const std::string& pointer) {
+  constexpr std::string_view prefix = "/problems/";
+  if (!pointer.starts_with(prefix)) return 0;
+  return std::atoi(pointer.c_str() + prefix.size()) + 1;
+}
+
 json refusal(const std::string& field, const std::string& message, int problem) {
   return {{"ok", false}, {"error", {{"field", field}, {"message", message}, {"problem", problem}}}};
 }
 
-// text: a data file, or the page's problem as a JSON object (its first
-// character "{"). options: {"mode": "fixed" | "fixed checked" | "accurate",
-// "tolerance": TOL, "inputName": the data file's name}. The answer, as JSON
-// text: {"ok": true, "json": korvan's JSON document as text, "csv": korvan's
-// CSV} or {"ok": false, "error": {"field",
-// "message", "problem"}}.
+// korvan's CSV and JSON of the problems of a problem document, as the
+// program writes them for the same document (run_analysis's path: every
+// problem read and checked first, each solved by solveGeneralProblem).
+korvan::ResultsDocuments documentResults(const std::vector<korvan::LayeredProblem>& problems,
+                                         korvan::ModeAnalyser& analyser,
+                                         const korvan::ResultsOptions& options) {
+  std::ostringstream csv, text;
+  korvan::writeCsvHeader(csv, options.dataUnits);
+  korvan::JsonDocument document(text);
+  document.begin(korvan::runHeadJson(options.inputName, "", analyser.choice(), options.dataUnits));
+  const korvan::LocalTime executed = korvan::SystemClock().now();
+  korvan::ResultsDocuments documents;
+  for (std::size_t n = 0; n < problems.size(); ++n) {
+    korvan::GeneralProblem general;
+    // Checked when the document was read: no refusal is left.
+    static_cast<void>(korvan::input::toGeneralProblem(problems[n], general));
+    const korvan::SolvedProblem solved = korvan::solveGeneralProblem(general, "", analyser);
+    const korvan::ProblemDocuments pieces = korvan::problemDocuments(
+        static_cast<std::int32_t>(n) + 1, general, problems[n].units, solved, executed,
+        analyser.choice(), {.report = false, .screen = false, .csv = true, .json = true},
+        options.dataUnits);
+    csv << pieces.csvRows;
+    document.addSerialisedProblem(pieces.jsonProblem);
+    if (!solved.analysed()) ++documents.problemsNotAnalysed;
+  }
+  document.end(korvan::runEndJson("complete", static_cast<std::int64_t>(problems.size())));
+  documents.csv = std::move(csv).str();
+  documents.json = std::move(text).str();
+  return documents;
+}
+
+// text: a problem document (its first character "{") or a korvan data
+// file. options: {"mode": "fixed" | "fixed checked" | "accurate",
+// "tolerance": TOL, "inputName": the file's name, "units": "US" | "SI", the
+// units of the CSV's and JSON's values}. The answer, as JSON text: {"ok":
+// true, "json": korvan's JSON document as text, "csv": korvan's CSV} or
+// {"ok": false, "error": {"field": the JSON pointer of the value in a
+// document, "message", "problem"}}.
 std::string analyseText(const std::string& text, const std::string& optionsText) {
   try {
     const json options = optionsText.empty() ? json::object() : json::parse(optionsText);
     korvan::Analyser* analyser = nullptr;
     if (const auto refused = analyserFor(choiceOf(options), analyser)) return refused->dump();
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    korvan::ResultsOptions resultsOptions{.executed = std::nullopt,
-                                          .inputName = options.value("inputName", "")};
+    const std::string name = options.value("inputName", "");
+    const std::optional<korvan::Units> units = korvan::unitsNamed(options.value("units", "US"));
+    if (!units) throw ShapeError{"units", "THE UNITS ARE NONE OF US, SI"};
+    const korvan::ResultsOptions resultsOptions{
+        .executed = std::nullopt, .inputName = name, .dataUnits = *units};
     korvan::ResultsDocuments documents;
-    if (first != std::string::npos && text[first] == '{') {
-      json document;
-      try {
-        document = json::parse(text);
-      } catch (const json::parse_error& e) {
-        return refusal("", std::string("THE PROBLEM IS NOT JSON: ") + e.what(), 1).dump();
-      }
-      // One problem, or {"problems": [...]}: a list of them, numbered from 1.
-      const bool list = document.is_object() && document.contains("problems");
-      const json& items = list ? document.at("problems") : document;
-      if (list && !items.is_array())
-        return refusal("problems", "THE PROBLEMS ARE NOT A LIST", 0).dump();
-      std::vector<korvan::PavementProblem> problems;
-      for (std::size_t n = 0; n < (list ? items.size() : 1); ++n) {
-        try {
-          problems.push_back(pageProblem(list ? items[n] : items));
-        } catch (ShapeError& e) {
-          return refusal(e.field, e.message, static_cast<int>(n) + 1).dump();
-        }
-        // The library's own checks, in korvan's order, name the field.
-        korvan::Problem checked;
-        if (const auto refused = korvan::api::toProblem(problems.back(), checked))
-          return refusal(refused->field, refused->message, static_cast<int>(n) + 1).dump();
-      }
-      documents = korvan::formatResults(problems, *analyser, resultsOptions);
+    if (korvan::input::looksLikeProblemDocument(text)) {
+      auto read = korvan::input::parseProblemDocument(text, name.empty() ? "(page)" : name);
+      if (const auto* failure = std::get_if<korvan::input::DocumentFailure>(&read))
+        return refusal(failure->pointer, failure->message, problemOfPointer(failure->pointer))
+            .dump();
+      documents =
+          documentResults(std::get<std::vector<korvan::LayeredProblem>>(read),
+                          *korvan::AnalyserAccess::problemAnalyser(*analyser), resultsOptions);
     } else {
-      const auto records = korvan::parseDataFile(text, options.value("inputName", "(page)"));
+      const auto records = korvan::parseDataFile(text, name.empty() ? "(page)" : name);
       if (!records) return refusal("", records.error().message, records.error().problem).dump();
       documents = korvan::formatResults(*records, *analyser, resultsOptions);
     }
@@ -200,62 +156,33 @@ std::string analyseText(const std::string& text, const std::string& optionsText)
                 {"json", documents.json}}
         .dump();
   } catch (const ShapeError& e) {
-    return refusal(e.field, e.message, 1).dump();
+    return refusal(e.field, e.message, 0).dump();
   } catch (const json::exception& e) {
     return refusal("", std::string("THE OPTIONS ARE NOT READABLE: ") + e.what(), 0).dump();
   }
 }
 
-json pageProblemOf(const korvan::PavementProblem& problem) {
-  json layers = json::array(), interfaces = json::array(), areas = json::array(),
-       positions = json::array();
-  for (std::size_t i = 0; i < problem.layers.size(); ++i) {
-    const korvan::Layer& layer = problem.layers[i];
-    json item{{"modulus", layer.modulus}, {"poissonRatio", layer.poissonRatio}};
-    if (i + 1 < problem.layers.size()) item["thickness"] = layer.thickness;
-    layers.push_back(item);
-  }
-  for (const korvan::Interface& interface : problem.interfaces) {
-    const char* name = interface.condition == korvan::InterfaceCondition::bonded ? "bonded"
-                       : interface.condition == korvan::InterfaceCondition::fullSlip
-                           ? "fullSlip"
-                           : "partialSlip";
-    interfaces.push_back({{"condition", name}, {"slipValue", interface.slipValue}});
-  }
-  for (const korvan::LoadedArea& area : problem.loadedAreas) {
-    json item{{"load", area.load}, {"radius", area.radius}, {"x", area.x}, {"y", area.y}};
-    if (area.pressure) item["pressure"] = *area.pressure;
-    areas.push_back(item);
-  }
-  for (const korvan::Position& position : problem.positions) {
-    json item{{"x", position.x}, {"y", position.y}, {"z", position.z}};
-    if (position.layer) item["layer"] = *position.layer;
-    positions.push_back(item);
-  }
-  return {{"title", problem.title},
-          {"layers", layers},
-          {"interfaces", interfaces},
-          {"loadedAreas", areas},
-          {"positions", positions}};
-}
-
-// The problems of a data file in the page's form: {"ok": true, "problems":
-// [{..., "refusal": why korvan does not analyse it, or ""}]}, or the
-// reader's refusal naming the line.
+// The problems of a data file as a problem document (US customary units),
+// {"ok": true, "document": text}, or the reader's refusal naming the line.
 std::string readDataFileText(const std::string& text, const std::string& name) {
   const auto records = korvan::parseDataFile(text, name);
   if (!records) return refusal("", records.error().message, records.error().problem).dump();
-  json problems = json::array();
+  std::vector<korvan::LayeredProblem> problems;
   for (const korvan::ProblemRecord& record : *records) {
-    json item = pageProblemOf(record.problem);
-    item["refusal"] = record.refusal;
-    problems.push_back(item);
+    if (!record.refusal.empty())
+      return refusal(
+                 "",
+                 name + ", problem " + std::to_string(problems.size() + 1) + ": " + record.refusal,
+                 static_cast<int>(problems.size()) + 1)
+          .dump();
+    problems.push_back(korvan::layeredProblemOf(record.problem));
   }
-  return json{{"ok", true}, {"problems", problems}}.dump();
+  const auto document = korvan::formatProblemDocument(problems);
+  if (!document) return refusal(document.error().field, document.error().message, 0).dump();
+  return json{{"ok", true}, {"document", *document}}.dump();
 }
 
 }  // namespace
-
 EMSCRIPTEN_BINDINGS(korvan) {
   emscripten::function("analyseText", &analyseText);
   emscripten::function("readDataFileText", &readDataFileText);
