@@ -191,14 +191,7 @@
       cell(row, numberInput(`Radius of wheel ${i + 1}`, "length", () => wheel.radius, (v) => (wheel.radius = v), `/loads/${i}/radius`));
       cell(row, numberInput(`x of wheel ${i + 1}`, "length", () => wheel.x, (v) => (wheel.x = v), `/loads/${i}/x`));
       cell(row, numberInput(`y of wheel ${i + 1}`, "length", () => wheel.y, (v) => (wheel.y = v), `/loads/${i}/y`));
-      const remove = document.createElement("button");
-      remove.type = "button";
-      remove.textContent = "×";
-      remove.className = "remove";
-      remove.title = `Remove wheel ${i + 1}`;
-      remove.setAttribute("aria-label", `Remove wheel ${i + 1}`);
-      remove.addEventListener("click", () => { state.wheels.splice(i, 1); rebuild(); });
-      cell(row, remove);
+      cell(row, removeButton(`Remove wheel ${i + 1}`, () => { state.wheels.splice(i, 1); rebuild(); }));
     });
   }
   function buildPositions() {
@@ -217,14 +210,7 @@
       for (let l = 1; l <= state.layers.length; ++l) select.add(new Option(String(l), String(l), false, position.layer === l));
       select.addEventListener("change", () => { position.layer = select.value ? Number(select.value) : undefined; schedule(); });
       cell(row, select);
-      const remove = document.createElement("button");
-      remove.type = "button";
-      remove.textContent = "×";
-      remove.className = "remove";
-      remove.title = `Remove position ${i + 1}`;
-      remove.setAttribute("aria-label", `Remove position ${i + 1}`);
-      remove.addEventListener("click", () => { state.positions.splice(i, 1); rebuild(); });
-      cell(row, remove);
+      cell(row, removeButton(`Remove position ${i + 1}`, () => { state.positions.splice(i, 1); rebuild(); }));
     });
   }
   function buildWheelGroup() {
