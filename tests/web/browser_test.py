@@ -399,6 +399,25 @@ try:
     with open(os.path.join(downloads, downloaded), newline="") as f:
         check(f.read() == exported()["csv"], "the downloaded CSV is not the exported one")
 
+    # -- a long run is cancelled: the worker ends, a new one answers
+    started = time.perf_counter()
+    outcome = driver.execute_async_script("""
+      const done = arguments[0];
+      // 1000 layers, 20 loads, 50 positions at 1e-12: some 0.3 s alone.
+      const layers = Array.from({length: 1000}, (_, i) => i < 999
+        ? {modulus: 100000 + 1000 * (i % 7), poisson_ratio: 0.35, thickness: 1} : {modulus: 10000, poisson_ratio: 0.45});
+      const loads = Array.from({length: 20}, (_, i) => ({load: 9000, radius: 5 + i % 3, x: 7 * i, y: 3 * (i % 4)}));
+      const positions = Array.from({length: 50}, (_, i) => ({x: i, y: 0, z: i * 3 + 0.5}));
+      const long = {format: "korvan problem document", version: 1, units: "US", problems: [{layers, loads, positions}]};
+      const run = korvan.analyseAll(JSON.stringify(long), {mode: "accurate", tolerance: 1e-12});
+      setTimeout(() => korvan.cancel(), 20);
+      run.then(() => done("finished"), (e) => done(e.message));""")
+    check(outcome == "cancelled", f"a long run cancelled after 20 ms ended {outcome!r}")
+    check(time.perf_counter() - started < 2, "cancelling took more than 2 s")
+    wait.until(lambda d: d.execute_script("return korvan.version") is not None)
+    check(len(table_values()) > 0 and type_into(field("[data-field='/layers/1/poisson_ratio']"), "0.4") and
+          len(table_values()) > 0, "after a cancelled run the page gives no results")
+
     # -- a phone's width
     driver.set_window_size(390, 1600)
     time.sleep(0.3)
