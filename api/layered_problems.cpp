@@ -19,14 +19,10 @@ void convertAll(std::array<double, 3>& values, Quantity quantity, Units to) {
   for (double& value : values) value = fromUsUnits(value, quantity, to);
 }
 
+using input::interfaceField;
+
 std::string number(std::size_t k) {
   return std::to_string(k + 1);
-}
-
-std::string interfaceField(std::size_t k, const char* member = nullptr) {
-  std::string field = "interfaces[" + std::to_string(k) + "]";
-  if (member != nullptr) field += std::string(".") + member;
-  return field;
 }
 
 }  // namespace

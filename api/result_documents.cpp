@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "analysis/input/layered_conversion.hpp"
 #include "analysis/input/problem_conversion.hpp"
 #include "analysis/modes/solved_problem.hpp"
 #include "analysis/report/local_time.hpp"
@@ -37,11 +38,14 @@ class DocumentWriter {
  public:
   DocumentWriter(const Outputs& outputs, ModeAnalyser& analyser, const ResultsOptions& options,
                  const std::string& reportName)
-      : outputs_(outputs), analyser_(analyser), executed_(executionTime(options)) {
-    if (outputs_.csv) writeCsvHeader(*outputs_.csv);
+      : outputs_(outputs),
+        analyser_(analyser),
+        executed_(executionTime(options)),
+        dataUnits_(options.dataUnits) {
+    if (outputs_.csv) writeCsvHeader(*outputs_.csv, dataUnits_);
     if (outputs_.json) {
       json_ = std::make_unique<JsonDocument>(*outputs_.json);
-      json_->begin(runHeadJson(options.inputName, reportName, analyser_.choice()));
+      json_->begin(runHeadJson(options.inputName, reportName, analyser_.choice(), dataUnits_));
     }
   }
 
@@ -52,16 +56,34 @@ class DocumentWriter {
     const std::string& refused =
         !readingRefusal.empty() || !refusal ? readingRefusal : refusal->message;
     const SolvedProblem solved = solveProblem(problem, refused, analyser_);
-    const WantedDocuments wanted{.report = outputs_.report != nullptr,
-                                 .screen = false,
-                                 .csv = outputs_.csv != nullptr,
-                                 .json = json_ != nullptr};
-    const ProblemDocuments documents =
-        problemDocuments(number, problem, solved, executed_, analyser_.choice(), wanted);
+    write(problemDocuments(number, problem, solved, executed_, analyser_.choice(), wanted(),
+                           dataUnits_));
+    return solved.analysed();
+  }
+
+  // The same for a problem of any structure.
+  bool add(int number, const LayeredProblem& input, const std::string& readingRefusal) {
+    GeneralProblem problem;
+    const std::optional<input::InputRefusal> refusal = input::toGeneralProblem(input, problem);
+    const std::string& refused =
+        !readingRefusal.empty() || !refusal ? readingRefusal : refusal->message;
+    const SolvedProblem solved = solveGeneralProblem(problem, refused, analyser_);
+    write(problemDocuments(number, problem, input.units, solved, executed_, analyser_.choice(),
+                           wanted(), dataUnits_));
+    return solved.analysed();
+  }
+
+  WantedDocuments wanted() const {
+    return {.report = outputs_.report != nullptr,
+            .screen = false,
+            .csv = outputs_.csv != nullptr,
+            .json = json_ != nullptr};
+  }
+
+  void write(const ProblemDocuments& documents) {
     if (outputs_.report) *outputs_.report << documents.reportText;
     if (outputs_.csv) *outputs_.csv << documents.csvRows;
     if (json_) json_->addSerialisedProblem(documents.jsonProblem);
-    return solved.analysed();
   }
 
   void end(std::size_t problemsDeclared) {
@@ -72,6 +94,7 @@ class DocumentWriter {
   Outputs outputs_;
   ModeAnalyser& analyser_;
   LocalTime executed_;
+  Units dataUnits_;
   std::unique_ptr<JsonDocument> json_;
 };
 
@@ -114,6 +137,13 @@ Error fileError(const NamedFile& file, const std::string& what) {
 
 ResultsDocuments formatProblems(const std::vector<PavementProblem>& problems,
                                 ModeAnalyser& analyser, const ResultsOptions& options) {
+  return formatAll(problems.size(), analyser, options, [&problems](std::size_t n) {
+    return std::pair{&problems[n], &noRefusal};
+  });
+}
+
+ResultsDocuments formatLayered(const std::vector<LayeredProblem>& problems, ModeAnalyser& analyser,
+                               const ResultsOptions& options) {
   return formatAll(problems.size(), analyser, options, [&problems](std::size_t n) {
     return std::pair{&problems[n], &noRefusal};
   });
@@ -210,6 +240,15 @@ ResultsDocuments formatResults(const std::vector<ProblemRecord>& records, Analys
   }
   ModeAnalyser again = analyserOfChoice(analyser);
   return formatRecords(records, again, options);
+}
+
+ResultsDocuments formatResults(const std::vector<LayeredProblem>& problems, Analyser& analyser,
+                               const ResultsOptions& options) {
+  if (ModeAnalyser* own = AnalyserAccess::problemAnalyser(analyser)) {
+    return formatLayered(problems, *own, options);
+  }
+  ModeAnalyser again = analyserOfChoice(analyser);
+  return formatLayered(problems, again, options);
 }
 
 Result<int> writeResultFiles(const std::vector<PavementProblem>& problems, const ResultFiles& files,

@@ -243,8 +243,9 @@ double integrationToleranceOf(const AdaptiveSettings& settings) {
 }
 
 // The adaptive integration as an engine of the frame: the integrals of a
-// normalised problem and, kept in results, their estimated errors.
-class AdaptiveEngine final : public IntegrationEngine {
+// normalised problem and, kept in results, their estimated errors; of five
+// layers by their own solution, of a general structure by the stack.
+class AdaptiveEngine final : public IntegrationEngine, public GeneralEngine {
  public:
   AdaptiveEngine(const AdaptiveSettings& settings, AdaptiveWorkspace& workspace,
                  AdaptiveResults& results)
@@ -258,19 +259,6 @@ class AdaptiveEngine final : public IntegrationEngine {
                          workspace_, results_, integrated);
     return std::nullopt;
   }
-
- private:
-  const AdaptiveSettings& settings_;
-  AdaptiveWorkspace& workspace_;
-  AdaptiveResults& results_;
-};
-
-// The same for a general structure: its layers solved as a stack.
-class StackEngine final : public GeneralEngine {
- public:
-  StackEngine(const AdaptiveSettings& settings, AdaptiveWorkspace& workspace,
-              AdaptiveResults& results)
-      : settings_(settings), workspace_(workspace), results_(results) {}
 
   std::optional<std::string_view> integrate(const NormalisedGeneralProblem& problem,
                                             EngineIntegrals& integrated) override {
@@ -292,6 +280,19 @@ class StackEngine final : public GeneralEngine {
   AdaptiveResults& results_;
 };
 
+// The frame's analysis frame(engine) by the adaptive integration.
+template <class Frame>
+std::optional<std::string_view> analyseInFrameBy(Frame frame, const AdaptiveSettings& settings,
+                                                 AdaptiveWorkspace& workspace,
+                                                 AdaptiveResults& results) {
+  results = AdaptiveResults{};
+  if (!validTolerance(settings.tolerance)) return toleranceOutOfRange();
+  AdaptiveEngine engine(settings, workspace, results);
+  const FramedResults framed = frame(engine);
+  results.rows = framed.rows;
+  return framed.refusal;
+}
+
 }  // namespace
 }  // namespace adaptive
 
@@ -306,24 +307,18 @@ std::optional<std::string_view> analyseAdaptively(const Problem& problem,
                                                   const AdaptiveSettings& settings,
                                                   AdaptiveWorkspace& workspace,
                                                   AdaptiveResults& results) {
-  results = AdaptiveResults{};
-  if (!adaptive::validTolerance(settings.tolerance)) return adaptive::toleranceOutOfRange();
-  adaptive::AdaptiveEngine engine(settings, workspace, results);
-  const FramedResults framed = analyseInFrame(problem, engine);
-  results.rows = framed.rows;
-  return framed.refusal;
+  return adaptive::analyseInFrameBy(
+      [&](adaptive::AdaptiveEngine& engine) { return analyseInFrame(problem, engine); }, settings,
+      workspace, results);
 }
 
 std::optional<std::string_view> analyseGeneralAdaptively(const GeneralProblem& problem,
                                                          const AdaptiveSettings& settings,
                                                          AdaptiveWorkspace& workspace,
                                                          AdaptiveResults& results) {
-  results = AdaptiveResults{};
-  if (!adaptive::validTolerance(settings.tolerance)) return adaptive::toleranceOutOfRange();
-  adaptive::StackEngine engine(settings, workspace, results);
-  const FramedResults framed = analyseGeneralInFrame(problem, engine);
-  results.rows = framed.rows;
-  return framed.refusal;
+  return adaptive::analyseInFrameBy(
+      [&](adaptive::AdaptiveEngine& engine) { return analyseGeneralInFrame(problem, engine); },
+      settings, workspace, results);
 }
 
 }  // namespace korvan

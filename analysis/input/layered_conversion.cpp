@@ -19,12 +19,6 @@ std::string number(std::size_t k) {
   return std::to_string(k + 1);
 }
 
-std::string interfaceField(std::size_t k, const char* member = nullptr) {
-  std::string field = "interfaces[" + std::to_string(k) + "]";
-  if (member != nullptr) field += std::string(".") + member;
-  return field;
-}
-
 // The condition of interface k in the analysis's model, or the refusal.
 std::optional<InputRefusal> toInterfaceModel(const Interface& interface, std::size_t k, Units units,
                                              InterfaceModel& model) {
@@ -59,6 +53,12 @@ std::optional<InputRefusal> toInterfaceModel(const Interface& interface, std::si
 }
 
 }  // namespace
+
+std::string interfaceField(std::size_t k, const char* member) {
+  std::string field = "interfaces[" + std::to_string(k) + "]";
+  if (member != nullptr) field += std::string(".") + member;
+  return field;
+}
 
 LayeredProblem convertedProblem(const LayeredProblem& problem, Units units) {
   if (problem.units == units) return problem;

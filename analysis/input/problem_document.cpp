@@ -295,6 +295,35 @@ std::string messageOf(const std::string& name, const Refused& refused) {
   return message;
 }
 
+// A problem document nests five levels deep; far deeper nesting is no
+// document, and the recursion of writing or freeing it would exhaust the
+// stack.
+constexpr int deepestNesting = 64;
+
+// The offset of the bracket that opens a level beyond deepestNesting, or
+// nullopt. Brackets inside strings do not count.
+std::optional<std::size_t> tooDeep(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > deepestNesting) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool looksLikeProblemDocument(std::string_view start) {
@@ -304,15 +333,20 @@ bool looksLikeProblemDocument(std::string_view start) {
 
 std::variant<std::vector<LayeredProblem>, DocumentFailure> parseProblemDocument(
     std::string_view contents, const std::string& name) {
+  const std::string start = "problem document \"" + name + "\": ";
+  if (const std::optional<std::size_t> at = tooDeep(contents)) {
+    return DocumentFailure{"", start + "nested deeper than " + std::to_string(deepestNesting) +
+                                   " arrays and objects at byte " + std::to_string(*at + 1)};
+  }
   json document;
   try {
     document = json::parse(contents);
-  } catch (const json::parse_error& error) {
+  } catch (const json::exception& error) {
     std::string what = error.what();
     // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
     const std::size_t text = what.find("] ");
     if (text != std::string::npos) what.erase(0, text + 2);
-    return DocumentFailure{"", "problem document \"" + name + "\": not valid JSON: " + what};
+    return DocumentFailure{"", start + "not valid JSON: " + what};
   }
   try {
     const json& top =

@@ -34,6 +34,7 @@ SolvedProblem solveGeneralProblem(const GeneralProblem& problem, std::string_vie
   solved.generalStructure = true;
   solved.outcome.choice = generalStructureChoice(analyser.choice());
   if (!solved.analysed()) return solved;
+  collectGeneralDataWarnings(problem, solved.warnings);
   if (const std::optional<std::string_view> reason =
           analyser.analyseGeneral(problem, solved.rows, solved.outcome, solved.warnings)) {
     solved.refusal = reason->empty() ? std::string_view("THE ANALYSIS GAVE NO RESULT") : *reason;

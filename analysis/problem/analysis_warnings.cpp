@@ -55,26 +55,25 @@ void collectLoadWarnings(const Problem& problem, AnalysisWarnings& warnings) {
   }
 }
 
-void collectDepthWarnings(const Problem& problem, AnalysisWarnings& warnings) {
-  // Depths of the layer boundaries in inches: the surface and interfaces 1 to 4.
-  std::array<double, layerCount> boundary{};
-  for (int k = 1; k < layerCount; ++k) boundary[k] = boundary[k - 1] + problem.thickness[k - 1];
-
+// boundary: the depths in inches of the surface and of every interface,
+// one for each layer.
+void collectDepthWarnings(const Problem& problem, std::span<const double> boundary,
+                          AnalysisWarnings& warnings) {
+  const int layers = static_cast<int>(boundary.size());
   constexpr AnalysisWarning::Subject position = AnalysisWarning::Subject::position;
   for (int i = 0; i < positionsOf(problem); ++i) {
     const int layer = problem.positionLayer[i];
     const double z = problem.positionZ[i];
     const int number = i + 1;
-    if (layer < 1 || layer > layerCount || !std::isfinite(z)) continue;
+    if (layer < 1 || layer > layers || !std::isfinite(z)) continue;
 
     const double top = boundary[layer - 1];
-    const bool outside = layer < layerCount
-                             ? (z < top - depthSlack || z > boundary[layer] + depthSlack)
-                             : z < top - depthSlack;
+    const bool outside = layer < layers ? (z < top - depthSlack || z > boundary[layer] + depthSlack)
+                                        : z < top - depthSlack;
     if (std::isfinite(top) && outside) {
       std::ostringstream line;
       line << "DEPTH " << Inches{z} << " IN. LIES OUTSIDE LAYER " << layer;
-      if (layer < layerCount && std::isfinite(boundary[layer])) {
+      if (layer < layers && std::isfinite(boundary[layer])) {
         line << " (" << Inches{top} << " TO " << Inches{boundary[layer]} << " IN.)";
       } else {
         line << " (BELOW " << Inches{top} << " IN.)";
@@ -138,7 +137,10 @@ void collectDataWarnings(const Problem& problem, AnalysisWarnings& warnings,
                          ResultsIntegration integration) {
   collectSlipWarnings(problem, warnings);
   if (integration == ResultsIntegration::fixedStepping) collectLoadWarnings(problem, warnings);
-  collectDepthWarnings(problem, warnings);
+  // Depths of the layer boundaries in inches: the surface and interfaces 1 to 4.
+  std::array<double, layerCount> boundary{};
+  for (int k = 1; k < layerCount; ++k) boundary[k] = boundary[k - 1] + problem.thickness[k - 1];
+  collectDepthWarnings(problem, boundary, warnings);
 }
 
 void writeWarningLines(std::span<const AnalysisWarning> warnings, std::int32_t problemNumber,
@@ -148,6 +150,14 @@ void writeWarningLines(std::span<const AnalysisWarning> warnings, std::int32_t p
     errors << "WARNING: PROBLEM " << problemNumber << (wholeProblem ? ": " : ", ")
            << describe(warning) << '\n';
   }
+}
+
+void collectGeneralDataWarnings(const GeneralProblem& problem, AnalysisWarnings& warnings) {
+  std::vector<double> boundary(problem.layers.size(), 0.0);
+  for (std::size_t k = 1; k < boundary.size(); ++k) {
+    boundary[k] = boundary[k - 1] + problem.layers[k - 1].thickness;
+  }
+  collectDepthWarnings(problem.loading, boundary, warnings);
 }
 
 }  // namespace korvan

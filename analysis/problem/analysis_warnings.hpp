@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/problem/general_problem.hpp"
 #include "analysis/problem/problem.hpp"
 
 namespace korvan {
@@ -46,6 +47,11 @@ enum class ResultsIntegration { fixedStepping, adaptive };
 // The same warnings, without those that do not concern the integration.
 void collectDataWarnings(const Problem& problem, AnalysisWarnings& warnings,
                          ResultsIntegration integration);
+
+// The warnings of a general structure's data: a depth outside its layer by
+// more than 0.005 in and a depth of 0 in a layer other than 1, in the words
+// (and inches) of collectDataWarnings.
+void collectGeneralDataWarnings(const GeneralProblem& problem, AnalysisWarnings& warnings);
 
 // One line for each warning: "WARNING: PROBLEM 7, POSITION 2: DEPTH ...".
 // problemNumber is the 1-based number of the problem in its file.

@@ -66,8 +66,8 @@ constexpr std::string_view exitStatuses =
     "  1  a problem could not be analysed, a file could not be opened, created,\n"
     "     read or written, or the keyboard input ended before both names were given\n"
     "  2  the command line was wrong (an unknown option, a value missing or out of\n"
-    "     range, a CSV or JSON file naming the report), or with --no-prompt a name\n"
-    "     could not be used; nothing was created\n"
+    "     range, a CSV or JSON file naming the report or the other), or with\n"
+    "     --no-prompt a name could not be used; nothing was created\n"
     "  129, 130, 143  SIGHUP, SIGINT or SIGTERM stopped the run; the report names\n"
     "     the problems not analysed\n"
     "\n"
@@ -159,9 +159,9 @@ std::filesystem::path resolved(const std::string& name) {
   return error ? absolute : path;
 }
 
-// The message when the CSV or JSON file would be the report, or nothing.
-// report is the report's name when the command line gives it. (The CSV
-// and JSON files of one name fail at the second's creation: it exists.)
+// The message when the CSV or JSON file would be the report or the other
+// one, or nothing. report is the report's name when the command line gives
+// it.
 std::optional<std::string> sharedOutput(const std::optional<std::string>& report,
                                         const AnalysisOptions& chosen) {
   const auto same = [](const std::string& a, const std::string& b) {
@@ -177,6 +177,9 @@ std::optional<std::string> sharedOutput(const std::optional<std::string>& report
   }
   if (report && chosen.jsonName && same(*report, *chosen.jsonName)) {
     return "option \"--json\" names the report file " + quoted(*chosen.jsonName);
+  }
+  if (chosen.csvName && chosen.jsonName && same(*chosen.csvName, *chosen.jsonName)) {
+    return "options \"--csv\" and \"--json\" name one file " + quoted(*chosen.jsonName);
   }
   return std::nullopt;
 }

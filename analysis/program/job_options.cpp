@@ -1,11 +1,8 @@
 #include "analysis/program/job_options.hpp"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <charconv>
 #include <limits>
-#include <thread>
 
 namespace korvan {
 
@@ -25,17 +22,6 @@ std::optional<long long> positiveNumber(std::string_view text, long long highest
 }
 
 }  // namespace
-
-int availableCores() {
-  long cores = static_cast<long>(std::thread::hardware_concurrency());
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
-    const long permitted = CPU_COUNT(&allowed);
-    if (permitted > 0 && (cores == 0 || permitted < cores)) cores = permitted;
-  }
-  return static_cast<int>(std::clamp(cores, 1L, static_cast<long>(maxJobs)));
-}
 
 std::optional<int> parseJobCount(std::string_view text) {
   const std::optional<long long> count = positiveNumber(text, maxJobs);

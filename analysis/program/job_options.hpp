@@ -7,16 +7,13 @@
 #include <optional>
 #include <string_view>
 
+#include "common/available_cores.hpp"  // availableCores(), at most maxJobs
+
 namespace korvan {
 
 // The most workers --jobs takes: beyond it a machine has no cores to give,
 // and each worker holds two problems' output in memory.
 inline constexpr int maxJobs = 1024;
-
-// The cores this process may run on: the machine's hardware threads, fewer
-// when the affinity mask (taskset, a batch engine's allocation) leaves it
-// fewer; at least 1, at most maxJobs.
-int availableCores();
 
 // A whole number from 1 to maxJobs, in decimal digits only; nullopt for
 // anything else (0, a sign, blanks, a fraction, too many digits).

@@ -1,5 +1,6 @@
 #include "analysis/program/problem_pipeline.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -13,25 +14,43 @@ namespace {
 
 enum class SlotState { free, read, working, done };
 
+// A batch ends once its problems hold this many positions: larger problems
+// take long enough for a hand-over each, and the output in flight stays
+// that of some 2 N problems of 32 positions however large the batch.
+constexpr int positionsPerBatch = 32;
+
+// A batch of up to batch consecutive problems, read, worked out and written
+// together: one hand-over between the threads for the batch, not for each
+// problem, which matters when a problem takes less time than the threads
+// take to wake each other.
 struct Slot {
-  ReadProblem read;
-  ProblemOutput piece;
+  std::vector<ReadProblem> reads;
+  std::vector<ProblemOutput> pieces;
+  std::size_t count = 0;  // problems read into the slot
   SlotState state = SlotState::free;
-  // Copied from read when it is handed on, for the writer to take under
-  // the lock while a worker has the problem.
-  std::int32_t number = 0;
-  bool analysed = true;
-  std::exception_ptr readFault;  // set with the state, under the lock
-  std::exception_ptr workFault;
+  // Copied from reads when the batch is handed on, for the writer to take
+  // under the lock while a worker has the problems.
+  std::vector<std::int32_t> numbers;
+  std::vector<char> analysed;
+  std::exception_ptr readFault;  // after the count problems; set with the state, under the lock
+  std::exception_ptr workFault;  // of problem workFaultAt; none after it was worked out
+  std::size_t workFaultAt = 0;
 };
 
-// The shared state of a threaded run. Item s (0-based, in reading order)
-// lives in slot s % slots_.size() from the time it is read until it is
+// The shared state of a threaded run. Batch b (0-based, in reading order)
+// lives in slot b % slots_.size() from the time it is read until it is
 // written.
 class Pipeline {
  public:
-  Pipeline(int workers, const PipelineStages& stages)
-      : stages_(stages), slots_(2 * static_cast<std::size_t>(workers)) {}
+  Pipeline(int workers, const PipelineStages& stages, int batch)
+      : stages_(stages), slots_(2 * static_cast<std::size_t>(workers)) {
+    for (Slot& slot : slots_) {
+      slot.reads.resize(static_cast<std::size_t>(batch));
+      slot.pieces.resize(static_cast<std::size_t>(batch));
+      slot.numbers.resize(static_cast<std::size_t>(batch));
+      slot.analysed.resize(static_cast<std::size_t>(batch));
+    }
+  }
 
   void run(int workers);
 
@@ -43,6 +62,8 @@ class Pipeline {
   // give up first.
   template <typename Ready>
   bool waitUnlessAbandoned(std::unique_lock<std::mutex>& lock, Ready ready);
+  // Writes the pieces of the slot; false when the run ends there.
+  bool writeBatch(Slot& slot);
 
   const PipelineStages& stages_;
   std::vector<Slot> slots_;
@@ -50,9 +71,9 @@ class Pipeline {
   std::condition_variable slotFreed_;     // the reader waits on it
   std::condition_variable problemRead_;   // the workers wait on it
   std::condition_variable stateChanged_;  // the writer waits on it
-  std::int64_t readCount_ = 0;            // items handed on by the reader
-  std::int64_t takenCount_ = 0;           // items taken by a worker
-  std::int64_t writtenCount_ = 0;         // items written and their slots free
+  std::int64_t readCount_ = 0;            // batches handed on by the reader
+  std::int64_t takenCount_ = 0;           // batches taken by a worker
+  std::int64_t writtenCount_ = 0;         // batches written and their slots free
   bool readingEnded_ = false;
   bool stopping_ = false;
 };
@@ -69,15 +90,24 @@ void Pipeline::readProblems() {
     }
     bool more = true;
     std::exception_ptr fault;
-    try {
-      more = stages_.read(slot->read);
-    } catch (...) {
-      fault = std::current_exception();
+    std::size_t count = 0;
+    int positions = 0;  // of the batch: its output grows with them
+    while (more && !fault && count < slot->reads.size() && positions < positionsPerBatch) {
+      try {
+        more = stages_.read(slot->reads[count]);
+      } catch (...) {
+        fault = std::current_exception();
+      }
+      if (more && !fault) {
+        slot->numbers[count] = slot->reads[count].number;
+        slot->analysed[count] = static_cast<char>(slot->reads[count].analysed);
+        positions += std::max<int>(slot->reads[count].problem.positionCount, 1);
+        ++count;
+      }
     }
     const std::lock_guard lock(mutex_);
-    if (more) {
-      slot->number = slot->read.number;
-      slot->analysed = slot->read.analysed;
+    if (count > 0 || fault) {
+      slot->count = count;
       slot->readFault = fault;
       slot->state = SlotState::read;
       ++readCount_;
@@ -88,8 +118,8 @@ void Pipeline::readProblems() {
       stateChanged_.notify_one();
       return;
     }
-    // One worker for the problem; the writer only when it waits for it
-    // (problems are read in order, so it waits for no later one).
+    // One worker for the batch; the writer only when it waits for it
+    // (batches are read in order, so it waits for no later one).
     problemRead_.notify_one();
     if (item == writtenCount_) stateChanged_.notify_one();
   }
@@ -110,17 +140,19 @@ void Pipeline::workOnProblems(int worker) {
       slot->state = SlotState::working;
     }
     std::exception_ptr fault;
-    if (!slot->readFault) {
+    std::size_t k = 0;
+    for (; k < slot->count && !fault; ++k) {
       try {
-        slot->piece = stages_.work(slot->read, worker);
+        slot->pieces[k] = stages_.work(slot->reads[k], worker);
       } catch (...) {
         fault = std::current_exception();
       }
     }
     const std::lock_guard lock(mutex_);
     slot->workFault = fault;
+    slot->workFaultAt = fault ? k - 1 : slot->count;
     slot->state = SlotState::done;
-    // The writer waits for the problem after the last one written only.
+    // The writer waits for the batch after the last one written only.
     if (item == writtenCount_) stateChanged_.notify_one();
   }
 }
@@ -145,11 +177,35 @@ bool Pipeline::waitUnlessAbandoned(std::unique_lock<std::mutex>& lock, Ready rea
   return true;
 }
 
+bool Pipeline::writeBatch(Slot& slot) {
+  for (std::size_t k = 0; k < slot.count; ++k) {
+    if (!stages_.announce(slot.numbers[k], slot.analysed[k] != 0)) return false;
+    if (k == 0) {
+      std::unique_lock lock(mutex_);
+      if (!waitUnlessAbandoned(lock, [&] { return slot.state == SlotState::done; })) {
+        stages_.giveUp();
+      }
+    }
+    if (slot.workFault && k == slot.workFaultAt) std::rethrow_exception(slot.workFault);
+    if (!stages_.write(slot.pieces[k])) return false;
+  }
+  if (slot.readFault) {
+    // The problems before the failed read are written; the batch holds
+    // nothing that a worker still has.
+    std::unique_lock lock(mutex_);
+    if (!waitUnlessAbandoned(lock, [&] { return slot.state == SlotState::done; })) {
+      stages_.giveUp();
+    }
+    std::rethrow_exception(slot.readFault);
+  }
+  return true;
+}
+
 void Pipeline::run(int workers) {
   std::vector<std::jthread> threads;
   // Stops and joins the threads however the writer leaves: at the end, on
   // a write that ends the run, or by an exception. A worker finishes the
-  // problem it has in hand first.
+  // batch it has in hand first.
   struct Joiner {
     Pipeline& pipeline;
     std::vector<std::jthread>& threads;
@@ -173,16 +229,7 @@ void Pipeline::run(int workers) {
       if (item == readCount_) return;
       slot = &slots_[static_cast<std::size_t>(item % window)];
     }
-    if (!slot->readFault && !stages_.announce(slot->number, slot->analysed)) return;
-    {
-      std::unique_lock lock(mutex_);
-      if (!waitUnlessAbandoned(lock, [&] { return slot->state == SlotState::done; })) {
-        stages_.giveUp();
-      }
-    }
-    if (slot->readFault) std::rethrow_exception(slot->readFault);
-    if (slot->workFault) std::rethrow_exception(slot->workFault);
-    const bool goOn = stages_.write(slot->piece);
+    const bool goOn = writeBatch(*slot);
     {
       const std::lock_guard lock(mutex_);
       slot->state = SlotState::free;
@@ -238,7 +285,17 @@ void runWatched(const PipelineStages& stages) {
 
 }  // namespace
 
-void runPipeline(int workers, const PipelineStages& stages) {
+int problemsPerBatch(std::int64_t problems, int workers) {
+  // Some 16 batches for each worker keep the workers evenly busy to the
+  // end of the run; 16 problems to a batch make the hand-overs a small
+  // part of the smallest problems' time.
+  constexpr std::int64_t batchesPerWorker = 16;
+  constexpr std::int64_t most = 16;
+  return static_cast<int>(
+      std::clamp<std::int64_t>(problems / (batchesPerWorker * std::max(workers, 1)), 1, most));
+}
+
+void runPipeline(int workers, const PipelineStages& stages, int batch) {
   if (workers <= 1 && stages.abandon) {
     runWatched(stages);
     return;
@@ -251,7 +308,7 @@ void runPipeline(int workers, const PipelineStages& stages) {
     }
     return;
   }
-  Pipeline(workers, stages).run(workers);
+  Pipeline(workers, stages, std::max(batch, 1)).run(workers);
 }
 
 }  // namespace korvan

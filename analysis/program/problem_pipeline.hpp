@@ -1,10 +1,12 @@
 #pragma once
 // The problems of a run in three stages: one reader reads them in order,
 // up to N workers work them out at once, and the calling thread writes the
-// finished pieces in the order they were read. At most 2 N problems are in
-// flight (read and not yet written), so memory stays bounded however long
-// the file is. With one worker everything runs on the calling thread, one
-// problem after the other: the serial run is the same stages.
+// finished pieces in the order they were read. The threads hand problems
+// on in batches of up to B consecutive problems, fewer when they hold
+// more than 32 positions together; at most 2 N batches are in flight (read
+// and not yet written), so memory stays bounded however long the file is.
+// With one worker everything runs on the calling thread, one problem after
+// the other: the serial run is the same stages.
 
 #include <cstdint>
 #include <functional>
@@ -42,8 +44,15 @@ struct PipelineStages {
 };
 
 // Runs the stages until the reader has nothing more, or an announcement or
-// a write returns false. An exception of a stage comes out of runPipeline in its problem's
-// place: every piece before it has been written, none after it.
-void runPipeline(int workers, const PipelineStages& stages);
+// a write returns false, handing on batch problems at a time. An exception
+// of a stage comes out of runPipeline in its problem's place: every piece
+// before it has been written, none after it. The order of the
+// announcements and writes is the same for every batch size: each
+// problem's announcement, then its piece.
+void runPipeline(int workers, const PipelineStages& stages, int batch = 1);
+
+// The batch size for a run of this many problems on this many workers:
+// 1 for a few problems, so that each worker has some, up to 16 for many.
+int problemsPerBatch(std::int64_t problems, int workers);
 
 }  // namespace korvan

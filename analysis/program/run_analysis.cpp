@@ -373,14 +373,17 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
       0, static_cast<std::int64_t>(range.last) - static_cast<std::int64_t>(range.first) + 1);
   const int workers = static_cast<int>(
       std::min<std::int64_t>(std::min(options.jobs, availableCores()), problemsInRange));
-  // One analyser for each worker, made before the first problem: the
-  // adaptive integration's workspace is allocated here, not while a
-  // problem is solved, and each worker has its own.
-  std::vector<ModeAnalyser> analysers;
-  analysers.reserve(static_cast<std::size_t>(std::max(workers, 1)));
-  for (int worker = 0; worker < std::max(workers, 1); ++worker) {
-    analysers.emplace_back(options.integration);
-  }
+  // One analyser for each worker, made by the worker before its first
+  // problem: the adaptive integration's workspace is allocated then, not
+  // while a problem is solved, and each worker has its own, made and first
+  // touched on its own thread while the others make theirs.
+  std::vector<std::optional<ModeAnalyser>> analysers(
+      static_cast<std::size_t>(std::max(workers, 1)));
+  const auto analyserOf = [&](int worker) -> ModeAnalyser& {
+    std::optional<ModeAnalyser>& analyser = analysers[static_cast<std::size_t>(worker)];
+    if (!analyser) analyser.emplace(options.integration);
+    return *analyser;
+  };
 
   bool everyProblemAnalysed = true;
   std::optional<int> endStatus;  // set when the run ends before the last problem
@@ -388,8 +391,7 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
   const PipelineStages stages{
       [&readNext](ReadProblem& next) { return readNext(next); },
       [&](ReadProblem& problem, int worker) {
-        return analyseAndFormat(problem, options, analysers[static_cast<std::size_t>(worker)],
-                                clock);
+        return analyseAndFormat(problem, options, analyserOf(worker), clock);
       },
       [&](std::int32_t number, bool analysed) {
         if (!analysed) return true;
@@ -438,7 +440,7 @@ int runAnalysis(const std::vector<std::string>& arguments, std::istream& keyboar
         // The threads still at work use what this scope holds.
         std::_Exit(status);
       }};
-  runPipeline(workers, stages);
+  runPipeline(workers, stages, problemsPerBatch(problemsInRange, workers));
   if (endStatus) return *endStatus;
 
   if (!start.document) warnOfTextAfterTheProblems(run, problemCount);

@@ -144,6 +144,11 @@ KORVAN_API ResultsDocuments formatResults(const std::vector<PavementProblem>& pr
                                           Analyser& analyser, const ResultsOptions& options = {});
 KORVAN_API ResultsDocuments formatResults(const std::vector<ProblemRecord>& records,
                                           Analyser& analyser, const ResultsOptions& options = {});
+// The same for problems of any structure, in their units: the documents of
+// korvan on a problem document holding them (a refused problem gets its
+// "CANNOT BE ANALYSED" line, as korvan gives one that its analysis refuses).
+KORVAN_API ResultsDocuments formatResults(const std::vector<LayeredProblem>& problems,
+                                          Analyser& analyser, const ResultsOptions& options = {});
 
 // The names of the files that writeResultFiles writes; an empty name is not
 // written.

@@ -17,6 +17,7 @@
 // problem.hpp   the problem: layers, interfaces, loaded areas, positions
 // units.hpp     US customary and SI units, the conversion factors
 // analysis.hpp  analyse(), the integration modes and Analyser; the results
+// batch.hpp     analyseMany(): many problems on several threads at once
 // files.hpp     data files, problem documents; the report, CSV and JSON documents
 // result.hpp    Result<T> and Error: how every call reports a refusal
 // version.hpp   the version of the headers
@@ -24,6 +25,7 @@
 // Link with the CMake target Korvan::korvan (find_package(Korvan 1.0)).
 
 #include "korvan/analysis.hpp"
+#include "korvan/batch.hpp"
 #include "korvan/files.hpp"
 #include "korvan/problem.hpp"
 #include "korvan/result.hpp"

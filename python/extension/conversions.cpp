@@ -37,6 +37,8 @@ int codeOf(InterfaceCondition condition) {
   return 1;
 }
 
+}  // namespace
+
 const char* subjectName(WarningSubject subject) {
   switch (subject) {
     case WarningSubject::loadedArea:
@@ -48,6 +50,8 @@ const char* subjectName(WarningSubject subject) {
   }
   return "problem";
 }
+
+namespace {
 
 py::object estimatedErrors(const Results& results) {
   const auto rows = static_cast<py::ssize_t>(results.positions.size());

@@ -46,6 +46,9 @@ pybind11::tuple tupleOf(const PavementProblem& problem);
 //  check_findings))
 pybind11::tuple tupleOf(const Results& results);
 
+// "problem", "loaded area" or "position".
+const char* subjectName(WarningSubject subject);
+
 // The mode of a code of the Python layer: 0 fixed stepping, 1 checked, 2
 // accurate; another code is passed on for the library to refuse.
 AnalysisMode modeOf(int code);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "batch.hpp"
 #include "conversions.hpp"
 #include "korvan/korvan.hpp"
 
@@ -191,6 +192,7 @@ PYBIND11_MODULE(_korvan, m) {
       },
       py::arg("path"), py::arg("problems"), "None, or an Error.");
 
+  addBatchCalls(m);
   m.def("version", &version, "The library's version.");
   m.attr("DEFAULT_TOLERANCE") = AnalysisChoice::defaultTolerance;
   m.attr("SMALLEST_TOLERANCE") = AnalysisChoice::smallestTolerance;

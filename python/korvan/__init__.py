@@ -17,6 +17,8 @@ strains are positive in compression, a downward deflection is negative.
 Problem, Layer, Interface, Load, Position   the problem
 analyse(problem, mode) -> Result            NumPy arrays per position, warnings, integration
 Analyser(mode, tolerance)                   many problems in one of korvan's integration modes
+analyse_many(problems, jobs)                many problems on every core, in one process
+analyse_sweep(problem, moduli, ...)         variants of one problem from NumPy arrays, on every core
 read_data_file, write_data_file, run        korvan's problem data files
 korvan.batch.analyse_many                   many problems, serially or on a Dask cluster
 korvan.plot                                 figures of a problem and its results
@@ -25,6 +27,7 @@ korvan.plot                                 figures of a problem and its results
 from ._analysis import (Analyser, analyse, format_data_file, read_data_file, run, version,
                         write_data_file)
 from ._errors import DataFileError, KorvanError, ProblemError
+from ._many import Sweep, analyse_many, analyse_sweep
 from ._modes import CHECK_TOLERANCE, DEFAULT_TOLERANCE, AnalysisMode
 from ._problem import (MAX_LOADS, MAX_POSITIONS, Interface, InterfaceCondition, Layer, Load,
                        Position, Problem)
@@ -37,6 +40,7 @@ __all__ = [
     "CHECK_TOLERANCE", "COLUMNS", "DEFAULT_TOLERANCE", "MAX_LOADS", "MAX_POSITIONS",
     "AdaptiveIntegration", "AnalysisMode", "AnalysisWarning", "Analyser", "DataFileError",
     "Integration", "Interface", "InterfaceCondition", "KorvanError", "Layer", "Load", "Position",
-    "Problem", "ProblemError", "Result", "analyse", "format_data_file", "read_data_file", "run",
-    "horizontal_tensile_strain", "version", "write_data_file",
+    "Problem", "ProblemError", "Result", "Sweep", "analyse", "analyse_many", "analyse_sweep",
+    "format_data_file", "read_data_file", "run", "horizontal_tensile_strain", "version",
+    "write_data_file",
 ]

@@ -61,6 +61,12 @@ def outcomes_of(items: list, code: int = 0, tolerance: float | None = None,
         analysed = _korvan.analyse_all(problems, code, tolerance or 0.0)
         if isinstance(analysed, _korvan.Error):
             raise refused_choice(analysed, tolerance)
+    return merged_outcomes(items, analysed)
+
+
+def merged_outcomes(items: list, analysed: list) -> list:
+    """The outcomes of items (a korvan refusal, a str, or a problem) from
+    the extension's results tuples or Errors of the problems among them."""
     analysed = iter(analysed)
     found = []
     for item in items:

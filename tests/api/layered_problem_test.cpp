@@ -24,7 +24,8 @@ const AnalysisChoice everyMode[] = {{.mode = AnalysisMode::fixedStepping},
 void expectSameBits(const Results& a, const Results& b) {
   ASSERT_EQ(a.positions.size(), b.positions.size());
   for (std::size_t i = 0; i < a.positions.size(); ++i) {
-    EXPECT_EQ(valuesInCsvOrder(a.positions[i]), valuesInCsvOrder(b.positions[i])) << "position " << i + 1;
+    EXPECT_EQ(valuesInCsvOrder(a.positions[i]), valuesInCsvOrder(b.positions[i]))
+        << "position " << i + 1;
     EXPECT_EQ(a.positions[i].estimatedRelativeError, b.positions[i].estimatedRelativeError);
   }
   ASSERT_EQ(a.warnings.size(), b.warnings.size());
@@ -198,6 +199,30 @@ TEST(LayeredProblem, ADepthGivesItsLayerInAnyStructure) {
   EXPECT_EQ(results->positions[0].layer, 1);
   EXPECT_EQ(results->positions[1].layer, 2);
   EXPECT_EQ(results->positions[2].layer, 5);
+}
+
+TEST(LayeredProblem, AGeneralStructureIsAnalysedAccuratelyWithItsNoteAndDepthWarnings) {
+  LayeredProblem problem = threeLayers();
+  problem.positions = {{0, 0, 110, 1}, {0, 0, 0, 2}, {0, 0, 350, 3}};
+  for (const AnalysisChoice& choice : everyMode) {
+    SCOPED_TRACE(::testing::PrintToString(choice));
+    const Result<Results> results = analyse(problem, choice);
+    ASSERT_TRUE(results) << results.error().message;
+    EXPECT_EQ(results->mode, AnalysisMode::accurate);
+    EXPECT_EQ(results->tolerance, choice.mode == AnalysisMode::accurate
+                                      ? choice.tolerance
+                                      : AnalysisChoice::defaultTolerance);
+    ASSERT_EQ(results->notes.size(), 1u);
+    EXPECT_EQ(results->notes[0].rfind("NOTE: THE FIXED STEPPING CANNOT ANALYSE", 0), 0u);
+    EXPECT_TRUE(results->adaptive);
+    ASSERT_EQ(results->warnings.size(), 3u);
+    EXPECT_EQ(results->warnings[0].number, 1);
+    EXPECT_EQ(results->warnings[0].text,
+              "DEPTH 4.331 IN. LIES OUTSIDE LAYER 1 (0.000 TO 3.937 IN.)");
+    EXPECT_EQ(results->warnings[1].text,
+              "DEPTH 0.000 IN. LIES OUTSIDE LAYER 2 (3.937 TO 13.780 IN.)");
+    EXPECT_EQ(results->warnings[2].number, 2);
+  }
 }
 
 TEST(LayeredProblem, DataFileHoldsOnlyItsOwnStructures) {

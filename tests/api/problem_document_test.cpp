@@ -228,6 +228,19 @@ TEST(ProblemDocument, InvalidJsonAndUnreadableFilesAreRefused) {
                                          0),
             0u)
       << broken.error().message;
+  // Nesting that no document has, which would exhaust the stack of a
+  // recursive reader, and a number beyond any double.
+  const std::string deep =
+      "{\"problems\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+  const Result<std::vector<LayeredProblem>> nested = parseProblemDocument(deep, "d.json");
+  ASSERT_FALSE(nested);
+  EXPECT_EQ(nested.error().message,
+            "problem document \"d.json\": nested deeper than 64 arrays and objects at byte 77");
+  const Result<std::vector<LayeredProblem>> huge = parseProblemDocument(
+      "{\"format\": \"korvan problem document\", \"version\": 1e400}", "h.json");
+  ASSERT_FALSE(huge);
+  EXPECT_EQ(huge.error().message,
+            "problem document \"h.json\": not valid JSON: number overflow parsing '1e400'");
   const Result<std::vector<LayeredProblem>> missing = readProblemDocument("/nonexistent/a.json");
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().kind, ErrorKind::cannotReadFile);

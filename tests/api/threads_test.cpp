@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -117,15 +119,27 @@ class AnalysersOnThreads : public ::testing::TestWithParam<AnalysisChoice> {};
 // of its own, so that each workspace meets the problems after different
 // ones: a result that hung on what the analyser did before, or on another
 // thread's work, would differ from the serial one.
-TEST_P(AnalysersOnThreads, GiveTheSerialResultsBitForBit) {
+// mixedProblems() for the adaptive integration: the position outside its
+// layer lies 1 in below layer 2, not 100 in down, where the adaptive
+// integration takes long.
+std::vector<PavementProblem> mixedProblemsNearby() {
   std::vector<PavementProblem> problems = mixedProblems();
-  // The position outside its layer lies 1 in below layer 2, not 100 in
-  // down, where the adaptive integration takes long.
   for (PavementProblem& problem : problems) {
     if (problem.positions.size() > 5) problem.positions[5].z = problem.layers[0].thickness + 9.0;
   }
+  return problems;
+}
+
+std::vector<Result<Results>> serialResults(const std::vector<PavementProblem>& problems,
+                                           const AnalysisChoice& choice) {
   std::vector<Result<Results>> serial;
-  for (const PavementProblem& problem : problems) serial.push_back(analyse(problem, GetParam()));
+  for (const PavementProblem& problem : problems) serial.push_back(analyse(problem, choice));
+  return serial;
+}
+
+TEST_P(AnalysersOnThreads, GiveTheSerialResultsBitForBit) {
+  const std::vector<PavementProblem> problems = mixedProblemsNearby();
+  const std::vector<Result<Results>> serial = serialResults(problems, GetParam());
   ASSERT_TRUE(serial[0].ok() && serial[0]->adaptive.has_value());
 
   constexpr int threadCount = 4;
@@ -157,6 +171,101 @@ INSTANTIATE_TEST_SUITE_P(Modes, AnalysersOnThreads,
                            return info.param.mode == AnalysisMode::accurate ? "Accurate"
                                                                             : "Checked";
                          });
+
+// analyseMany on 1 to 8 threads: the serial Results bit for bit and in the
+// problems' order, the refused problem's Error in its place with its
+// number, in the checked and the accurate mode.
+TEST_P(AnalysersOnThreads, AnalyseManyGivesTheSerialResultsInOrder) {
+  const std::vector<PavementProblem> problems = mixedProblemsNearby();
+  const std::vector<Result<Results>> serial = serialResults(problems, GetParam());
+  for (const int jobs : {1, 2, 3, 8, 0}) {
+    const Result<std::vector<Result<Results>>> all =
+        analyseMany(problems, {.choice = GetParam(), .jobs = jobs});
+    ASSERT_TRUE(all.ok()) << all.error().message;
+    ASSERT_EQ(all->size(), problems.size());
+    for (std::size_t n = 0; n < problems.size(); ++n) {
+      EXPECT_TRUE(sameOutcome((*all)[n], serial[n])) << jobs << " jobs, problem " << n + 1;
+    }
+    ASSERT_FALSE((*all)[17].ok());
+    EXPECT_EQ((*all)[17].error().problem, 18);
+    EXPECT_EQ((*all)[17].error().kind, ErrorKind::invalidProblem);
+  }
+}
+
+TEST(AnalyseMany, RefusesABadChoiceOrJobCountBeforeAnyProblem) {
+  const std::vector<PavementProblem> problems = mixedProblems();
+  struct Case {
+    BatchOptions options;
+    const char* field;
+  };
+  const Case cases[] = {
+      {{.choice = {AnalysisMode::accurate, 0.5}}, "tolerance"},
+      {{.choice = {static_cast<AnalysisMode>(9)}}, "mode"},
+      {{.jobs = -1}, "jobs"},
+  };
+  for (const Case& c : cases) {
+    int made = 0;
+    const Result<void> ran = analyseMany(
+        problems.size(),
+        [&](std::size_t i) {
+          ++made;
+          return problems[i];
+        },
+        [](std::size_t, Result<Results>&&) {}, c.options);
+    ASSERT_FALSE(ran.ok()) << c.field;
+    EXPECT_EQ(ran.error().kind, ErrorKind::invalidChoice);
+    EXPECT_EQ(ran.error().field, c.field);
+    EXPECT_EQ(made, 0) << c.field;
+  }
+  const Result<std::vector<Result<Results>>> none = analyseMany({}, {.jobs = 4});
+  ASSERT_TRUE(none.ok());
+  EXPECT_TRUE(none->empty());
+}
+
+// The general form: each index made and taken once, however many threads;
+// an exception of the maker ends the call with it once the threads ended,
+// with no problem handed out after it.
+TEST(AnalyseMany, MakesAndTakesEachIndexOnceAndPassesOnAnException) {
+  const std::vector<PavementProblem> problems = mixedProblems();
+  constexpr std::size_t count = 200;
+  std::vector<std::atomic<int>> made(count), taken(count);
+  const Result<void> ran = analyseMany(
+      count,
+      [&](std::size_t i) {
+        made[i].fetch_add(1);
+        return problems[i % 4];
+      },
+      [&](std::size_t i, Result<Results>&& result) {
+        if (result.ok()) taken[i].fetch_add(1);
+      },
+      {.choice = {AnalysisMode::fixedStepping}, .jobs = 6});
+  ASSERT_TRUE(ran.ok());
+  for (std::size_t i = 0; i < count; ++i) {
+    EXPECT_EQ(made[i].load(), 1) << i;
+    EXPECT_EQ(taken[i].load(), 1) << i;
+  }
+
+  for (const int jobs : {1, 4}) {
+    std::atomic<std::size_t> after{0};  // problems made after the one that threw
+    std::atomic<bool> thrown{false};
+    const auto throwing = [&](std::size_t i) {
+      if (i == 50) {
+        thrown.store(true);
+        throw std::runtime_error("no such variant");
+      }
+      if (thrown.load()) after.fetch_add(1);
+      return problems[0];
+    };
+    const auto nothing = [](std::size_t, Result<Results>&&) {};
+    EXPECT_THROW((void)analyseMany(count, throwing, nothing,
+                                   {.choice = {AnalysisMode::fixedStepping}, .jobs = jobs}),
+                 std::runtime_error)
+        << jobs << " jobs";
+    // The other threads stop at their next problem (one or two more each,
+    // not the 149 left).
+    EXPECT_LT(after.load(), 50u) << jobs << " jobs";
+  }
+}
 
 TEST(Threads, DocumentsOnFourThreadsAreTheSerialDocuments) {
   const std::vector<PavementProblem> problems = mixedProblems();

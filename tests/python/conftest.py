@@ -82,6 +82,20 @@ def dual_wheel(asphalt: float = 4.0, **changes) -> korvan.Problem:
     return korvan.Problem(**values)
 
 
+def mixed_problems() -> list:
+    """Both integration rules, warnings and varied sizes."""
+    problems = []
+    for i in range(23):
+        changes = {}
+        if i % 3 == 1:
+            changes["interfaces"] = [korvan.Interface.full_slip(), korvan.Interface.bonded(),
+                                     korvan.Interface.bonded()]
+        if i % 4 == 2:
+            changes["positions"] = [korvan.Position(0, 0, 100, 2)]  # outside its layer: a warning
+        problems.append(dual_wheel(2.0 + 0.5 * i, **changes))
+    return problems
+
+
 @pytest.fixture
 def problem() -> korvan.Problem:
     return dual_wheel()

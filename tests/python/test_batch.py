@@ -14,21 +14,7 @@ from distributed import Client, KilledWorker, LocalCluster
 
 import korvan
 import korvan.batch
-from conftest import dual_wheel, same_results
-
-
-def mixed_problems() -> list:
-    """Both integration rules, warnings and varied sizes."""
-    problems = []
-    for i in range(23):
-        changes = {}
-        if i % 3 == 1:
-            changes["interfaces"] = [korvan.Interface.full_slip(), korvan.Interface.bonded(),
-                                     korvan.Interface.bonded()]
-        if i % 4 == 2:
-            changes["positions"] = [korvan.Position(0, 0, 100, 2)]  # outside its layer: a warning
-        problems.append(dual_wheel(2.0 + 0.5 * i, **changes))
-    return problems
+from conftest import dual_wheel, mixed_problems, same_results
 
 
 @pytest.fixture(scope="module")

@@ -165,6 +165,11 @@ INSTANTIATE_TEST_SUITE_P(
                         KORVAN_BINARY,
                         {"in.dat", "./r.rpt  ", "--csv", "r.rpt", "--json", "r.json"},
                         "korvan: option \"--csv\" names the report file \"r.rpt\"" + korvanHint},
+        OptionErrorCase{
+            "CsvAndJsonNameOneFile",
+            KORVAN_BINARY,
+            {"in.dat", "r.rpt", "--csv", "same", "--json", "./same"},
+            "korvan: options \"--csv\" and \"--json\" name one file \"./same\"" + korvanHint},
         OptionErrorCase{"NoPromptWithOneName",
                         KORVAN_BINARY,
                         {"--no-prompt", "in.dat"},
@@ -235,11 +240,9 @@ TEST(FileErrors, ExistingResultsFileIsNeverOverwritten) {
   const ScratchDirectory directory;
   fs::copy_file(examples / "two_layer_check.dat", directory / "in.dat");
   writeText(directory / "old.json", "kept\n");
-  // The CSV is created first and removed again when the JSON name fails;
-  // the same name for both fails at the second.
+  // The CSV is created first and removed again when the JSON name fails.
   for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"in.dat", "r.rpt", "--csv", "r.csv", "--json", "old.json"},
-        {"in.dat", "r.rpt", "--csv", "same", "--json", "same"}}) {
+       {std::vector<std::string>{"in.dat", "r.rpt", "--csv", "r.csv", "--json", "old.json"}}) {
     const ChildResult result = runIn(directory, KORVAN_BINARY, arguments);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.errors,

@@ -28,14 +28,21 @@ inline void recordMeasured(const std::string& name, double value) {
   ::testing::Test::RecordProperty(name, text.str());
 }
 
-inline AdaptiveResults analyseAccurate(const Problem& problem, double tolerance = 1.0e-6) {
+// The results of analyse(problem, settings, workspace, results) at the
+// tolerance; a refusal fails the test.
+template <class P, class Analyse>
+AdaptiveResults accurateResultsOf(const P& problem, double tolerance, Analyse analyse) {
   static AdaptiveWorkspace workspace;
   AdaptiveSettings settings;
   settings.tolerance = tolerance;
   AdaptiveResults results;
-  const auto refused = analyseAdaptively(problem, settings, workspace, results);
+  const auto refused = analyse(problem, settings, workspace, results);
   EXPECT_FALSE(refused.has_value()) << *refused;
   return results;
+}
+
+inline AdaptiveResults analyseAccurate(const Problem& problem, double tolerance = 1.0e-6) {
+  return accurateResultsOf(problem, tolerance, analyseAdaptively);
 }
 
 // A row's nine components in the table's order (u_z, u_x, u_y, sigma_x,

@@ -101,5 +101,31 @@ TEST(EstimateBound, HoldsOnStructuresOfManyLayers) {
   }
 }
 
+// The generated problems with a condition of its own at each interface,
+// which only the stack solves: bonded, frictionless, a spring soft or stiff
+// or partial slip, in turn from one interface to the next and one seed to
+// the next.
+TEST(EstimateBound, HoldsWithAConditionAtEachInterface) {
+  static AdaptiveWorkspace workspace;
+  const InterfaceModel conditions[] = {
+      testing::bondedInterface,        testing::frictionless,
+      testing::springInterface(50.0),  testing::springInterface(2.0e4),
+      testing::springInterface(3.0e6), testing::slipInterface(2.0)};
+  Judged all;
+  for (int seed = 1; seed <= 12; ++seed) {
+    testing::ProblemGenerator generator(static_cast<std::uint64_t>(seed));
+    GeneralProblem problem = generalFormOf(generator.next());
+    for (int k = 0; k < 4; ++k) problem.interfaces[k] = conditions[(seed + 2 * k) % 6];
+    const Judged judged = testing::judgeEstimates(
+        [&](const AdaptiveSettings& settings, AdaptiveResults& results) {
+          return analyseGeneralAdaptively(problem, settings, workspace, results);
+        },
+        problem.loading.positionCount, tolerances, "seed " + std::to_string(seed));
+    all.positions += judged.positions;
+  }
+  EXPECT_GT(all.positions, 150);
+  testing::recordMeasured("judged_positions", all.positions);
+}
+
 }  // namespace
 }  // namespace korvan

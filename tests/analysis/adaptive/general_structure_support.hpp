@@ -49,13 +49,7 @@ inline void addPositionAt(GeneralProblem& problem, double x, double y, double z)
 }
 
 inline AdaptiveResults analyseStack(const GeneralProblem& problem, double tolerance = 1.0e-6) {
-  static AdaptiveWorkspace workspace;
-  AdaptiveSettings settings;
-  settings.tolerance = tolerance;
-  AdaptiveResults results;
-  const auto refused = analyseGeneralAdaptively(problem, settings, workspace, results);
-  EXPECT_FALSE(refused.has_value()) << *refused;
-  return results;
+  return accurateResultsOf(problem, tolerance, analyseGeneralAdaptively);
 }
 
 // The largest relativeDifference over the positions of two results.

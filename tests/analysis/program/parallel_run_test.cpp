@@ -89,13 +89,18 @@ std::string sourceFile(const char* path) {
   return readFile(fs::path(KORVAN_SOURCE_DIR) / path);
 }
 
-// The study of 60 problems with the record of problem 31 spoilt: a modulus
-// that is not a number.
-std::string studyWithBadValue() {
-  std::string file = studyFile(60);
-  const std::size_t at = file.find("STUDY PROBLEM 31,");
+// A study with the record of one problem spoilt: a modulus that is not a
+// number.
+std::string studyWithBadValue(int problems, int spoilt) {
+  std::string file = studyFile(problems);
+  const std::size_t at = file.find("STUDY PROBLEM " + std::to_string(spoilt) + ",");
   const std::size_t modulus = file.find("\n500000 ", at);
   return file.replace(modulus + 1, 6, "5OOOOO");
+}
+
+// The study of 60 problems with problem 31 spoilt.
+std::string studyWithBadValue() {
+  return studyWithBadValue(60, 31);
 }
 
 // The study's header promises 60 problems; the file holds 45.
@@ -238,6 +243,34 @@ INSTANTIATE_TEST_SUITE_P(
                      15,
                      "korvan: interrupted by SIGINT; problems 20 to 60 were not analysed\n",
                      20},
+        // Enough problems for the workers to take them in batches of
+        // several (problemsPerBatch), and a failed read, an interrupt and
+        // the end of a range inside a batch.
+        IdentityCase{"study_in_batches",
+                     [] { return studyFile(700); },
+                     {"--no-check"},
+                     1,
+                     591,
+                     "WARNING: PROBLEM 5, POSITION 1: DEPTH 4.000 IN."},
+        IdentityCase{"read_failure_inside_a_batch",
+                     [] { return studyWithBadValue(700, 301); },
+                     {"--no-check"},
+                     1,
+                     254,
+                     "problem 301, line "},
+        IdentityCase{"interrupted_inside_a_batch",
+                     [] { return studyFile(700); },
+                     {"--no-check"},
+                     130,
+                     168,
+                     "korvan: interrupted by SIGINT; problems 203 to 700 were not analysed\n",
+                     203},
+        IdentityCase{"problems_7_to_650",
+                     [] { return studyFile(700); },
+                     {"--problems", "7-650", "--no-check"},
+                     1,
+                     543,
+                     "WARNING: PROBLEM 16, POSITION 1"},
         IdentityCase{"problems_10_to_40_interrupted_before_14",
                      [] { return studyFile(60); },
                      {"--problems", "10-40"},

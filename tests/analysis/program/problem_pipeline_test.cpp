@@ -1,8 +1,8 @@
 // The pipeline on its own, with stages that only count: pieces are written
 // in reading order however the work is spread over the workers and however
-// long each takes; no more than 2 N problems are in flight; a write that
-// ends the run, or an exception of a stage, stops it in that problem's
-// place.
+// long each takes, and whatever the batch size; no more than 2 N batches
+// are in flight; a write that ends the run, or an exception of a stage,
+// stops it in that problem's place, also in the middle of a batch.
 
 #include "analysis/program/problem_pipeline.hpp"
 
@@ -13,7 +13,9 @@
 #include <chrono>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace korvan {
@@ -58,10 +60,12 @@ class CountingStages {
             },
             [this](std::int32_t number, bool) {
               announced.push_back(number);
+              order.push_back(number);
               return number != lastAnnounced;
             },
             [this](const ProblemOutput& piece) {
               written.push_back(piece.number);
+              order.push_back(-piece.number);
               --inFlight_;
               return piece.number != lastWritten;
             },
@@ -76,6 +80,14 @@ class CountingStages {
   // On the calling thread only.
   std::vector<int> announced;
   std::vector<int> written;
+  std::vector<int> order;  // announcements n and writes -n as they came
+
+  // Each announcement right before its write, for problems 1 to count.
+  std::vector<int> announcedThenWritten() const {
+    std::vector<int> both;
+    for (int n = 1; n <= count_; ++n) both.insert(both.end(), {n, -n});
+    return both;
+  }
 
  private:
   int count_;
@@ -93,57 +105,84 @@ std::vector<int> oneTo(int last) {
   return numbers;
 }
 
-class PipelineWorkers : public ::testing::TestWithParam<int> {};
+// (workers, problems per batch)
+class PipelineWorkers : public ::testing::TestWithParam<std::tuple<int, int>> {
+ protected:
+  int workers() const { return std::get<0>(GetParam()); }
+  int batch() const { return std::get<1>(GetParam()); }
+  // The most problems read and not yet written.
+  int window() const { return workers() == 1 ? 1 : 2 * workers() * batch(); }
+  void run(CountingStages& counting) { runPipeline(workers(), counting.stages(), batch()); }
+};
 
-TEST_P(PipelineWorkers, WritesInReadingOrderWithinAWindowOfTwoPerWorker) {
-  const int workers = GetParam();
+TEST_P(PipelineWorkers, WritesInReadingOrderWithinAWindowOfTwoBatchesPerWorker) {
   CountingStages counting(150);
-  runPipeline(workers, counting.stages());
+  run(counting);
   EXPECT_EQ(counting.written, oneTo(150));
   EXPECT_EQ(counting.announced, oneTo(150));
-  EXPECT_LE(counting.mostInFlight(), workers == 1 ? 1 : 2 * workers);
-  EXPECT_LE(counting.mostWorking(), workers);
+  EXPECT_EQ(counting.order, counting.announcedThenWritten());
+  EXPECT_LE(counting.mostInFlight(), window());
+  EXPECT_LE(counting.mostWorking(), workers());
 }
 
 TEST_P(PipelineWorkers, WriteThatEndsTheRunIsTheLast) {
-  const int workers = GetParam();
   CountingStages counting(150);
   counting.lastWritten = 40;
-  runPipeline(workers, counting.stages());
+  run(counting);
   EXPECT_EQ(counting.written, oneTo(40));
   EXPECT_EQ(counting.announced, oneTo(40));
   // The reader stops within the window.
-  EXPECT_LE(counting.reads(), 40 + 2 * workers);
+  EXPECT_LE(counting.reads(), 40 + window());
 }
 
 // As an interrupt seen between two problems ends the run.
 TEST_P(PipelineWorkers, AnnouncementThatEndsTheRunLeavesItsProblemUnwritten) {
-  const int workers = GetParam();
   CountingStages counting(150);
   counting.lastAnnounced = 40;
-  runPipeline(workers, counting.stages());
+  run(counting);
   EXPECT_EQ(counting.written, oneTo(39));
   EXPECT_EQ(counting.announced, oneTo(40));
 }
 
 TEST_P(PipelineWorkers, ExceptionOfAWorkComesOutInItsProblemsPlace) {
-  const int workers = GetParam();
-  CountingStages counting(150);
-  counting.throwInWork = 25;
-  EXPECT_THROW(runPipeline(workers, counting.stages()), std::runtime_error);
-  EXPECT_EQ(counting.written, oneTo(24));
+  for (const int failing : {1, 25, 27, 150}) {
+    CountingStages counting(150);
+    counting.throwInWork = failing;
+    EXPECT_THROW(run(counting), std::runtime_error);
+    EXPECT_EQ(counting.written, oneTo(failing - 1)) << failing;
+  }
 }
 
 TEST_P(PipelineWorkers, ExceptionOfTheReaderComesOutInItsProblemsPlace) {
-  const int workers = GetParam();
-  CountingStages counting(150);
-  counting.throwInRead = 25;
-  EXPECT_THROW(runPipeline(workers, counting.stages()), std::runtime_error);
-  EXPECT_EQ(counting.written, oneTo(24));
-  EXPECT_EQ(counting.reads(), 25);
+  for (const int failing : {1, 25, 27, 150}) {
+    CountingStages counting(150);
+    counting.throwInRead = failing;
+    EXPECT_THROW(run(counting), std::runtime_error);
+    EXPECT_EQ(counting.written, oneTo(failing - 1)) << failing;
+    EXPECT_EQ(counting.reads(), failing);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, PipelineWorkers, ::testing::Values(1, 2, 3, 8));
+INSTANTIATE_TEST_SUITE_P(Counts, PipelineWorkers,
+                         ::testing::Values(std::tuple{1, 1}, std::tuple{2, 1}, std::tuple{3, 1},
+                                           std::tuple{8, 1}, std::tuple{2, 5}, std::tuple{3, 4},
+                                           std::tuple{8, 16}),
+                         [](const auto& info) {
+                           return std::to_string(std::get<0>(info.param)) + "Workers" +
+                                  std::to_string(std::get<1>(info.param)) + "PerBatch";
+                         });
+
+TEST(Pipeline, BatchesAreOneProblemForFewProblemsAndAtMostSixteen) {
+  struct Case {
+    std::int64_t problems;
+    int workers, batch;
+  };
+  for (const Case c :
+       {Case{0, 8, 1}, Case{100, 8, 1}, Case{255, 8, 1}, Case{256, 8, 2}, Case{1000, 4, 15},
+        Case{10000, 8, 16}, Case{10000000, 15, 16}, Case{50, 1, 3}}) {
+    EXPECT_EQ(problemsPerBatch(c.problems, c.workers), c.batch) << c.problems << " " << c.workers;
+  }
+}
 
 TEST(Pipeline, NothingToReadWritesNothing) {
   for (const int workers : {1, 4}) {

@@ -1,0 +1,242 @@
+// korvan on problem documents: any structure in its units, the same values
+// as the library's, SI and US customary alike, a five-layer structure with
+// the very files of its data file, --units for the CSV and JSON, and a
+// document that cannot be read refused before anything is analysed.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "api_fixtures.hpp"
+#include "korvan_files.hpp"
+
+namespace korvan {
+namespace {
+
+using testing::contentsOf;
+using testing::csvValues;
+using testing::runKorvan;
+using testing::sourcePath;
+using testing::TemporaryFolder;
+using testing::withoutFileNames;
+using testing::withoutTimes;
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> found;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    found.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return found;
+}
+
+std::string written(const TemporaryFolder& folder, const std::string& name,
+                    const std::vector<LayeredProblem>& problems) {
+  const std::string path = folder / name;
+  EXPECT_TRUE(writeProblemDocument(path, problems));
+  return path;
+}
+
+TEST(DocumentRun, TheSiExampleIsReportedInItsUnitsWithTheLibrarysValues) {
+  TemporaryFolder folder;
+  const std::string example = sourcePath("examples/three_layer_si.json");
+  const testing::KorvanFiles files = runKorvan(example, folder, {"--units", "si"});
+  for (const char* expected :
+       {"         MPA        RATIO        MM        SPRING MPA/MM",
+        "                                              FULL SLIP",
+        " NOTE: THE FIXED STEPPING CANNOT ANALYSE THIS STRUCTURE: THE VALUES ARE THE ADAPTIVE "
+        "INTEGRATION'S (MODE ACCURATE)",
+        " ADAPTIVE INTEGRATION, TOLERANCE : 1E-06", " NORMAL STRESS, MPA       1.4988",
+        "       NO.      MM         KN           X         Y"}) {
+    EXPECT_NE(files.report.find(expected), std::string::npos) << expected << "\n" << files.report;
+  }
+  const std::vector<std::string> rows = lines(files.csv);
+  ASSERT_EQ(rows.size(), 6u);  // the header and five positions
+  EXPECT_NE(rows[0].find(",x_mm,y_mm,z_mm,sigma_x_MPa,"), std::string::npos);
+  EXPECT_NE(rows[0].find(",u_x_um,u_y_um,u_z_um,"), std::string::npos);
+  EXPECT_NE(rows[1].find("\"accurate\",1e-06"), std::string::npos) << rows[1];
+
+  const LayeredProblem problem = readProblemDocument(example).value().front();
+  const Result<Results> results = analyse(problem);  // korvan's default mode
+  ASSERT_TRUE(results) << results.error().message;
+  EXPECT_EQ(results->mode, AnalysisMode::accurate);
+  ASSERT_EQ(results->notes.size(), 1u);
+  ASSERT_EQ(results->positions.size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i) {
+    const auto values = valuesOf(results->positions[i]);
+    EXPECT_EQ(csvValues(rows[i + 1]), std::vector<double>(values.begin(), values.end()))
+        << "position " << i + 1;
+  }
+  const nlohmann::json json = nlohmann::json::parse(files.json);
+  EXPECT_EQ(json["units"], "SI");
+  EXPECT_EQ(json["problems"][0]["structure"]["interfaces"][0]["condition"], "full slip");
+  EXPECT_EQ(json["problems"][0]["structure"]["layers"][2]["thickness_mm"], nullptr);
+  EXPECT_EQ(json["problems"][0]["positions"][1]["sigma_x_MPa"],
+            results->positions[1].normalStress[0]);
+  EXPECT_EQ(json["problems"][0]["notes"].size(), 1u);
+}
+
+TEST(DocumentRun, FormatResultsGivesKorvansFilesOfADocument) {
+  TemporaryFolder folder;
+  const std::string example = sourcePath("examples/three_layer_si.json");
+  std::vector<LayeredProblem> problems = readProblemDocument(example).value();
+  LayeredProblem five = layeredProblemOf(testing::dualWheelProblem());
+  five.units = Units::us;
+  problems.push_back(five);
+  const std::string document = written(folder, "two.json", problems);
+  TemporaryFolder run;
+  const testing::KorvanFiles files = runKorvan(document, run, {"--units", "si"});
+  Result<Analyser> analyser = Analyser::create();
+  ASSERT_TRUE(analyser);
+  const ResultsDocuments documents =
+      formatResults(problems, *analyser, {.inputName = document, .dataUnits = Units::si});
+  EXPECT_EQ(withoutTimes(documents.report), withoutTimes(files.report));
+  EXPECT_EQ(documents.csv, files.csv);
+  EXPECT_EQ(withoutFileNames(documents.json), withoutFileNames(files.json));
+  EXPECT_EQ(documents.problemsNotAnalysed, 0);
+}
+
+TEST(DocumentRun, SiAndUsCustomaryDocumentsGiveTheSameResponses) {
+  TemporaryFolder folder;
+  const LayeredProblem si =
+      readProblemDocument(sourcePath("examples/three_layer_si.json")).value().front();
+  const std::string us = written(folder, "us.json", {inUnits(si, Units::us)});
+  const std::string example = sourcePath("examples/three_layer_si.json");
+  TemporaryFolder siFolder, usFolder;
+  for (const std::string units : {"us", "si"}) {
+    const testing::KorvanFiles fromSi = runKorvan(example, siFolder, {"--units", units});
+    const testing::KorvanFiles fromUs = runKorvan(us, usFolder, {"--units", units});
+    const std::vector<std::string> a = lines(fromSi.csv), b = lines(fromUs.csv);
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(a[0], b[0]);
+    for (std::size_t r = 1; r < a.size(); ++r) {
+      const std::vector<double> x = csvValues(a[r]), y = csvValues(b[r]);
+      ASSERT_EQ(x.size(), y.size());
+      for (std::size_t c = 0; c < x.size(); ++c) {
+        EXPECT_NEAR(x[c], y[c], 1e-12 * std::max(std::abs(x[c]), 1e-30)) << units << r << c;
+      }
+    }
+    // The report stays in each problem's units.
+    EXPECT_NE(fromSi.report.find("DISPLACEMENT, UM"), std::string::npos);
+    EXPECT_NE(fromUs.report.find("DISPLACEMENT, MILS"), std::string::npos);
+    std::filesystem::remove_all(siFolder / "");
+    std::filesystem::create_directory(siFolder / "");
+    std::filesystem::remove_all(usFolder / "");
+    std::filesystem::create_directory(usFolder / "");
+  }
+}
+
+TEST(DocumentRun, AFiveLayerDocumentGivesTheFilesOfItsDataFile) {
+  // The full-slip configuration reads as full slip at interfaces 1 and 2:
+  // its report and JSON show slip values 0, 0 and 1 whatever the data file
+  // held there, and every value of the analysis is the same.
+  for (const std::string example :
+       {"examples/dual_wheel_partial_slip.dat", "examples/two_layer_check.dat",
+        "examples/full_slip_buried.dat"}) {
+    SCOPED_TRACE(example);
+    std::vector<LayeredProblem> problems;
+    const Result<std::vector<ProblemRecord>> records = readDataFile(sourcePath(example));
+    ASSERT_TRUE(records);
+    for (const ProblemRecord& record : *records) {
+      problems.push_back(layeredProblemOf(record.problem));
+    }
+    TemporaryFolder folder, dataFolder, documentFolder;
+    const std::string document = written(folder, "problems.json", problems);
+    const testing::KorvanFiles fromData = runKorvan(sourcePath(example), dataFolder);
+    const testing::KorvanFiles fromDocument = runKorvan(document, documentFolder);
+    EXPECT_EQ(fromDocument.csv, fromData.csv);
+    nlohmann::json a = withoutFileNames(fromDocument.json);
+    nlohmann::json b = withoutFileNames(fromData.json);
+    if (example.find("full_slip") == std::string::npos) {
+      EXPECT_EQ(withoutTimes(fromDocument.report), withoutTimes(fromData.report));
+    } else {
+      for (nlohmann::json* json : {&a, &b}) {
+        for (nlohmann::json& problem : (*json)["problems"]) problem.erase("structure");
+      }
+    }
+    EXPECT_EQ(a, b);
+  }
+}
+
+TEST(DocumentRun, UnitsOfTheDataFilesCsvAndJson) {
+  const std::string example = sourcePath("examples/two_layer_check.dat");
+  TemporaryFolder byDefault, us, si;
+  const testing::KorvanFiles plain = runKorvan(example, byDefault);
+  const testing::KorvanFiles inUs = runKorvan(example, us, {"--units", "us"});
+  const testing::KorvanFiles inSi = runKorvan(example, si, {"--units", "si"});
+  EXPECT_EQ(inUs.csv, plain.csv);
+  EXPECT_EQ(withoutFileNames(inUs.json), withoutFileNames(plain.json));
+  EXPECT_EQ(withoutTimes(inSi.report), withoutTimes(plain.report));  // in the problem's units
+  const std::vector<std::string> a = lines(plain.csv), b = lines(inSi.csv);
+  ASSERT_EQ(a.size(), b.size());
+  const std::vector<double> x = csvValues(a[1]), y = csvValues(b[1]);
+  // z, sigma_z, eps_z and u_z of the first position (columns 3, 6, 12, 15).
+  EXPECT_NEAR(y[5], x[5] * 6.894757293168361e-3, 1e-15 * std::abs(y[5]));
+  EXPECT_EQ(y[11], x[11]);
+  EXPECT_NEAR(y[14], x[14] * 25.4, 1e-13 * std::abs(y[14]));
+  EXPECT_DOUBLE_EQ(
+      nlohmann::json::parse(inSi.json)["problems"][0]["loaded_areas"][0]["load_kN"].get<double>(),
+      9000 * 4.4482216152605e-3);
+}
+
+// korvan with the arguments; its exit status and standard error.
+struct Ran {
+  int status;
+  std::string errors;
+};
+
+Ran korvan(const TemporaryFolder& folder, const std::string& arguments) {
+  const std::string command = std::string("cd '") + (folder / "") + "' && '" + KORVAN_BINARY +
+                              "' " + arguments + " </dev/null >/dev/null 2>errors";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contentsOf(folder / "errors")};
+}
+
+TEST(DocumentRun, ADocumentThatCannotBeReadEndsTheRunWithStatusOne) {
+  struct Case {
+    const char* document;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"  {\"format\": \"korvan problem document\", \"version\": 1, \"units\": \"SI\",\n"
+       "   \"problems\": [{\"layers\": [{\"modulus\": 30, \"poisson_ratio\": 0.3, \"thicknes\": 4},"
+       " {\"modulus\": 3, \"poisson_ratio\": 0.3}]}]}",
+       "korvan: problem document \"bad.json\", /problems/0/layers/0/thicknes: unknown key "
+       "\"thicknes\": the keys of a layer are modulus, poisson_ratio and thickness\n"},
+      {"{\"format\": \"korvan problem document\", \"version\": 7}",
+       "korvan: problem document \"bad.json\", /version: 7: the schema version 1 is the one that "
+       "this korvan reads\n"},
+      {"\n{\"format\": ", ""},  // not valid JSON: the parser's words
+  };
+  for (const Case& c : cases) {
+    TemporaryFolder folder;
+    std::ofstream(folder / "bad.json") << c.document;
+    const Ran ran = korvan(folder, "bad.json bad.rpt --csv bad.csv");
+    EXPECT_EQ(ran.status, 1) << c.document;
+    if (*c.message != '\0') {
+      EXPECT_EQ(ran.errors, c.message);
+    } else {
+      EXPECT_EQ(ran.errors.rfind("korvan: problem document \"bad.json\": not valid JSON: ", 0), 0u)
+          << ran.errors;
+    }
+    EXPECT_EQ(contentsOf(folder / "bad.rpt"), "");                // nothing analysed
+    EXPECT_EQ(lines(contentsOf(folder / "bad.csv")).size(), 1u);  // the header alone
+  }
+  TemporaryFolder folder;
+  const Ran ran = korvan(folder, "in.dat out.rpt --units metric");
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_NE(ran.errors.find("option \"--units\" needs us or si, not \"metric\""), std::string::npos)
+      << ran.errors;
+}
+
+}  // namespace
+}  // namespace korvan
