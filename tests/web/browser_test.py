@@ -45,6 +45,9 @@ site, korvan, source, output = sys.argv[1:5]
 if not os.path.isfile(os.path.join(site, "index.html")):
     sys.exit(f"FAILED: {site}/index.html is missing: the browser is installed, so build the page first (make web)")
 os.makedirs(output, exist_ok=True)
+for old in os.listdir(output):  # the screenshots of this run only
+    if old.endswith(".png"):
+        os.remove(os.path.join(output, old))
 examples = sorted(os.path.join(source, "examples", f) for f in os.listdir(os.path.join(source, "examples"))
                   if f.endswith(".dat"))
 failures = []
