@@ -20,6 +20,12 @@
 # build of its own for /usr. `make check-fresh` runs `make run` in a fresh
 # Debian root (as root).
 #
+# `make web` builds the library to WebAssembly (emscripten) and the page
+# that uses it into $(WEB_BUILD)/site/; `make web-serve` serves that folder
+# on http://127.0.0.1:$(WEB_PORT)/ (docs/web.md). `make test` builds the page
+# too when the set-up step finds the packages of the purpose web, and its
+# browser tests run with the others.
+#
 # `make test-sanitize` runs every test again in a build of its own with
 # AddressSanitizer and UndefinedBehaviorSanitizer; `make fuzz` builds the
 # fuzz targets with clang and runs each for FUZZ_SECONDS on its seed corpus;
@@ -28,6 +34,8 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 PACKAGE_BUILD ?= build-package
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8026
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 12
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -50,7 +58,7 @@ compile = MAKEFLAGS= cmake --build $(1) -j $(JOBS) $(if $(2),--target $(2)) >$(1
 PROGRAMS_ONLY = -DKORVAN_BUILD_TESTS=OFF -DKORVAN_BUILD_BENCHMARKS=OFF
 EVERYTHING = -DKORVAN_BUILD_TESTS=ON -DKORVAN_BUILD_BENCHMARKS=ON
 
-.PHONY: all programs build run test bench test-sanitize fuzz install package check-fresh clean
+.PHONY: all programs build run test web web-serve bench test-sanitize fuzz install package check-fresh clean
 
 all: build
 
@@ -77,7 +85,23 @@ build:
 	@$(call compile,$(BUILD))
 
 test: build
+	@if $(SETUP) --check web >/dev/null 2>&1; then $(MAKE) --no-print-directory web; \
+	  else echo "the page is not built (Debian packages missing for web: $$($(SETUP) --check web 2>/dev/null | paste -sd ' ')): its browser tests are skipped"; fi
 	@tests/run_ctest $(BUILD) -j $(JOBS)
+
+# em++ runs Node.js, which finds Debian's modules only through NODE_PATH.
+web:
+	@$(SETUP) web
+	@echo "configuring $(WEB_BUILD) (WebAssembly with emscripten)"
+	@mkdir -p $(WEB_BUILD) && NODE_PATH=/usr/share/nodejs cmake -S web -B $(WEB_BUILD) \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/WasmToolchain.cmake -DCMAKE_BUILD_TYPE=Release >$(WEB_BUILD)/configure.log || \
+	  { echo "configuring $(WEB_BUILD) failed; CMake's log is $(WEB_BUILD)/configure.log" >&2; exit 1; }
+	@echo "building the page ($(JOBS) jobs)"
+	@NODE_PATH=/usr/share/nodejs $(call compile,$(WEB_BUILD))
+	@echo "the site is $(WEB_BUILD)/site/"
+
+web-serve: web
+	@python3 web/serve.py $(WEB_BUILD)/site $(WEB_PORT)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
@@ -136,4 +160,4 @@ check-fresh:
 	@tests/setup/fresh_machine
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(WEB_BUILD)

@@ -30,7 +30,7 @@ bool isOption(std::string_view argument) {
   return argument.starts_with("--");
 }
 
-std::string quoted(std::string_view text) {
+std::string quotedName(std::string_view text) {
   std::string result(1, '"');
   result.append(visibleText(text));
   result.push_back('"');
@@ -98,26 +98,26 @@ std::variant<ParsedCommandLine, CommandLineError> parseCommandLine(
       const std::size_t equals = argument.find('=');
       given = argument.substr(0, equals);
       spec = findLong(table, std::string_view(given).substr(2));
-      if (spec == nullptr) return CommandLineError{"unknown option " + quoted(given)};
+      if (spec == nullptr) return CommandLineError{"unknown option " + quotedName(given)};
       if (equals != std::string::npos) {
         value = argument.substr(equals + 1);
         if (spec->value == OptionValue::none) {
-          return CommandLineError{"option " + quoted(given) + " takes no value"};
+          return CommandLineError{"option " + quotedName(given) + " takes no value"};
         }
         if (value->empty()) {
-          return CommandLineError{"option " + quoted(given) + " has an empty value after '='"};
+          return CommandLineError{"option " + quotedName(given) + " has an empty value after '='"};
         }
       }
     }
     if (spec->value == OptionValue::required && !value) {
       if (i + 1 >= arguments.size() || isOption(arguments[i + 1])) {
-        return CommandLineError{"option " + quoted(given) + " needs a value (" +
+        return CommandLineError{"option " + quotedName(given) + " needs a value (" +
                                 std::string(spec->valueName) + ")"};
       }
       value = arguments[++i];
     }
     if (parsed.has(spec->name)) {
-      return CommandLineError{"option " + quoted(given) + " is given twice"};
+      return CommandLineError{"option " + quotedName(given) + " is given twice"};
     }
     parsed.options.push_back(FoundOption{spec->name, std::move(value)});
   }
