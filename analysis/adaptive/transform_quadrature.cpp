@@ -12,8 +12,8 @@ namespace korvan::adaptive {
 
 TransformWorkspace::TransformWorkspace(int panelCapacity)
     : capacity_(std::max(panelCapacity, 2)),
-      values_(static_cast<std::size_t>(capacity_) * maxComponents),
-      errors_(static_cast<std::size_t>(capacity_) * maxComponents),
+      values_(new double[static_cast<std::size_t>(capacity_) * maxComponents]),
+      errors_(new float[static_cast<std::size_t>(capacity_) * maxComponents]),
       left_(capacity_),
       right_(capacity_),
       priority_(capacity_),
@@ -91,10 +91,8 @@ struct QuadratureRun {
   ComponentVector allowed{};
   ComponentVector tail{};
 
-  double* valuesOf(int panel) {
-    return w.values_.data() + static_cast<std::size_t>(panel) * stride;
-  }
-  float* errorsOf(int panel) { return w.errors_.data() + static_cast<std::size_t>(panel) * stride; }
+  double* valuesOf(int panel) { return w.values_.get() + static_cast<std::size_t>(panel) * stride; }
+  float* errorsOf(int panel) { return w.errors_.get() + static_cast<std::size_t>(panel) * stride; }
 
   // Evaluates the panel [a, b] into slot `panel`.
   void evaluate(int panel, double a, double b) {

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "analysis/adaptive/quadrature_stop.hpp"
@@ -30,15 +31,19 @@ inline constexpr int maxComponents = maxPositions * responseComponentCount;
 using ComponentVector = std::array<double, maxComponents>;
 
 // The storage of the quadrature, allocated once when it is made and reused
-// for every problem: nothing is allocated while a problem is solved.
+// for every problem: nothing is allocated while a problem is solved. The
+// panels' results are left uninitialised: a problem writes a panel's slot
+// before it reads it, and uses only as many slots of as many components as
+// it has, so a small problem touches only the few pages it uses of the
+// megabytes reserved for the largest (the rest are never mapped in).
 struct TransformWorkspace {
   explicit TransformWorkspace(int panelCapacity);
 
   int panelCapacity() const { return capacity_; }
 
   int capacity_;
-  std::vector<double> values_;  // capacity x components, Kronrod results
-  std::vector<float> errors_;   // capacity x components
+  std::unique_ptr<double[]> values_;  // capacity x components, Kronrod results
+  std::unique_ptr<float[]> errors_;   // capacity x components
   std::vector<double> left_, right_;
   std::vector<double> priority_;  // capacity each: the driver's queue
   std::vector<int> heap_;
