@@ -10,9 +10,10 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvan {
@@ -75,15 +76,36 @@ struct Include {
   int line = 0;
 };
 
+// The header a line's `#include "..."` names, or nothing: blanks may stand
+// before and after the '#'. (<regex> would do, but under the sanitizers
+// libstdc++'s regex compiler draws -Wmaybe-uninitialized.)
+std::optional<std::string> quotedInclude(std::string_view text) {
+  const auto skipBlanks = [&text] {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  };
+  skipBlanks();
+  if (!text.starts_with('#')) return std::nullopt;
+  text.remove_prefix(1);
+  skipBlanks();
+  if (!text.starts_with("include")) return std::nullopt;
+  text.remove_prefix(7);
+  skipBlanks();
+  if (!text.starts_with('"')) return std::nullopt;
+  text.remove_prefix(1);
+  const std::size_t end = text.find('"');
+  if (end == 0 || end == std::string_view::npos) return std::nullopt;
+  return std::string(text.substr(0, end));
+}
+
 // The project's own headers a file includes ("..." includes only).
 std::vector<Include> includesOf(const fs::path& file) {
-  static const std::regex directive(R"re(^\s*#\s*include\s+"([^"]+)")re");
   std::vector<Include> found;
   std::ifstream in(file);
   std::string text;
   for (int line = 1; std::getline(in, text); ++line) {
-    std::smatch match;
-    if (std::regex_search(text, match, directive)) found.push_back({match[1].str(), line});
+    if (std::optional<std::string> header = quotedInclude(text)) {
+      found.push_back({std::move(*header), line});
+    }
   }
   return found;
 }
