@@ -47,6 +47,8 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
       {"analysis/modes",
        {"analysis/problem", "analysis/stepping", "analysis/adaptive", "common",
         "korvan/integration_modes"}},
+      // Back-calculation: over the adaptive integration, beside the modes.
+      {"analysis/backcalc", {"analysis/problem", "analysis/adaptive", "common"}},
       {"analysis/data_file", {"analysis/problem", "common"}},
       {"analysis/input", {"analysis/problem", "common", "include/korvan"}},
       {"analysis/report",
