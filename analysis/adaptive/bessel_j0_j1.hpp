@@ -60,6 +60,19 @@ inline double hankelSum(const HankelCoefficients& h, double z, double y, double 
   return p * cosChi - q / z * sinChi;
 }
 
+// What both orders' expansions take of the argument a = |x| > 90.
+struct HankelArgument {
+  double amplitude, z, y, s, c;
+};
+inline HankelArgument hankelArgument(double a) {
+  const double z = 8.0 * a;
+  return {1.0 / std::sqrt(std::numbers::pi * a), z, 1.0 / (z * z), std::sin(a), std::cos(a)};
+}
+// sqrt(2) cos chi1 = s - c, sqrt(2) sin chi1 = -(s + c).
+inline double hankelJ1(const HankelArgument& h) {
+  return h.amplitude * hankelSum(order1, h.z, h.y, h.s - h.c, -(h.s + h.c));
+}
+
 }  // namespace detail_bessel
 
 inline BesselJ0J1 besselJ0J1(double x) {
@@ -69,16 +82,12 @@ inline BesselJ0J1 besselJ0J1(double x) {
             boost::math::cyl_bessel_j(1, x, DoublePolicy())};
   }
   // J0 is even and J1 odd.
-  const double a = std::abs(x);
-  const double s = std::sin(a), c = std::cos(a);
-  const double z = 8.0 * a, y = 1.0 / (z * z);
   // sqrt(2 / (pi x)) with the 1 / sqrt(2) of the sums:
-  // sqrt(2) cos chi0 = c + s, sqrt(2) sin chi0 = s - c,
-  // sqrt(2) cos chi1 = s - c, sqrt(2) sin chi1 = -(s + c).
-  const double amplitude = 1.0 / std::sqrt(std::numbers::pi * a);
-  const double j0 = amplitude * detail_bessel::hankelSum(detail_bessel::order0, z, y, c + s, s - c);
-  const double j1 =
-      amplitude * detail_bessel::hankelSum(detail_bessel::order1, z, y, s - c, -(s + c));
+  // sqrt(2) cos chi0 = c + s, sqrt(2) sin chi0 = s - c.
+  const detail_bessel::HankelArgument h = detail_bessel::hankelArgument(std::abs(x));
+  const double j0 =
+      h.amplitude * detail_bessel::hankelSum(detail_bessel::order0, h.z, h.y, h.c + h.s, h.s - h.c);
+  const double j1 = detail_bessel::hankelJ1(h);
   return {j0, x < 0.0 ? -j1 : j1};
 }
 
@@ -86,12 +95,7 @@ inline BesselJ0J1 besselJ0J1(double x) {
 inline double besselJ1(double x) {
   using DoublePolicy = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
   if (!(std::abs(x) > largeBesselArgument)) return boost::math::cyl_bessel_j(1, x, DoublePolicy());
-  const double a = std::abs(x);
-  const double s = std::sin(a), c = std::cos(a);
-  const double z = 8.0 * a, y = 1.0 / (z * z);
-  const double amplitude = 1.0 / std::sqrt(std::numbers::pi * a);
-  const double j1 =
-      amplitude * detail_bessel::hankelSum(detail_bessel::order1, z, y, s - c, -(s + c));
+  const double j1 = detail_bessel::hankelJ1(detail_bessel::hankelArgument(std::abs(x)));
   return x < 0.0 ? -j1 : j1;
 }
 
