@@ -36,8 +36,8 @@ struct DocumentFailure {
 // The problems of the document, each checked as the analysis checks a
 // LayeredProblem (input::toGeneralProblem); name stands for the document in
 // messages. Not valid JSON, another format or version, an unknown or
-// missing key, a value of the wrong type, a value out of range: the
-// failure.
+// missing key, a key given twice in one object, a value of the wrong type,
+// a value out of range: the failure.
 std::variant<std::vector<LayeredProblem>, DocumentFailure> parseProblemDocument(
     std::string_view contents, const std::string& name);
 

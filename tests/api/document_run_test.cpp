@@ -215,6 +215,9 @@ TEST(DocumentRun, ADocumentThatCannotBeReadEndsTheRunWithStatusOne) {
       {"{\"format\": \"korvan problem document\", \"version\": 7}",
        "korvan: problem document \"bad.json\", /version: 7: the schema version 1 is the one that "
        "this korvan reads\n"},
+      {"{\"format\": \"korvan problem document\", \"version\": 1, \"version\": 1}",
+       "korvan: problem document \"bad.json\", /version: 1: duplicate key \"version\": a key is "
+       "given once in an object\n"},
       {"\n{\"format\": ", ""},  // not valid JSON: the parser's words
   };
   for (const Case& c : cases) {
