@@ -7,6 +7,7 @@
 
 #include "analysis/input/duplicate_keys.hpp"
 #include "analysis/input/layered_conversion.hpp"
+#include "common/byte_order_mark.hpp"
 
 namespace korvan::input {
 
@@ -313,6 +314,7 @@ std::optional<std::size_t> tooDeep(std::string_view text) {
 }  // namespace
 
 bool looksLikeProblemDocument(std::string_view start) {
+  start = withoutByteOrderMark(start);
   const std::size_t first = start.find_first_not_of(" \t\r\n");
   return first != std::string_view::npos && start[first] == '{';
 }

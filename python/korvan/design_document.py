@@ -313,8 +313,8 @@ def _given_twice(value, path: str = ""):
 def read_design_document(path: str) -> DesignDocument:
     """The design document of a JSON file; OSError when it cannot be read,
     DesignDocumentError naming the item refused (a key given twice in one
-    object among them)."""
-    with open(path, encoding="utf-8") as file:
+    object among them). A byte-order mark at its start is passed over."""
+    with open(path, encoding="utf-8-sig") as file:
         text = file.read()
     try:
         document = json.loads(text, object_pairs_hook=_given)

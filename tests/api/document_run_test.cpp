@@ -318,5 +318,39 @@ TEST(DocumentRun, WarningsStateLengthsInTheProblemsUnits) {
   }
 }
 
+TEST(DocumentRun, AByteOrderMarkBeforeADocumentOrADataFileIsPassedOver) {
+  const std::string mark = "\xef\xbb\xbf";
+  for (const char* example : {"examples/three_layer_si.json", "examples/two_layer_check.dat"}) {
+    const std::string text = contentsOf(sourcePath(example));
+    TemporaryFolder plain, marked;
+    std::ofstream(plain / "in") << text;
+    std::ofstream(marked / "in") << mark + text;
+    const Ran without = korvan(plain, "in out.rpt --csv out.csv");
+    const Ran with = korvan(marked, "in out.rpt --csv out.csv");
+    EXPECT_EQ(with.status, 0) << example << "\n" << with.errors;
+    EXPECT_EQ(with.errors, without.errors) << example;
+    EXPECT_EQ(contentsOf(marked / "out.csv"), contentsOf(plain / "out.csv")) << example;
+    EXPECT_EQ(withoutTimes(contentsOf(marked / "out.rpt")),
+              withoutTimes(contentsOf(plain / "out.rpt")))
+        << example;
+  }
+  // Messages give the lines that they gave without the mark.
+  const struct {
+    const char* text;
+    const char* message;
+  } faults[] = {
+      {"{\"format\": \"korvan problem document\",\n \"version\" 1}",
+       "korvan: problem document \"in\": not valid JSON: parse error at line 2, column 12"},
+      {"\n\n  x\n", "line 3"},
+  };
+  for (const auto& fault : faults) {
+    TemporaryFolder folder;
+    std::ofstream(folder / "in") << mark + fault.text;
+    const Ran ran = korvan(folder, "in out.rpt");
+    EXPECT_EQ(ran.status, 1) << fault.text;
+    EXPECT_NE(ran.errors.find(fault.message), std::string::npos) << ran.errors;
+  }
+}
+
 }  // namespace
 }  // namespace korvan

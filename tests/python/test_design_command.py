@@ -131,6 +131,17 @@ def test_a_key_given_twice_is_refused_naming_it(tmp_path, capsys, before, after,
     assert words in capsys.readouterr().err
 
 
+def test_a_byte_order_mark_before_the_document_is_passed_over(tmp_path):
+    text = json.dumps(example()).encode()
+    (tmp_path / "plain.json").write_bytes(text)
+    (tmp_path / "marked.json").write_bytes(b"\xef\xbb\xbf" + text)
+    plain, with_mark = (subprocess.run([COMMAND, str(tmp_path / name)], capture_output=True,
+                                       text=True, check=False)
+                        for name in ("plain.json", "marked.json"))
+    assert with_mark.returncode == 0, with_mark.stderr
+    assert with_mark.stdout == plain.stdout.replace("plain.json", "marked.json")
+
+
 def test_help_version_and_the_man_page():
     help_text = subprocess.run([COMMAND, "--help"], capture_output=True, text=True,
                                check=True).stdout
