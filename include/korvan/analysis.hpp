@@ -107,7 +107,9 @@ enum class WarningSubject { problem, loadedArea, position };
 struct Warning {
   WarningSubject subject = WarningSubject::problem;
   int number = 0;      // 1-based number of the loaded area or position; 0 for the problem
-  std::string text{};  // "DEPTH 4.010 IN. LIES OUTSIDE LAYER 1 (0.000 TO 4.000 IN.)"
+  // "DEPTH 4.010 IN. LIES OUTSIDE LAYER 1 (0.000 TO 4.000 IN.)", in the
+  // problem's units ("MM." for a LayeredProblem in SI)
+  std::string text{};
 };
 
 // The rule of the integration over the transform parameter m.

@@ -225,30 +225,19 @@ TEST(ProblemDocument, AKeyGivenTwiceInAnObjectIsRefusedNamingIt) {
     const char* message;  // after `problem document "twice.json", `
   };
   const Case cases[] = {
-      {R"("units": "SI",)", R"("units": "SI", "units": "US",)",
+      {R"("units":"SI")", R"("units":"SI","units":"US")",
        R"(/units: "US": duplicate key "units": a key is given once in an object)"},
-      {R"("modulus": 250, "poisson_ratio": 0.4, "thickness": 300)",
-       R"("modulus": 250, "poisson_ratio": 0.4, "thickness": 300, "thickness": 30)",
+      {R"("thickness":300)", R"("thickness":300,"thickness":30)",
        R"(/problems/0/layers/1/thickness: 30: duplicate key "thickness": a key is given once in an )"
        R"(object)"},
       // The value of the second is an object; the first key given twice counts.
-      {R"("title": "T",)", R"("title": "T", "loads": [], "x/y": 1, "x/y": {"a": [1]}, "title": 2,)",
+      {R"("title":"T")", R"("title":"T","x/y":1,"x/y":{"a":[1]},"title":2)",
        R"(/problems/0/x~1y: {"a":[1]}: duplicate key "x/y": a key is given once in an object)"},
-      {R"({"x": 5, "z": 100})", R"({"x": 5, "z": 100, "x": 6})",
+      {R"({"x":5,"z":100})", R"({"x":5,"z":100,"x":6})",
        R"(/problems/0/positions/1/x: 6: duplicate key "x": a key is given once in an object)"},
   };
-  // A valid document as text: a parsed one cannot hold a key twice.
-  const std::string valid = R"({
-    "format": "korvan problem document", "version": 1, "units": "SI",
-    "problems": [{
-      "title": "T",
-      "layers": [{"modulus": 3000, "poisson_ratio": 0.35, "thickness": 150},
-                 {"modulus": 250, "poisson_ratio": 0.4, "thickness": 300},
-                 {"modulus": 60, "poisson_ratio": 0.45}],
-      "loads": [{"load": 40, "radius": 150}],
-      "positions": [{"z": 150, "layer": 1}, {"x": 5, "z": 100}]
-    }]})";
-  ASSERT_TRUE(parseProblemDocument(valid, "twice.json"));
+  // As text: a parsed document cannot hold a key twice.
+  const std::string valid = validDocument().dump();
   for (const Case& c : cases) {
     std::string text = valid;
     const std::size_t from = text.find(c.from);
