@@ -49,16 +49,10 @@ double excess(const CheckFinding& finding) {
   return std::isnan(ratio) ? HUGE_VAL : ratio;
 }
 
+// What a value of the group measures, for its units.
 Quantity unitQuantityOf(ReportedQuantity quantity) {
-  switch (groupOf(quantity)) {
-    case Group::stress:
-      return Quantity::stress;
-    case Group::strain:
-      return Quantity::strain;
-    case Group::displacement:
-      break;
-  }
-  return Quantity::displacement;
+  constexpr Quantity byGroup[] = {Quantity::stress, Quantity::strain, Quantity::displacement};
+  return byGroup[static_cast<int>(groupOf(quantity))];
 }
 
 // A finding's printed and accurate values as the problem's report states
