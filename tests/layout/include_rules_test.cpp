@@ -35,7 +35,7 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
   static const std::map<std::string, std::set<std::string>> allowed{
       {"common", {}},
       {"include/korvan", {}},
-      {"analysis/problem", {"common"}},
+      {"analysis/problem", {"common", "korvan/units"}},
       {"analysis/layers", {"analysis/problem", "common"}},
       {"analysis/transform", {"analysis/problem", "analysis/layers", "common"}},
       // The two engines, peers: neither includes the other.
@@ -46,7 +46,7 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
         "korvan/integration_modes"}},
       {"analysis/modes",
        {"analysis/problem", "analysis/stepping", "analysis/adaptive", "common",
-        "korvan/integration_modes"}},
+        "korvan/integration_modes", "korvan/units"}},
       // Back-calculation: over the adaptive integration, beside the modes.
       {"analysis/backcalc", {"analysis/problem", "analysis/adaptive", "common"}},
       {"analysis/data_file", {"analysis/problem", "common"}},
