@@ -20,25 +20,27 @@ namespace korvan::adaptive {
 // The work of one transform point, in units of one load's sum at one
 // position (some 8 ns): the sums over the pairs, what each position and
 // each load adds besides (the brackets of its depth, the Bessel functions
-// of its distances and its radius), and the layered solve of up to ten
-// layers. The weights were fitted to the times of the generated corner
-// problems (bench/corner_times). The solve of a deeper stack is not
-// counted: a structure of hundreds of layers takes the panels that five
-// would, and its time grows with its layers as before.
+// of its distances and its radius), and the layered solve, a stack's
+// growing with its layers up to twelve. The weights were fitted to the
+// times of the generated corner problems (bench/corner_times). The solve
+// of a deeper stack is not counted further: a structure of hundreds of
+// layers takes the panels that twelve would, and its time grows with its
+// layers as before.
 inline std::int64_t workOfTransformPoint(const TransformProblem& problem) {
   const std::int64_t pairs = std::int64_t{problem.positionCount} * problem.loadCount;
-  constexpr std::int64_t solve = 80;
+  const std::int64_t solve =
+      problem.stack != nullptr ? 40 + 8 * std::min(problem.stackLayers, 12) : 80;
   return pairs + 2 * problem.positionCount + 4 * problem.loadCount + solve;
 }
 
-// The bound on the work at a tolerance: at 1e-6 and looser, some 1400
-// panels of a single load and position, 500 of one load and 50 positions,
-// 90 of 20 loads and 50 positions (the gear of bench/bench_accurate needs
+// The bound on the work at a tolerance: at 1e-6 and looser, some 1100
+// panels of a single load and position, 400 of one load and 50 positions,
+// 75 of 20 loads and 50 positions (the gear of bench/bench_accurate needs
 // 43); tighter tolerances, which a user asks for knowing that they cost,
 // get more in proportion (from 1e-8 on, the bound on the panels alone
 // holds).
 inline std::int64_t transformWorkBoundAt(double tolerance) {
-  constexpr double atOneInAMillion = 2.5e6;
+  constexpr double atOneInAMillion = 2.0e6;
   constexpr double largest = 1.0e12;
   return static_cast<std::int64_t>(
       std::min(largest, atOneInAMillion * std::max(1.0, 1.0e-6 / tolerance)));

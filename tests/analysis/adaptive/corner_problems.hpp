@@ -11,18 +11,18 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <initializer_list>
 #include <vector>
 
 #include "analysis/problem/general_problem.hpp"
+#include "tests/analysis/adaptive/seeded_draws.hpp"
 #include "tests/analysis/problem/problem_fixtures.hpp"
 
 namespace korvan::testing {
 
-class CornerGenerator {
+class CornerGenerator : private SeededDraws {
  public:
   explicit CornerGenerator(std::uint64_t seed)
-      : state_(seed * 6364136223846793005ull + 1442695040888963407ull) {
+      : SeededDraws(seed * 6364136223846793005ull + 1442695040888963407ull) {
     raw();
   }
 
@@ -83,17 +83,6 @@ class CornerGenerator {
   }
 
  private:
-  std::uint64_t state_;
-
-  std::uint32_t raw() {
-    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<std::uint32_t>(state_ >> 33);
-  }
-  int below(int n) { return static_cast<int>(raw() % static_cast<std::uint32_t>(n)); }
-  double pick(std::initializer_list<double> choices) {
-    return choices.begin()[below(static_cast<int>(choices.size()))];
-  }
-
   // The five-layer form has bonded or partially slipping interfaces (the
   // data file's slip above 0); the others any kind.
   InterfaceModel interfaceAt(int k, bool fiveLayerForm) {

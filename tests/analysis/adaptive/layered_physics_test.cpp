@@ -76,7 +76,7 @@ TEST_P(LayeredPhysics, VerticalStressOnAPlaneCarriesTheLoad) {
     // than the default bound on the work gives (adaptive/work_bound.hpp).
     static AdaptiveWorkspace workspace;
     AdaptiveResults results;
-    const AdaptiveSettings settings{.maxWork = 4 * adaptive::transformWorkBoundAt(1.0e-6)};
+    const AdaptiveSettings settings{.maxWork = 5 * adaptive::transformWorkBoundAt(1.0e-6)};
     ASSERT_FALSE(analyseAdaptively(problem, settings, workspace, results));
     EXPECT_TRUE(results.summary.toleranceReached)
         << "depth " << z << " panels " << results.summary.panels << " error "
