@@ -96,7 +96,8 @@ struct BasinForward::Panels {
   int components;
   double end = 0.0;
   double rate = 0.0;
-  double tolerance = 0.0;  // relative, for the first cut
+  double tolerance = 0.0;     // relative, for the end
+  double cutTolerance = 0.0;  // relative, for the first cut
   double smallestWidth = 0.0;
   std::int64_t points = 0;
 
@@ -113,15 +114,15 @@ struct BasinForward::Panels {
     const double target = LayerStack::reach / m;
     const int needed = static_cast<int>(
         std::lower_bound(f.tops_.begin() + 1, f.tops_.end(), target) - f.tops_.begin());
-    f.sensitivity_.solve(m, needed);
+    // Gw at the surface is linear in layer 1's A and C: its weights on them.
+    const std::array<double, 4> weights{depthBrackets(m, form, {1.0, 0.0, 0.0, 0.0}).Gw, 0.0,
+                                        depthBrackets(m, form, {0.0, 0.0, 1.0, 0.0}).Gw, 0.0};
+    f.sensitivity_.solveFunctional(m, needed, weights);
+    const std::array<double, 4> c = f.sensitivity_.coefficients(0);
     const double compliance = (1.0 + form.nu) / (form.E * m);
-    const double kernel = compliance * depthBrackets(m, form, f.sensitivity_.coefficients(0)).Gw;
+    const double kernel = compliance * (weights[0] * c[0] + weights[2] * c[2]);
     double* dk = f.kernelSlopes_.data();
-    for (int j = 0; j < n; ++j) {
-      dk[j] = j < f.sensitivity_.solvedLayers()
-                  ? compliance * depthBrackets(m, form, f.sensitivity_.derivative(0, j)).Gw
-                  : 0.0;
-    }
+    for (int j = 0; j < n; ++j) dk[j] = compliance * f.sensitivity_.functionalDerivative(j);
     dk[0] -= kernel;
     // Downward deflections: the kernel's sign is that of the table's
     // displacement, upward positive.
@@ -236,7 +237,7 @@ struct BasinForward::Panels {
 
   int firstCut(int maxPanels) {
     const double oscillation = f.offsets_.back() + f.radius_;
-    const FirstCut cut = firstCutAt(tolerance);
+    const FirstCut cut = firstCutAt(cutTolerance);
     double widest = cut.decayLengthsPerPanel / rate;
     widest = std::min(widest, cut.periodsPerPanel * 2.0 * std::numbers::pi / oscillation);
     const double near = std::min(widest, 2.0 / f.deepest_);
@@ -260,7 +261,8 @@ struct BasinForward::Panels {
   }
 };
 
-BasinRun BasinForward::run(std::span<const double> moduli, std::span<const double> allowance) {
+BasinRun BasinForward::run(std::span<const double> moduli, std::span<const double> allowance,
+                           double cutTolerance) {
   sensitivity_.setModuli(moduli);
   const int s1 = stride();
   const int components = sensors_ * s1;
@@ -285,6 +287,7 @@ BasinRun BasinForward::run(std::span<const double> moduli, std::span<const doubl
   panels.rate = 2.0 * tops_[1];
   panels.tolerance = std::clamp(tightest * softest / (2.0 * radius_), 1e-14, 1e-2);
   panels.end = endOfDecay(panels.rate, panels.tolerance);
+  panels.cutTolerance = cutTolerance > 0.0 ? cutTolerance : panels.tolerance;
   std::fill(tail_.begin(), tail_.end(), 0.0);
   QuadratureDriver driver(panels, PanelQueue{heap_.data(), priority_.data()});
   BasinRun result;
