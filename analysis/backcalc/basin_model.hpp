@@ -17,9 +17,9 @@ namespace korvan::backcalc {
 // Of the uncertainty of a reading, the error the integration may leave.
 inline constexpr double integrationShareOfUncertainty = 1.0e-3;
 // Of the relative uncertainty of a reading, the relative tolerance whose
-// first cut the forward analysis starts from (bench/bench_backcalc: 231
-// transform points for the three-layer basin and 336 for the five-layer
-// one, against 294 and 441 from the cut of the allowance itself).
+// first cut the forward analysis starts from: coarser than the allowance
+// would ask for, and fewer transform points in all even with the
+// bisections it needs (docs/backcalculation.md).
 inline constexpr double firstCutShareOfUncertainty = 1.0e-2;
 
 class BasinModel {

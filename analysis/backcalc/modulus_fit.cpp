@@ -127,9 +127,9 @@ ModulusFit fitModuli(const FitProblem& fit, BasinModel& model, int maxIterations
   solver.parameters.maxfev = 4 * std::max(maxIterations, 1) + 10;
   // A relative reduction of the sum of squares, or a relative step, below
   // 1e-5 moves no modulus by more than a few hundredths of a percent, far
-  // inside its interval (and within 0.1 % of a noise-free basin's truth):
-  // the tighter default, the square root of the rounding, took 15 forward
-  // analyses of the five-layer bench basin instead of 12.
+  // inside its interval (and within 0.1 % of a noise-free basin's truth);
+  // the default, the square root of the rounding, costs more forward
+  // analyses for nothing (docs/backcalculation.md).
   solver.parameters.ftol = 1e-5;
   solver.parameters.xtol = 1e-5;
   using Status = Eigen::LevenbergMarquardtSpace::Status;
