@@ -4,13 +4,14 @@
 #include <cmath>
 #include <numbers>
 
-#include "analysis/adaptive/adaptive_kronrod.hpp"
 #include "analysis/adaptive/bessel_j0_j1.hpp"
 #include "analysis/adaptive/depth_brackets.hpp"
 #include "analysis/adaptive/half_space_parts.hpp"
+#include "analysis/adaptive/kronrod_panel.hpp"
 #include "analysis/adaptive/kronrod_rule.hpp"
 #include "analysis/adaptive/layer_stack.hpp"
 #include "analysis/adaptive/quadrature_driver.hpp"
+#include "analysis/adaptive/transform_points.hpp"
 
 namespace korvan::backcalc {
 
@@ -32,20 +33,14 @@ FirstCut firstCutAt(double tolerance) {
   return {3.0 + 5.0 * t, 8.0 + 8.0 * t, 1.0 + t};
 }
 
-// The m beyond which exp(-d m) (1 + d m)^3, an envelope of the kernel at
-// decay rate d, stays below a hundredth of the relative tolerance.
-double endOfDecay(double d, double tolerance) {
-  const double target = -std::log(0.01 * tolerance);
-  double m = target / d;
-  for (int pass = 0; pass < 8; ++pass) m = (target + 3.0 * std::log1p(d * m)) / d;
-  return m;
-}
-
 // The tail beyond the end: the envelope decays at a quarter of the
 // kernel's rate at least, and its integral is taken four times (as the
 // transform integration's bounding tail).
 constexpr double tailRateFraction = 0.25;
 constexpr double tailMargin = 4.0;
+// The classical estimate of a panel is taken twice, as the transform
+// integration's.
+constexpr double panelMargin = 2.0;
 // A panel is not bisected below this fraction of the first cut's narrowest.
 constexpr double smallestWidthFraction = 1.0e-7;
 
@@ -146,33 +141,8 @@ struct BasinForward::Panels {
       integrands(centre + half * nodes[k].offset, fn + k * components);
     }
     points += kronrodPoints;
-    double* value = valuesOf(panel);
-    double* error = errorsOf(panel);
-    double* gauss = f.sums_.data();
-    double* absolute = gauss + components;
-    double* spread = absolute + components;
-    std::fill(value, value + components, 0.0);
-    std::fill(gauss, gauss + 3 * components, 0.0);
-    for (int k = 0; k < kronrodPoints; ++k) {
-      const double wk = nodes[k].kronrodWeight;
-      const double wg = nodes[k].gaussWeight;
-      const double* fk = fn + k * components;
-      for (int c = 0; c < components; ++c) {
-        value[c] += wk * fk[c];
-        absolute[c] += wk * std::fabs(fk[c]);
-        gauss[c] += wg * fk[c];
-      }
-    }
-    for (int k = 0; k < kronrodPoints; ++k) {
-      const double wk = nodes[k].kronrodWeight;
-      const double* fk = fn + k * components;
-      for (int c = 0; c < components; ++c) spread[c] += wk * std::fabs(fk[c] - 0.5 * value[c]);
-    }
-    for (int c = 0; c < components; ++c) {
-      value[c] *= half;
-      error[c] =
-          2.0 * kronrodError(value[c], gauss[c] * half, spread[c] * half, absolute[c] * half);
-    }
+    sumKronrodPanel(fn, components, half, PanelErrorEstimate::bounding, panelMargin, f.sums_.data(),
+                    valuesOf(panel), errorsOf(panel));
     f.left_[panel] = a;
     f.right_[panel] = b;
     if (b == end) {
