@@ -1,0 +1,73 @@
+// One load's strains against the plan distance, and their sum over wheels.
+#include "design/radial_profile.hpp"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace korvan::design::detail {
+
+RadialProfile::RadialProfile(double h, double alpha, double reach)
+    : h_(h), alpha_(alpha), reach_(reach) {
+  // Index floor(u) + 2 is the last that a stencil within reach uses.
+  const double u = std::asinh(alpha * reach / h) / alpha;
+  const std::size_t last = static_cast<std::size_t>(std::floor(u)) + 2;
+  distances_.resize(last + 1);
+  for (std::size_t k = 0; k <= last; ++k) {
+    distances_[k] = h / alpha * std::sinh(alpha * static_cast<double>(k));
+  }
+  sum_.assign(distances_.size(), 0.0);
+  difference_.assign(distances_.size(), 0.0);
+  vertical_.assign(distances_.size(), 0.0);
+}
+
+void RadialProfile::set(std::size_t k, double radial, double tangential, double vertical) {
+  sum_[k] = radial + tangential;
+  difference_[k] = radial - tangential;
+  vertical_[k] = vertical;
+}
+
+RadialProfile::Stencil RadialProfile::stencilAt(double r) const {
+  const double u = std::asinh(alpha_ * r / h_) / alpha_;
+  const double base = std::floor(u);
+  const double t = u - base;
+  Stencil s;
+  const long first = static_cast<long>(base) - 1;
+  for (long i = 0; i < 4; ++i) {
+    // The profile is even in r: index -k is index k.
+    const std::size_t k = static_cast<std::size_t>(std::labs(first + i));
+    s.at[i] = k < distances_.size() ? k : distances_.size() - 1;
+  }
+  // Lagrange's cubic through the nodes -1, 0, 1, 2 relative to floor(u).
+  s.weight[0] = -t * (t - 1) * (t - 2) / 6;
+  s.weight[1] = (t + 1) * (t - 1) * (t - 2) / 2;
+  s.weight[2] = -(t + 1) * t * (t - 2) / 2;
+  s.weight[3] = (t + 1) * t * (t - 1) / 6;
+  return s;
+}
+
+void RadialProfile::addHorizontal(double dx, double dy, double scale, double eps[3]) const {
+  const double r2 = dx * dx + dy * dy;
+  const Stencil s = stencilAt(std::sqrt(r2));
+  double sum = 0, difference = 0;
+  for (int i = 0; i < 4; ++i) {
+    sum += s.weight[i] * sum_[s.at[i]];
+    difference += s.weight[i] * difference_[s.at[i]];
+  }
+  // eps_rr and eps_tt turned by the angle theta of (dx, dy): eps_x =
+  // (sum + difference cos 2 theta) / 2, gamma_xy = difference sin 2 theta.
+  // On the axis the difference is 0 and the direction does not matter.
+  const double cos2 = r2 > 0 ? (dx * dx - dy * dy) / r2 : 1.0;
+  const double sin2 = r2 > 0 ? 2 * dx * dy / r2 : 0.0;
+  eps[0] += scale * 0.5 * (sum + difference * cos2);
+  eps[1] += scale * 0.5 * (sum - difference * cos2);
+  eps[2] += scale * difference * sin2;
+}
+
+double RadialProfile::vertical(double dx, double dy) const {
+  const Stencil s = stencilAt(std::hypot(dx, dy));
+  double v = 0;
+  for (int i = 0; i < 4; ++i) v += s.weight[i] * vertical_[s.at[i]];
+  return v;
+}
+
+}  // namespace korvan::design::detail
