@@ -110,7 +110,7 @@ Box searchBox(const std::vector<LoadedArea>& loads) {
     box.x1 = std::max(box.x1, load.x);
     box.y0 = std::min(box.y0, load.y);
     box.y1 = std::max(box.y1, load.y);
-    margin = std::max(margin, 1.5 * load.radius);
+    margin = std::max(margin, load.radius);
   }
   return {box.x0 - margin, box.x1 + margin, box.y0 - margin, box.y1 + margin};
 }
@@ -168,6 +168,12 @@ constexpr double widening = 0.3;
 // at every point the search tries.
 constexpr double shallowest = 0.05;
 constexpr std::size_t mostDistances = 40;
+// The distances analysed apart from the farther ones, in thicknesses of
+// layer 1: the fixed stepping's steps in m are as long up to about there.
+constexpr double nearLayerThicknesses = 4;
+// Split only when the farthest distance is this many times as far: each
+// analysis has its cost besides the distances.
+constexpr double splitReach = 2.5;
 
 // The values of the targets over the plan: from the profiles where they
 // serve, else analysed point by point, Limits::positions at a time.
@@ -179,12 +185,13 @@ class PlanValues {
         targets_(targets),
         wheels_(problem.loadedAreas),
         box_(searchBox(problem.loadedAreas)),
-        classes_(wheelClasses(problem.loadedAreas)) {}
+        classes_(wheelClasses(problem.loadedAreas)),
+        nearReach_(nearLayerThicknesses * problem.layers.front().thickness) {}
 
   // Analyses the reference wheel of each class at the distances of every
   // target that a profile serves.
   Result<void> tabulate() {
-    double reach = 0;
+    double& reach = reach_;
     for (const LoadedArea& w : wheels_) {
       reach = std::max(reach, std::hypot(std::max(w.x - box_.x0, box_.x1 - w.x),
                                          std::max(w.y - box_.y0, box_.y1 - w.y)));
@@ -198,36 +205,53 @@ class PlanValues {
           tabled_[t] = false;
           continue;
         }
-        c.profiles[t].emplace(spacingPerDepth * z, widening * std::min(1.0, z / a), reach);
+        c.profiles[t].emplace(std::min(spacingPerDepth * z, reach / 3),
+                              widening * std::min(1.0, z / a), reach);
         if (c.profiles[t]->size() > mostDistances) tabled_[t] = false;
       }
     }
     for (WheelClass& c : classes_) {
       if (c.members.empty()) continue;
-      std::vector<std::pair<std::size_t, std::size_t>> nodes;  // target, distance
+      // The distances near the wheel apart from the far ones: the
+      // analysis takes steps in m that shorten as its farthest distance
+      // grows, so that the near ones would pay for the far ones' steps.
+      std::vector<std::pair<std::size_t, std::size_t>> near, far;  // target, distance
       for (std::size_t t = 0; t < targets_.size(); ++t) {
         if (!tabled_[t]) continue;
-        for (std::size_t k = 0; k < c.profiles[t]->size(); ++k) nodes.push_back({t, k});
+        for (std::size_t k = 0; k < c.profiles[t]->size(); ++k) {
+          (reach_ <= splitReach * nearReach_ || c.profiles[t]->distance(k) <= nearReach_ ? near
+                                                                                         : far)
+              .push_back({t, k});
+        }
       }
       problem_.loadedAreas = {c.reference};
-      for (std::size_t first = 0; first < nodes.size(); first += Limits::positions) {
-        const std::size_t last = std::min(nodes.size(), first + Limits::positions);
-        problem_.positions.clear();
-        for (std::size_t i = first; i < last; ++i) {
-          const Target& target = targets_[nodes[i].first];
-          problem_.positions.push_back({c.profiles[nodes[i].first]->distance(nodes[i].second), 0,
-                                        target.z, target.profileLayer});
-        }
-        Result<Results> results = analyser_.analyse(problem_);
-        if (!results) return results.error();
-        for (std::size_t i = first; i < last; ++i) {
-          const PositionResult& p = results->positions[i - first];
-          c.profiles[nodes[i].first]->set(nodes[i].second, p.normalStrain[0], p.normalStrain[1],
-                                          p.normalStrain[2]);
-        }
+      for (const auto* nodes : {&near, &far}) {
+        if (Result<void> done = analyseNodes(c, *nodes); !done) return done;
       }
     }
     problem_.loadedAreas = wheels_;
+    return {};
+  }
+
+  // The strains of the profiles' distances, Limits::positions at a time.
+  Result<void> analyseNodes(WheelClass& c,
+                            const std::vector<std::pair<std::size_t, std::size_t>>& nodes) {
+    for (std::size_t first = 0; first < nodes.size(); first += Limits::positions) {
+      const std::size_t last = std::min(nodes.size(), first + Limits::positions);
+      problem_.positions.clear();
+      for (std::size_t i = first; i < last; ++i) {
+        const Target& target = targets_[nodes[i].first];
+        problem_.positions.push_back({c.profiles[nodes[i].first]->distance(nodes[i].second), 0,
+                                      target.z, target.profileLayer});
+      }
+      Result<Results> results = analyser_.analyse(problem_);
+      if (!results) return results.error();
+      for (std::size_t i = first; i < last; ++i) {
+        const PositionResult& p = results->positions[i - first];
+        c.profiles[nodes[i].first]->set(nodes[i].second, p.normalStrain[0], p.normalStrain[1],
+                                        p.normalStrain[2]);
+      }
+    }
     return {};
   }
 
@@ -286,6 +310,8 @@ class PlanValues {
   const std::vector<LoadedArea> wheels_;
   const Box box_;
   std::vector<WheelClass> classes_;
+  const double nearReach_;
+  double reach_ = 0;
   std::vector<bool> tabled_;
 };
 

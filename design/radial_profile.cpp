@@ -1,6 +1,7 @@
 // One load's strains against the plan distance, and their sum over wheels.
 #include "design/radial_profile.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -8,9 +9,10 @@ namespace korvan::design::detail {
 
 RadialProfile::RadialProfile(double h, double alpha, double reach)
     : h_(h), alpha_(alpha), reach_(reach) {
-  // Index floor(u) + 2 is the last that a stencil within reach uses.
+  // One distance beyond the reach, and four at least; a stencil near the
+  // end leans on the distances before it.
   const double u = std::asinh(alpha * reach / h) / alpha;
-  const std::size_t last = static_cast<std::size_t>(std::floor(u)) + 2;
+  const std::size_t last = std::max<std::size_t>(3, static_cast<std::size_t>(std::ceil(u)) + 1);
   distances_.resize(last + 1);
   for (std::size_t k = 0; k <= last; ++k) {
     distances_[k] = h / alpha * std::sinh(alpha * static_cast<double>(k));
@@ -28,20 +30,19 @@ void RadialProfile::set(std::size_t k, double radial, double tangential, double 
 
 RadialProfile::Stencil RadialProfile::stencilAt(double r) const {
   const double u = std::asinh(alpha_ * r / h_) / alpha_;
-  const double base = std::floor(u);
-  const double t = u - base;
+  const long last = static_cast<long>(distances_.size()) - 1;
+  const long first = std::min(static_cast<long>(std::floor(u)) - 1, last - 3);
+  const double t = u - static_cast<double>(first);
   Stencil s;
-  const long first = static_cast<long>(base) - 1;
   for (long i = 0; i < 4; ++i) {
     // The profile is even in r: index -k is index k.
-    const std::size_t k = static_cast<std::size_t>(std::labs(first + i));
-    s.at[i] = k < distances_.size() ? k : distances_.size() - 1;
+    s.at[i] = static_cast<std::size_t>(std::labs(first + i));
   }
-  // Lagrange's cubic through the nodes -1, 0, 1, 2 relative to floor(u).
-  s.weight[0] = -t * (t - 1) * (t - 2) / 6;
-  s.weight[1] = (t + 1) * (t - 1) * (t - 2) / 2;
-  s.weight[2] = -(t + 1) * t * (t - 2) / 2;
-  s.weight[3] = (t + 1) * t * (t - 1) / 6;
+  // Lagrange's cubic through the nodes first to first + 3.
+  s.weight[0] = -(t - 1) * (t - 2) * (t - 3) / 6;
+  s.weight[1] = t * (t - 2) * (t - 3) / 2;
+  s.weight[2] = -t * (t - 1) * (t - 3) / 2;
+  s.weight[3] = t * (t - 1) * (t - 2) / 6;
   return s;
 }
 
