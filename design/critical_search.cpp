@@ -189,19 +189,21 @@ class PlanValues {
         nearReach_(nearLayerThicknesses * problem.layers.front().thickness) {}
 
   // Analyses the reference wheel of each class at the distances of every
-  // target that a profile serves.
-  Result<void> tabulate() {
+  // target that a profile serves. Data that the analysis refuses leave
+  // every target to be analysed point by point, whose refusal names the
+  // item as the problem gives it.
+  void tabulate() {
     double& reach = reach_;
     for (const LoadedArea& w : wheels_) {
       reach = std::max(reach, std::hypot(std::max(w.x - box_.x0, box_.x1 - w.x),
                                          std::max(w.y - box_.y0, box_.y1 - w.y)));
     }
-    tabled_.assign(targets_.size(), true);
+    tabled_.assign(targets_.size(), std::isfinite(reach));
     for (WheelClass& c : classes_) {
       c.profiles.resize(targets_.size());
       for (std::size_t t = 0; t < targets_.size(); ++t) {
         const double z = targets_[t].z, a = c.reference.radius;
-        if (z < shallowest * a) {
+        if (!tabled_[t] || !(a > 0 && std::isfinite(z) && z >= shallowest * a)) {
           tabled_[t] = false;
           continue;
         }
@@ -226,16 +228,15 @@ class PlanValues {
       }
       problem_.loadedAreas = {c.reference};
       for (const auto* nodes : {&near, &far}) {
-        if (Result<void> done = analyseNodes(c, *nodes); !done) return done;
+        if (!analyseNodes(c, *nodes)) tabled_.assign(targets_.size(), false);
       }
     }
     problem_.loadedAreas = wheels_;
-    return {};
   }
 
-  // The strains of the profiles' distances, Limits::positions at a time.
-  Result<void> analyseNodes(WheelClass& c,
-                            const std::vector<std::pair<std::size_t, std::size_t>>& nodes) {
+  // The strains of the profiles' distances, Limits::positions at a time;
+  // false when the analysis refused them.
+  bool analyseNodes(WheelClass& c, const std::vector<std::pair<std::size_t, std::size_t>>& nodes) {
     for (std::size_t first = 0; first < nodes.size(); first += Limits::positions) {
       const std::size_t last = std::min(nodes.size(), first + Limits::positions);
       problem_.positions.clear();
@@ -244,15 +245,15 @@ class PlanValues {
         problem_.positions.push_back({c.profiles[nodes[i].first]->distance(nodes[i].second), 0,
                                       target.z, target.profileLayer});
       }
-      Result<Results> results = analyser_.analyse(problem_);
-      if (!results) return results.error();
+      const Result<Results> results = analyser_.analyse(problem_);
+      if (!results) return false;
       for (std::size_t i = first; i < last; ++i) {
         const PositionResult& p = results->positions[i - first];
         c.profiles[nodes[i].first]->set(nodes[i].second, p.normalStrain[0], p.normalStrain[1],
                                         p.normalStrain[2]);
       }
     }
-    return {};
+    return true;
   }
 
   // The values at the points; the lowest number outside the search's box.
@@ -383,7 +384,7 @@ Result<std::vector<CriticalResponse>> criticalResponses(Analyser& searchAnalyser
     if (warm) at.push_back({&targets[t], {search.from[t].x, search.from[t].y}});
   }
   PlanValues plan(searchAnalyser, problem, targets);
-  if (Result<void> tabulated = plan.tabulate(); !tabulated) return tabulated.error();
+  plan.tabulate();
   Result<std::vector<double>> coarse = plan.at(at);
   if (!coarse) return coarse.error();
 
