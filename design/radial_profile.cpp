@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace korvan::design::detail {
 
@@ -30,15 +29,24 @@ void RadialProfile::set(std::size_t k, double radial, double tangential, double 
 
 RadialProfile::Stencil RadialProfile::stencilAt(double r) const {
   const double u = std::asinh(alpha_ * r / h_) / alpha_;
+  Stencil s;
+  if (u < 2) {
+    // Near the axis the profile is a smooth function of r^2, so of u^2:
+    // the cubic in w = u^2 through the distances 0 to 3 (w = 0, 1, 4, 9)
+    // is flat on the axis, where the largest strain of a wheel often is.
+    const double w = u * u;
+    for (std::size_t i = 0; i < 4; ++i) s.at[i] = i;
+    s.weight[0] = (w - 1) * (w - 4) * (w - 9) / -36;
+    s.weight[1] = w * (w - 4) * (w - 9) / 24;
+    s.weight[2] = w * (w - 1) * (w - 9) / -60;
+    s.weight[3] = w * (w - 1) * (w - 4) / 360;
+    return s;
+  }
   const long last = static_cast<long>(distances_.size()) - 1;
   const long first = std::min(static_cast<long>(std::floor(u)) - 1, last - 3);
   const double t = u - static_cast<double>(first);
-  Stencil s;
-  for (long i = 0; i < 4; ++i) {
-    // The profile is even in r: index -k is index k.
-    s.at[i] = static_cast<std::size_t>(std::labs(first + i));
-  }
-  // Lagrange's cubic through the nodes first to first + 3.
+  for (long i = 0; i < 4; ++i) s.at[i] = static_cast<std::size_t>(first + i);
+  // Lagrange's cubic through the distances first to first + 3.
   s.weight[0] = -(t - 1) * (t - 2) * (t - 3) / 6;
   s.weight[1] = t * (t - 2) * (t - 3) / 2;
   s.weight[2] = -t * (t - 1) * (t - 3) / 2;

@@ -15,7 +15,8 @@
 // The distances r_k = (h / alpha) sinh(alpha k), k = 0, 1, ...: a spacing
 // of h near the axis that widens with the distance, where the strains
 // vary more slowly; cubic interpolation in k through the four nearest
-// distances (the profile is even in r, so k < 0 mirrors k > 0).
+// distances, and near the axis (k < 2) in k^2 through the first four (the
+// profile is even in r: a smooth function of r^2).
 
 #include <cstddef>
 #include <vector>
