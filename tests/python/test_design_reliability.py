@@ -10,6 +10,7 @@ import pytest
 
 import korvan
 import korvan.design
+from conftest import dual_wheel
 from korvan.design import RandomInput, monte_carlo, sobol_indices
 
 
@@ -100,17 +101,16 @@ def test_bad_reliability_input_is_named(make, words):
 
 
 def dual_with_ten_positions():
-    layers = [korvan.Layer(500000, .35, 5), korvan.Layer(50000, .40, 12),
-              korvan.Layer(20000, .45, 10), korvan.Layer(15000, .45, 20), korvan.Layer(10000, .45)]
-    positions = [korvan.Position(x, 0, z, layer) for x in (0, 3.375, 6.75, 10.125, 13.5)
-                 for z, layer in ((5, 1), (47, 5))]
-    return korvan.Problem(layers=layers, positions=positions,
-                          loads=[korvan.Load(9000, 5.35, 0, 0), korvan.Load(9000, 5.35, 13.5, 0)])
+    """conftest's dual wheel with ten positions: the bottom of the asphalt
+    and the top of the subgrade at five points across the axle."""
+    return dual_wheel(positions=[korvan.Position(x, 0, z, layer)
+                                 for x in (0, 3.375, 6.75, 10.125, 13.5)
+                                 for z, layer in ((4, 1), (46, 5))])
 
 
 RANDOM_LAYERS = [RandomInput("E1", 500000, 0.25, "lognormal"), RandomInput("E5", 10000, 0.2,
                                                                             "lognormal"),
-                 RandomInput("h1", 5.0, 0.08)]
+                 RandomInput("h1", 4.0, 0.08)]
 
 
 def worst_strains(eps_h, eps_z):
