@@ -8,13 +8,27 @@ namespace korvan::design::detail {
 
 RadialProfile::RadialProfile(double h, double alpha, double reach)
     : h_(h), alpha_(alpha), reach_(reach) {
-  // One distance beyond the reach, and four at least; a stencil near the
-  // end leans on the distances before it.
-  const double u = std::asinh(alpha * reach / h) / alpha;
-  const std::size_t last = std::max<std::size_t>(3, static_cast<std::size_t>(std::ceil(u)) + 1);
-  distances_.resize(last + 1);
-  for (std::size_t k = 0; k <= last; ++k) {
-    distances_[k] = h / alpha * std::sinh(alpha * static_cast<double>(k));
+  // The last distance is the reach itself (the analysis's steps in m
+  // shorten as its farthest distance grows): the widening is lessened until
+  // a whole number of spacings, three at least, ends there.
+  const double spacings = std::max(3.0, std::ceil(std::asinh(alpha * reach / h) / alpha));
+  if (reach / h <= spacings) {
+    // Even spacing h would end there in fewer: spacings as even as sinh
+    // allows.
+    alpha_ = 1e-9;
+    h_ = reach / spacings;
+  } else {
+    // The number of spacings to the reach falls as the widening grows.
+    double more = 0, fewer = alpha;
+    for (int i = 0; i < 60; ++i) {
+      const double middle = 0.5 * (more + fewer);
+      (std::asinh(middle * reach / h) / middle > spacings ? more : fewer) = middle;
+    }
+    alpha_ = fewer;
+  }
+  distances_.resize(static_cast<std::size_t>(spacings) + 1);
+  for (std::size_t k = 0; k < distances_.size(); ++k) {
+    distances_[k] = h_ / alpha_ * std::sinh(alpha_ * static_cast<double>(k));
   }
   sum_.assign(distances_.size(), 0.0);
   difference_.assign(distances_.size(), 0.0);

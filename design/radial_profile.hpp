@@ -26,8 +26,7 @@ namespace korvan::design::detail {
 class RadialProfile {
  public:
   // The distances of a profile with spacing h near the axis that widens at
-  // the rate alpha, reaching at least reach (and the one more that the
-  // interpolation needs there).
+  // the rate alpha at most, the last of them at reach.
   RadialProfile(double h, double alpha, double reach);
 
   std::size_t size() const { return distances_.size(); }
