@@ -1,0 +1,44 @@
+#pragma once
+// What korvan-backcalc writes of each drop: a block of the text table, a
+// CSV row, a JSON object. Each is a function of the drop alone, so that the
+// files are the same whatever order the drops were fitted in.
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "backcalc_program/drop_outcome.hpp"
+#include "korvan/backcalc.hpp"
+#include "korvan/problem.hpp"
+
+namespace korvan::backcalc {
+
+using Json = nlohmann::ordered_json;
+
+// What the files say of the run before the first drop.
+struct RunHead {
+  std::string structureName;
+  std::string dropsName;
+  const LayeredProblem* structure = nullptr;  // in the drops file's units
+  const BackcalcOptions* options = nullptr;
+  const DropsFile* drops = nullptr;
+};
+
+// The text table: its head (the files, the layers' roles), one block per
+// drop, the closing line.
+std::string tableHead(const RunHead& head);
+std::string tableBlock(const RunHead& head, const DropOutcome& outcome);
+std::string tableEnd(std::size_t drops, std::size_t notAnalysed);
+
+// The CSV: the header row, one row per drop.
+std::string csvHeader(const RunHead& head);
+std::string csvRow(const RunHead& head, const DropOutcome& outcome);
+
+// The JSON document's head (without its drops), one drop's object.
+Json jsonHead(const RunHead& head);
+Json jsonDrop(const RunHead& head, const DropOutcome& outcome);
+
+// The shortest text that reads back to the value (CSV and messages).
+std::string exactText(double value);
+
+}  // namespace korvan::backcalc
