@@ -231,6 +231,10 @@ Json jsonHead(const RunHead& head) {
     } else {
       entry["seed"] = head.structure->layers[layer].modulus;
     }
+    entry["poisson_ratio"] = head.structure->layers[layer].poissonRatio;
+    if (layer + 1 < head.structure->layers.size()) {
+      entry["thickness"] = head.structure->layers[layer].thickness;
+    }
     if (role.lower) entry["lower"] = *role.lower;
     if (role.upper) entry["upper"] = *role.upper;
     layers.push_back(std::move(entry));
@@ -238,6 +242,7 @@ Json jsonHead(const RunHead& head) {
   return Json{{"program", "korvan-backcalc"},
               {"version", projectVersion},
               {"structure", head.structureName},
+              {"title", head.structure->title},
               {"drops_file", head.dropsName},
               {"units", unitsName(head.structure->units)},
               {"offsets", numbers(head.drops->offsets)},

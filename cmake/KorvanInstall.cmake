@@ -113,7 +113,8 @@ install(FILES ${korvan_manual} DESTINATION ${CMAKE_INSTALL_DOCDIR}/manual COMPON
 file(GLOB korvan_manual_images ${PROJECT_SOURCE_DIR}/docs/images/*.png)
 install(FILES ${korvan_manual_images} DESTINATION ${CMAKE_INSTALL_DOCDIR}/manual/images
         COMPONENT programs)
-file(GLOB korvan_example_files ${PROJECT_SOURCE_DIR}/examples/*.dat ${PROJECT_SOURCE_DIR}/examples/*.json)
+file(GLOB korvan_example_files ${PROJECT_SOURCE_DIR}/examples/*.dat ${PROJECT_SOURCE_DIR}/examples/*.json
+     ${PROJECT_SOURCE_DIR}/examples/*.csv)
 install(FILES ${korvan_example_files} ${PROJECT_SOURCE_DIR}/examples/ACDATA
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples COMPONENT programs)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/api/CMakeLists.txt
