@@ -47,8 +47,10 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
       {"analysis/modes",
        {"analysis/problem", "analysis/stepping", "analysis/adaptive", "common",
         "korvan/integration_modes"}},
-      // Back-calculation: over the adaptive integration, beside the modes.
-      {"analysis/backcalc", {"analysis/problem", "analysis/adaptive", "common"}},
+      // Back-calculation: over the adaptive integration, beside the modes;
+      // the library's drops and roles checked through input/.
+      {"analysis/backcalc",
+       {"analysis/problem", "analysis/adaptive", "analysis/input", "common", "include/korvan"}},
       {"analysis/data_file", {"analysis/problem", "common"}},
       {"analysis/input", {"analysis/problem", "common", "include/korvan"}},
       {"analysis/report",
@@ -63,8 +65,8 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
         "korvan/integration_modes", "korvan/units"}},
       {"prep", {"common"}},
       {"api",
-       {"analysis/problem", "analysis/stepping", "analysis/adaptive", "analysis/modes",
-        "analysis/data_file", "analysis/input", "analysis/report", "analysis/results", "prep",
+       {"analysis/problem", "analysis/stepping", "analysis/adaptive", "analysis/backcalc",
+        "analysis/modes", "analysis/data_file", "analysis/input", "analysis/report", "analysis/results", "prep",
         "common", "include/korvan", "korvan/integration_modes"}},
       // Over the public API only.
       {"python/extension", {"include/korvan", "korvan/integration_modes"}},
