@@ -34,12 +34,12 @@ constexpr std::size_t progressFrom = 100;
 
 constexpr std::array<OptionSpec, 9> optionTable{{
     {"fixed", OptionValue::required, "LAYERS",
-     "hold these layers (3 or 3,5) at the structure's moduli"},
+     "hold the layers (3 or 3,5) at the structure's moduli"},
     {"tie", OptionValue::required, "K=J,...", "give layer K the modulus of layer J"},
     {"bounds", OptionValue::required, "K=LOW:HIGH,...",
-     "keep free layer K's modulus from LOW to HIGH (either may be left out)"},
+     "bound free layer K's modulus (2=50:2000, 3=20:)"},
     {"output", OptionValue::required, "FILE",
-     "write the table to the new file FILE, not to the screen"},
+     "write the table to the new file FILE, not the screen"},
     {"csv", OptionValue::required, "FILE", "also write one row per drop to the new file FILE"},
     {"json", OptionValue::required, "FILE", "also write the results to the new file FILE as JSON"},
     {"jobs", OptionValue::required, "N", "fit up to N drops at once (default: all cores)"},
