@@ -19,6 +19,7 @@ from __future__ import annotations
 
 import math
 import numbers
+import re
 from dataclasses import dataclass
 from typing import Iterable, Mapping
 
@@ -241,8 +242,9 @@ def fit_native(problem: Problem, drops: tuple, table: list, max_iterations: int)
                                  max_iterations)
 
 
-def _field_value(field: str, problem: Problem, drops: tuple):
-    import re
+def _field_value(field: str, problem: Problem, drops: tuple, table: list):
+    """The value of a field that the library names: of a drop, or of a
+    layer's role (its bound, the layer it is tied to) or modulus."""
     value: object = None
     found = re.fullmatch(r"drops\[(\d+)\]\.(\w+)(?:\[(\d+)\])?", field)
     if found and int(found.group(1)) < len(drops):
@@ -251,14 +253,17 @@ def _field_value(field: str, problem: Problem, drops: tuple):
             value = value[int(found.group(3))]
     found = re.fullmatch(r"layers\[(\d+)\]\.(\w+)", field)
     if found and int(found.group(1)) < len(problem.layers):
-        value = problem.layers[int(found.group(1))].modulus
+        layer, member = int(found.group(1)), found.group(2)
+        role = {"lower": 1, "upper": 2, "tiedTo": 3}.get(member)
+        value = table[layer][role] if role else problem.layers[layer].modulus
     return value
 
 
-def result_of(problem: Problem, drops: tuple, native) -> Backcalculation | ProblemError:
+def result_of(problem: Problem, drops: tuple, table: list,
+              native) -> Backcalculation | ProblemError:
     if isinstance(native, _korvan.Error):
         return ProblemError(native.message, kind=native.kind, field=native.field,
-                            value=_field_value(native.field, problem, drops))
+                            value=_field_value(native.field, problem, drops, table))
     return Backcalculation(
         moduli=native["moduli"], intervals=native["intervals"],
         rms_percent=native["rms_percent"], fitted=tuple(native["fitted"]),
@@ -306,7 +311,7 @@ def backcalculate(problem: Problem, drops: Iterable[Drop] | Drop, free: Iterable
     fit runs.
     """
     problem, drops, table = checked(problem, drops, free, bounds, ties, max_iterations)
-    found = result_of(problem, drops, fit_native(problem, drops, table, max_iterations))
+    found = result_of(problem, drops, table, fit_native(problem, drops, table, max_iterations))
     if isinstance(found, ProblemError):
         raise found
     return found

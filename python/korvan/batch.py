@@ -139,13 +139,13 @@ def backcalculate_chunk(chunk: bytes) -> bytes:
     return _packed(_fit_outcomes(problem, drops, table, max_iterations))
 
 
-def _fit_of(problem: Problem, drop, outcome, number: int):
+def _fit_of(problem: Problem, drop, table: list, outcome, number: int):
     if isinstance(outcome, Refused):
         field = outcome.field.replace("drops[0]", f"drops[{number - 1}]")
         return ProblemError(outcome.message, kind=outcome.kind, field=field,
-                            value=_backcalc._field_value(outcome.field, problem, (drop,)),
+                            value=_backcalc._field_value(outcome.field, problem, (drop,), table),
                             problem=number)
-    return _backcalc.result_of(problem, (drop,), outcome)
+    return _backcalc.result_of(problem, (drop,), table, outcome)
 
 
 def backcalculate_many(problem: Problem, drops: Iterable, client=None, free=None, bounds=None,
@@ -191,7 +191,7 @@ def backcalculate_many(problem: Problem, drops: Iterable, client=None, free=None
         except BaseException:
             client.cancel(futures)
             raise
-    results = [_fit_of(problem, drop, outcome, number)
+    results = [_fit_of(problem, drop, table, outcome, number)
                for number, (drop, outcome) in enumerate(zip(drops, outcomes), start=1)]
     if errors == "raise":
         for item in results:
