@@ -125,6 +125,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/examples/api/CMakeLists.txt
 
 if(korvan_python_built)
   install(FILES ${PROJECT_SOURCE_DIR}/examples/python/asphalt_thickness.py
+                ${PROJECT_SOURCE_DIR}/examples/python/backcalculation.py
           DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/python COMPONENT python)
   # The package's metadata (importlib.metadata), in the build folder's
   # python/ as in the installed tree.

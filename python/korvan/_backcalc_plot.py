@@ -40,7 +40,7 @@ def _plain_ticks(axes) -> None:
 
     def tick(value, _position):
         text = _value(value)
-        return text[:-2] if text.endswith(".0") else text
+        return text.rstrip("0").rstrip(".") if "." in text else text
 
     axes.yaxis.set_major_formatter(FuncFormatter(tick))
     low, high = axes.get_ylim()
