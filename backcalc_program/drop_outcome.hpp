@@ -14,6 +14,7 @@ struct DropOutcome {
   const DropRow* row = nullptr;
   std::optional<Backcalculation> fit{};  // when analysed
   std::string fault{};                   // otherwise: why not
+  bool stopped = false;                  // not begun: an interrupt came first
 };
 
 }  // namespace korvan::backcalc

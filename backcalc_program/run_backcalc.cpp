@@ -152,7 +152,7 @@ struct Outputs {
 class FitQueue {
  public:
   FitQueue(const DropsFile& drops, const LayeredProblem& structure, const BackcalcOptions& options,
-           const Fit& fit, const Interrupts& interrupts, int jobs)
+           const Fit& fit, Interrupts& interrupts, int jobs)
       : drops_(drops),
         structure_(structure),
         options_(options),
@@ -189,6 +189,7 @@ class FitQueue {
       if (!outcome.row->fault.empty()) {
         outcome.fault = outcome.row->fault;
       } else if (const int signal = interrupts_.caught(); signal != 0 || stopped_) {
+        outcome.stopped = true;
         outcome.fault = signal != 0 ? std::string("stopped by ") + interruptName(signal)
                                     : std::string("the run stopped before it");
       } else {
@@ -196,8 +197,11 @@ class FitQueue {
         if (fitted) {
           outcome.fit = fitted.value();
         } else {
+          // The drop is the fit's only one: its field without "drops[0].".
+          std::string field = fitted.error().field;
+          if (field.starts_with("drops[0].")) field.erase(0, 9);
           outcome.fault = fitted.error().message;
-          if (!fitted.error().field.empty()) outcome.fault += " (" + fitted.error().field + ")";
+          if (!field.empty()) outcome.fault += " (" + field + ")";
         }
       }
       std::lock_guard lock(mutex_);
@@ -211,7 +215,7 @@ class FitQueue {
   const LayeredProblem& structure_;
   const BackcalcOptions& options_;
   const Fit& fit_;
-  const Interrupts& interrupts_;
+  Interrupts& interrupts_;
   std::vector<DropOutcome> outcomes_;
   std::vector<bool> ready_;
   std::atomic<std::size_t> next_{0};
@@ -273,7 +277,7 @@ std::variant<Choices, int> readChoices(const std::vector<std::string>& arguments
 }  // namespace
 
 int runBackcalc(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors,
-                const Fit& fit, const Interrupts& interrupts) {
+                const Fit& fit, Interrupts& interrupts) {
   auto read = readChoices(arguments, out, errors);
   if (const int* status = std::get_if<int>(&read)) return *status;
   const Choices& choices = std::get<Choices>(read);
@@ -329,6 +333,7 @@ int runBackcalc(const std::vector<std::string>& arguments, std::ostream& out, st
   }
 
   std::size_t notAnalysed = 0;
+  std::size_t notFitted = 0;  // of those, the drops an interrupt or a write failure left
   std::optional<std::string> writeFailure;
   const std::size_t count = drops.rows.size();
   const std::size_t step = std::max<std::size_t>(10, count / 20);
@@ -336,7 +341,11 @@ int runBackcalc(const std::vector<std::string>& arguments, std::ostream& out, st
     FitQueue queue(drops, structure, options, fit, interrupts, choices.jobs);
     for (std::size_t index = 0; index < count; ++index) {
       const DropOutcome& outcome = queue.outcome(index);
-      if (!outcome.fit) {
+      if (outcome.stopped) {
+        // One line at the end says how many; an interrupt ends the run.
+        if (notFitted++ == 0) interrupts.stopCatching();
+        ++notAnalysed;
+      } else if (!outcome.fit) {
         ++notAnalysed;
         errors << program << ": drops file " << quoted(dropsName) << ", line " << outcome.row->line
                << ": " << visibleText(outcome.fault) << "; the drop is not analysed\n";
@@ -352,7 +361,8 @@ int runBackcalc(const std::vector<std::string>& arguments, std::ostream& out, st
         writeFailure = files.commit();
         if (writeFailure) queue.stop();
       }
-      if (count >= progressFrom && ((index + 1) % step == 0 || index + 1 == count)) {
+      if (count >= progressFrom && notFitted == 0 &&
+          ((index + 1) % step == 0 || index + 1 == count)) {
         errors << program << ": " << index + 1 << " of " << count << " drops\n";
       }
     }
@@ -372,7 +382,11 @@ int runBackcalc(const std::vector<std::string>& arguments, std::ostream& out, st
            << "; it ends with the last whole drop\n";
     return 1;
   }
-  if (const int signal = interrupts.caught(); signal != 0) return interruptedStatus(signal);
+  if (const int signal = interrupts.caught(); signal != 0) {
+    errors << program << ": stopped by " << interruptName(signal) << ": " << notFitted << " of "
+           << count << " drops not fitted\n";
+    return interruptedStatus(signal);
+  }
   if (notAnalysed > 0) {
     errors << program << ": " << notAnalysed << " of " << count << " drops not analysed\n";
     return 1;

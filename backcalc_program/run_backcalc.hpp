@@ -22,6 +22,6 @@ using Fit = std::function<Result<Backcalculation>(const LayeredProblem&, const s
 // that could not be read or written, 2 a wrong command line, 128 + the
 // signal's number after an interrupt.
 int runBackcalc(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors,
-                const Fit& fit, const Interrupts& interrupts);
+                const Fit& fit, Interrupts& interrupts);
 
 }  // namespace korvan::backcalc

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -240,7 +242,8 @@ TEST_F(Program, BadInputIsNamedAndTheOtherDropsAreFitted) {
        head + good + "bad,50,150,400,,,,,,,,60\n",
        {},
        1,
-       ", line 4: "},
+       ", line 4: DROP 1 HAS 2 SENSORS, FEWER THAN THE 3 FREE MODULI (offsets); the drop is not "
+       "analysed"},
       {"offsets not increasing",
        "units,SI\nstation,load,radius,0,300,200\n" + good,
        {},
@@ -283,6 +286,51 @@ TEST_F(Program, BadInputIsNamedAndTheOtherDropsAreFitted) {
     EXPECT_FALSE(fs::exists(path("roles.csv")));
     fs::remove(path("roles.csv"));
   }
+}
+
+TEST_F(Program, AnInterruptEndsEveryOutputWholeWithTheDropsNotFitted) {
+  const Structure& three = structures()[0];
+  write("structure.json", documentOf(three.layers, 2.0));
+  std::string drops = header();
+  const std::string good = row("d", 50, basinOf(three.layers, 50));
+  for (int k = 0; k < 20000; ++k) drops += good;
+  write("drops.csv", drops);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen(path("stderr").c_str(), "w", stderr);
+    const std::string json = path("r.json"), csv = path("r.csv"),
+                      structure = path("structure.json"), file = path("drops.csv");
+    execl(KORVAN_BACKCALC_BINARY, KORVAN_BACKCALC_BINARY, "--jobs", "2", "--json", json.c_str(),
+          "--csv", csv.c_str(), structure.c_str(), file.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Once the first drops are written.
+  for (int wait = 0; wait < 500 && read(path("r.csv")).find("\n4,d,") == std::string::npos;
+       ++wait) {
+    usleep(10000);
+  }
+  kill(child, SIGINT);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  const nlohmann::json document = nlohmann::json::parse(read(path("r.json")));
+  ASSERT_EQ(document["drops"].size(), 20000u);
+  const int notAnalysed = document["end"]["not_analysed"].get<int>();
+  EXPECT_GT(notAnalysed, 0);
+  EXPECT_EQ(document["drops"].back()["reason"], "stopped by SIGINT");
+  const std::string csv = read(path("r.csv"));
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 20001);
+  // One line for the drops not fitted, none for each.
+  // The progress up to the interrupt, then one line for the drops not fitted.
+  const std::string errors = read(path("stderr"));
+  const std::string last = "korvan-backcalc: stopped by SIGINT: " + std::to_string(notAnalysed) +
+                           " of 20000 drops not fitted\n";
+  ASSERT_GE(errors.size(), last.size());
+  EXPECT_EQ(errors.substr(errors.size() - last.size()), last);
+  EXPECT_EQ(errors.find("not analysed"), std::string::npos) << errors;
 }
 
 TEST_F(Program, HelpAndVersion) {

@@ -85,7 +85,7 @@ class BackcalcRun : public testing::Test {
 
   Run run(std::vector<std::string> arguments) const {
     std::ostringstream screen, errors;
-    const NoInterrupts interrupts;
+    NoInterrupts interrupts;
     const int status = runBackcalc(arguments, screen, errors, madeUpFit, interrupts);
     return {status, screen.str(), errors.str()};
   }
@@ -135,7 +135,7 @@ TEST_F(BackcalcRun, TheSameFilesForAnyNumberOfJobs) {
   EXPECT_EQ(document["drops"][0]["intervals"][2], nullptr);
   EXPECT_EQ(document["drops"][0]["free_layers"], nlohmann::json::array({1, 2}));
   EXPECT_EQ(document["drops"][40]["status"], "not analysed");
-  EXPECT_EQ(document["drops"][40]["reason"], "THE DROP CANNOT BE FITTED (drops[0].offsets)");
+  EXPECT_EQ(document["drops"][40]["reason"], "THE DROP CANNOT BE FITTED (offsets)");
   EXPECT_EQ(document["end"]["not_analysed"], 1);
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 42);
   EXPECT_EQ(csv.substr(0, csv.find('\n')),
