@@ -1,9 +1,9 @@
 #include "backcalc_program/drops_file.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 
+#include "backcalc_program/number_text.hpp"
 #include "common/visible_text.hpp"
 
 namespace korvan::backcalc {
@@ -47,17 +47,6 @@ std::optional<std::vector<std::string>> cellsOf(std::string_view line) {
   return cells;
 }
 
-// A finite number, the whole cell.
-std::optional<double> numberOf(const std::string& cell) {
-  double value = 0.0;
-  const char* const end = cell.data() + cell.size();
-  const auto [stop, error] = std::from_chars(cell.data(), end, value);
-  if (cell.empty() || error != std::errc() || stop != end || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 std::string quoted(std::string_view text) {
   std::string quoted(1, '"');
   quoted.append(visibleText(text)).push_back('"');
@@ -68,12 +57,6 @@ std::string columnText(std::size_t column, const std::vector<std::string>& heade
   std::string text = "column " + std::to_string(column + 1);
   if (column < header.size()) text += " (" + visibleText(header[column]) + ")";
   return text;
-}
-
-std::string numberText(double value) {
-  char text[32];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  return error == std::errc() ? std::string(text, end) : std::string("?");
 }
 
 constexpr std::size_t firstSensorColumn = 3;
@@ -100,7 +83,7 @@ DropRow rowOf(int line, const std::vector<std::string>& cells,
   for (std::size_t column = 1; column < cells.size(); ++column) {
     const std::string& cell = cells[column];
     if (column >= firstSensorColumn && cell.empty()) continue;  // no reading
-    const std::optional<double> value = numberOf(cell);
+    const std::optional<double> value = finiteNumber(cell);
     if (!value) {
       return fault(column, cell.empty() ? "empty" : quoted(cell) + " is not a number");
     }
@@ -169,14 +152,14 @@ std::variant<DropsFile, DropsFileFault> readDropsFile(std::string_view text) {
         file.pressureGiven = file.pressureGiven || pressure;
       }
       for (std::size_t column = firstSensorColumn; column < header.size(); ++column) {
-        const std::optional<double> offset = numberOf(header[column]);
+        const std::optional<double> offset = finiteNumber(header[column]);
         if (!offset || *offset < 0.0) {
           return at(columnText(column, {}) + ": the sensor's offset " + quoted(header[column]) +
                     " is not a number of 0 or more");
         }
         if (!file.offsets.empty() && !(*offset > file.offsets.back())) {
           return at(columnText(column, {}) + ": the offsets do not increase: " +
-                    numberText(*offset) + " after " + numberText(file.offsets.back()));
+                    shortestText(*offset) + " after " + shortestText(file.offsets.back()));
         }
         file.offsets.push_back(*offset);
       }

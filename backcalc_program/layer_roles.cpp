@@ -1,10 +1,10 @@
 #include "backcalc_program/layer_roles.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <set>
 #include <vector>
 
+#include "backcalc_program/number_text.hpp"
 #include "common/visible_text.hpp"
 
 namespace korvan::backcalc {
@@ -23,22 +23,6 @@ std::vector<std::string> itemsOf(const std::string& text) {
   return items;
 }
 
-std::optional<double> numberOf(const std::string& text) {
-  double value = 0.0;
-  const char* const end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-std::string numberText(double value) {
-  char text[32];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  return error == std::errc() ? std::string(text, end) : std::string("?");
-}
-
 class Roles {
  public:
   explicit Roles(const LayeredProblem& structure) : structure_(structure) {
@@ -48,7 +32,7 @@ class Roles {
   // A layer number from 1 to the structure's count, or the fault.
   std::optional<int> layer(std::string_view option, const std::string& item,
                            const std::string& text) {
-    const std::optional<double> number = numberOf(text);
+    const std::optional<double> number = finiteNumber(text);
     const int count = static_cast<int>(structure_.layers.size());
     if (!number || *number != std::floor(*number) || *number < 1 || *number > count) {
       fail(option, item, "a layer from 1 to " + std::to_string(count));
@@ -142,7 +126,7 @@ void readBounds(Roles& roles, const std::string& text) {
     const std::string high = item.substr(colon + 1);
     for (const std::string* bound : {&low, &high}) {
       if (bound->empty()) continue;
-      const std::optional<double> value = numberOf(*bound);
+      const std::optional<double> value = finiteNumber(*bound);
       if (!value || !(*value > 0.0)) {
         return roles.fail("bounds", item, "bounds above 0 " + unit + ", or left out");
       }
@@ -153,7 +137,7 @@ void readBounds(Roles& roles, const std::string& text) {
         (role.upper && !(*role.upper > seed || *role.upper == seed))) {
       return roles.fail("bounds", item,
                         "bounds that hold the layer's modulus in the structure, its seed " +
-                            numberText(seed) + " " + unit);
+                            shortestText(seed) + " " + unit);
     }
   }
 }

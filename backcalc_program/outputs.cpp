@@ -1,9 +1,9 @@
 #include "backcalc_program/outputs.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
+#include "backcalc_program/number_text.hpp"
 #include "common/version.hpp"
 #include "korvan/units.hpp"
 
@@ -102,12 +102,6 @@ std::string loadText(const RunHead& head, const Drop& drop) {
 
 }  // namespace
 
-std::string exactText(double value) {
-  char text[32];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  return error == std::errc() ? std::string(text, end) : std::string();
-}
-
 std::string tableHead(const RunHead& head) {
   const LayeredProblem& structure = *head.structure;
   std::string offsets;
@@ -196,11 +190,11 @@ std::string csvRow(const RunHead& head, const DropOutcome& outcome) {
   const Backcalculation& fit = *outcome.fit;
   for (std::size_t layer = 0; layer < layers; ++layer) {
     text += ',';
-    if (layer < fit.moduli.size()) text += exactText(fit.moduli[layer]);
+    if (layer < fit.moduli.size()) text += shortestText(fit.moduli[layer]);
     for (int end = 0; end < 2; ++end) {
       const bool given = layer < fit.intervals.size() && std::isfinite(fit.intervals[layer][end]);
       text += ',';
-      if (given) text += exactText(fit.intervals[layer][end]);
+      if (given) text += shortestText(fit.intervals[layer][end]);
     }
   }
   std::string warnings;
@@ -208,7 +202,7 @@ std::string csvRow(const RunHead& head, const DropOutcome& outcome) {
     warnings += (warnings.empty() ? "" : "; ") + warning;
   }
   for (const std::string& cell :
-       {exactText(fit.rmsPercent), exactText(fit.residualVariance),
+       {shortestText(fit.rmsPercent), shortestText(fit.residualVariance),
         std::string(fit.converged ? "yes" : "no"), std::to_string(fit.iterations),
         std::to_string(fit.forwardAnalyses), layerList(fit.undetermined), layerList(fit.atBound),
         csvCell(warnings), std::string("ok")}) {

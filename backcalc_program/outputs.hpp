@@ -38,7 +38,4 @@ std::string csvRow(const RunHead& head, const DropOutcome& outcome);
 Json jsonHead(const RunHead& head);
 Json jsonDrop(const RunHead& head, const DropOutcome& outcome);
 
-// The shortest text that reads back to the value (CSV and messages).
-std::string exactText(double value);
-
 }  // namespace korvan::backcalc

@@ -28,16 +28,12 @@ import numpy as np
 from . import _korvan
 from ._errors import ProblemError
 from ._problem import Problem, layered_native
+from ._problem import _real as _problem_real
 from ._units import US
 
 
 def _real(value, name: str) -> float:
-    if isinstance(value, bool) or not isinstance(value, numbers.Real):
-        raise TypeError(f"Drop: {name} = {value!r} is not a real number")
-    number = float(value)
-    if not math.isfinite(number):
-        raise ValueError(f"Drop: {name} = {value!r} is not a finite number")
-    return number
+    return _problem_real(value, name, "Drop")
 
 
 def _reals(values, name: str) -> np.ndarray:

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "korvan/korvan.hpp"
+#include "tests/backcalc_program/scratch_folder.hpp"
 
 namespace korvan::backcalc {
 namespace {
@@ -92,28 +93,8 @@ std::string header() {
   return text + "\n";
 }
 
-class Program : public testing::Test {
+class Program : public ScratchFolder {
  protected:
-  void SetUp() override {
-    folder_ =
-        fs::temp_directory_path() / ("backcalc_program_" + std::to_string(getpid()) + "_" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  std::string path(const std::string& name) const { return (folder_ / name).string(); }
-  void write(const std::string& name, const std::string& text) const {
-    std::ofstream(path(name), std::ios::binary) << text;
-  }
-  static std::string read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
   struct Run {
     int status = -1;
     std::string out, errors;
@@ -131,8 +112,6 @@ class Program : public testing::Test {
     result.errors = read(path("stderr"));
     return result;
   }
-
-  fs::path folder_;
 };
 
 TEST_F(Program, NoiseFreeBasinsGiveBackTheirModuliTheSameForAnyJobs) {

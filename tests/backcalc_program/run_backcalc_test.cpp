@@ -15,6 +15,8 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/backcalc_program/scratch_folder.hpp"
+
 namespace korvan::backcalc {
 namespace {
 
@@ -53,30 +55,8 @@ Result<Backcalculation> madeUpFit(const LayeredProblem& structure, const std::ve
   return fit;
 }
 
-class BackcalcRun : public testing::Test {
+class BackcalcRun : public ScratchFolder {
  protected:
-  void SetUp() override {
-    folder_ =
-        fs::temp_directory_path() / ("backcalc_run_" + std::to_string(getpid()) + "_" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  std::string path(const std::string& name) const { return (folder_ / name).string(); }
-
-  void write(const std::string& name, const std::string& text) const {
-    std::ofstream(path(name), std::ios::binary) << text;
-  }
-
-  static std::string read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
   struct Run {
     int status;
     std::string screen;
@@ -100,8 +80,6 @@ class BackcalcRun : public testing::Test {
     }
     return text + extraRows;
   }
-
-  fs::path folder_;
 };
 
 TEST_F(BackcalcRun, TheSameFilesForAnyNumberOfJobs) {
