@@ -33,7 +33,7 @@ def _value(value: float) -> str:
     return f"{value:,.{digits}f}"
 
 
-def _plain_ticks(axes) -> None:
+def _plain_ticks(axes, axis: str = "y") -> None:
     """Log-scale ticks in plain numbers; the minor ones labelled too when
     the axis spans less than a factor of 10."""
     from matplotlib.ticker import FuncFormatter
@@ -42,11 +42,12 @@ def _plain_ticks(axes) -> None:
         text = _value(value)
         return text.rstrip("0").rstrip(".") if "." in text else text
 
-    axes.yaxis.set_major_formatter(FuncFormatter(tick))
-    low, high = axes.get_ylim()
+    scale = axes.yaxis if axis == "y" else axes.xaxis
+    scale.set_major_formatter(FuncFormatter(tick))
+    low, high = axes.get_ylim() if axis == "y" else axes.get_xlim()
     if low > 0 and high / low < 10:
-        axes.yaxis.set_minor_formatter(FuncFormatter(tick))
-    axes.tick_params(axis="y", which="minor", labelsize=7)
+        scale.set_minor_formatter(FuncFormatter(tick))
+    axes.tick_params(axis=axis, which="minor", labelsize=7)
 
 
 def _drops_of(result: Backcalculation, drops) -> tuple:
@@ -120,6 +121,7 @@ def _moduli(axes, result: Backcalculation, names) -> None:
         axes.annotate(f"{text}  {role}", (modulus, layer), textcoords="offset points",
                       xytext=(0, 8), ha="center", fontsize=7, color=colour)
     axes.set_xscale("log")
+    _plain_ticks(axes, "x")
     axes.set_yticks(layers, [f"layer {k}" for k in layers])
     axes.set_ylim(len(layers) + .7, .3)
     axes.set_xlabel(f"modulus, {names.stress} (95 % interval; x the seed)")
@@ -137,7 +139,9 @@ def single(result: Backcalculation, drops=None, title: str = "") -> Figure:
     _moduli(figure.add_subplot(grid[:, 1]), result, names)
     state = "converged" if result.converged else "NOT converged"
     heading = title or result.problem.title or "Back-calculation"
-    figure.suptitle(f"{heading}: {len(drops)} drop{'s' if len(drops) != 1 else ''}, {state} "
+    what = (f"station {drops[0].station}" if len(drops) == 1 and drops[0].station else
+            f"{len(drops)} drop{'s' if len(drops) != 1 else ''}")
+    figure.suptitle(f"{heading}: {what}, {state} "
                     f"after {result.iterations} iterations, {result.forward_analyses} forward "
                     "analyses", fontsize=11)
     if result.warnings:

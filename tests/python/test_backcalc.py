@@ -150,3 +150,23 @@ def test_the_batch_is_the_same_serially_and_on_a_cluster(client, tmp_path):
     figure = korvan.plot.backcalculation(fits)
     figure.savefig(tmp_path / "stations.png")
     assert len(figure.axes) == 4  # three free layers and the RMS
+
+
+def test_korvan_plot_draws_the_programs_json(tmp_path):
+    lines = source("examples/backcalc_drops_si.csv").read_text().splitlines()
+    (tmp_path / "d.csv").write_text("\n".join(lines[:5] + ["bad,50,0" + ",1" * 9]) + "\n")
+    done = subprocess.run([KORVAN_BACKCALC, "--json", str(tmp_path / "r.json"),
+                           str(source("examples/backcalc_structure_si.json")),
+                           str(tmp_path / "d.csv")], capture_output=True, text=True,
+                          stdin=subprocess.DEVNULL)
+    assert done.returncode == 1
+    plot = os.environ.get("KORVAN_PLOT", str(source("build/python/korvan-plot")))
+    drawn = subprocess.run([plot, str(tmp_path / "r.json"), "--out", str(tmp_path / "f")],
+                           capture_output=True, text=True, stdin=subprocess.DEVNULL)
+    assert drawn.returncode == 1
+    names = [os.path.basename(line) for line in drawn.stdout.splitlines()]
+    assert names == ["r-001.png", "r-002.png", "r-003.png", "r-stations.png"]
+    assert 'drop 4 (station "bad") is not drawn' in drawn.stderr
+    again = subprocess.run([plot, str(tmp_path / "r.json"), "--out", str(tmp_path / "f")],
+                           capture_output=True, text=True, stdin=subprocess.DEVNULL)
+    assert again.returncode == 1 and "never overwrites" in again.stderr
