@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "analysis/adaptive/adaptive_kronrod.hpp"
+#include "analysis/adaptive/kronrod_panel.hpp"
 #include "analysis/adaptive/kronrod_rule.hpp"
 #include "analysis/adaptive/quadrature_driver.hpp"
 
@@ -104,43 +105,8 @@ struct QuadratureRun {
       evaluateTransformPoint(problem, centre + half * nodes[k].offset, f + k * stride);
     }
     result.transformPoints += kronrodPoints;
-    double* value = valuesOf(panel);
-    float* error = errorsOf(panel);
-    // Node by node over all components, so that the sums run along memory.
-    double* gauss = w.sums_.data();
-    double* absolute = gauss + stride;
-    double* resasc = absolute + stride;
-    std::fill(value, value + stride, 0.0);
-    std::fill(gauss, gauss + 3 * stride, 0.0);
-    for (int k = 0; k < kronrodPoints; ++k) {
-      const double wk = nodes[k].kronrodWeight;
-      const double wg = nodes[k].gaussWeight;
-      const double* fk = f + k * stride;
-      for (int c = 0; c < stride; ++c) {
-        value[c] += wk * fk[c];
-        absolute[c] += wk * std::fabs(fk[c]);
-      }
-      // Half the nodes are the Kronrod rule's own, with no Gauss weight.
-      if (wg != 0.0) {
-        for (int c = 0; c < stride; ++c) gauss[c] += wg * fk[c];
-      }
-    }
-    // The spread about the mean serves only the classical estimate.
-    if (!differenceEstimates) {
-      for (int k = 0; k < kronrodPoints; ++k) {
-        const double wk = nodes[k].kronrodWeight;
-        const double* fk = f + k * stride;
-        for (int c = 0; c < stride; ++c) resasc[c] += wk * std::fabs(fk[c] - 0.5 * value[c]);
-      }
-    }
-    for (int c = 0; c < stride; ++c) {
-      value[c] *= half;
-      error[c] = static_cast<float>(
-          differenceEstimates
-              ? kronrodDifference(value[c], gauss[c] * half, absolute[c] * half)
-              : boundingMargin *
-                    kronrodError(value[c], gauss[c] * half, resasc[c] * half, absolute[c] * half));
-    }
+    sumKronrodPanel(f, stride, half, problem.panelError, boundingMargin, w.sums_.data(),
+                    valuesOf(panel), errorsOf(panel));
     w.left_[panel] = a;
     w.right_[panel] = b;
     // The panel that holds a position's end (as its right boundary, but in

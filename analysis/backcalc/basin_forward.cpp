@@ -4,13 +4,14 @@
 #include <cmath>
 #include <numbers>
 
-#include "analysis/adaptive/adaptive_kronrod.hpp"
 #include "analysis/adaptive/bessel_j0_j1.hpp"
 #include "analysis/adaptive/depth_brackets.hpp"
 #include "analysis/adaptive/half_space_parts.hpp"
+#include "analysis/adaptive/kronrod_panel.hpp"
 #include "analysis/adaptive/kronrod_rule.hpp"
 #include "analysis/adaptive/layer_stack.hpp"
 #include "analysis/adaptive/quadrature_driver.hpp"
+#include "analysis/adaptive/transform_points.hpp"
 
 namespace korvan::backcalc {
 
@@ -32,20 +33,14 @@ FirstCut firstCutAt(double tolerance) {
   return {3.0 + 5.0 * t, 8.0 + 8.0 * t, 1.0 + t};
 }
 
-// The m beyond which exp(-d m) (1 + d m)^3, an envelope of the kernel at
-// decay rate d, stays below a hundredth of the relative tolerance.
-double endOfDecay(double d, double tolerance) {
-  const double target = -std::log(0.01 * tolerance);
-  double m = target / d;
-  for (int pass = 0; pass < 8; ++pass) m = (target + 3.0 * std::log1p(d * m)) / d;
-  return m;
-}
-
 // The tail beyond the end: the envelope decays at a quarter of the
 // kernel's rate at least, and its integral is taken four times (as the
 // transform integration's bounding tail).
 constexpr double tailRateFraction = 0.25;
 constexpr double tailMargin = 4.0;
+// The classical estimate of a panel is taken twice, as the transform
+// integration's.
+constexpr double panelMargin = 2.0;
 // A panel is not bisected below this fraction of the first cut's narrowest.
 constexpr double smallestWidthFraction = 1.0e-7;
 
@@ -96,7 +91,8 @@ struct BasinForward::Panels {
   int components;
   double end = 0.0;
   double rate = 0.0;
-  double tolerance = 0.0;  // relative, for the first cut
+  double tolerance = 0.0;     // relative, for the end
+  double cutTolerance = 0.0;  // relative, for the first cut
   double smallestWidth = 0.0;
   std::int64_t points = 0;
 
@@ -113,15 +109,15 @@ struct BasinForward::Panels {
     const double target = LayerStack::reach / m;
     const int needed = static_cast<int>(
         std::lower_bound(f.tops_.begin() + 1, f.tops_.end(), target) - f.tops_.begin());
-    f.sensitivity_.solve(m, needed);
+    // Gw at the surface is linear in layer 1's A and C: its weights on them.
+    const std::array<double, 4> weights{depthBrackets(m, form, {1.0, 0.0, 0.0, 0.0}).Gw, 0.0,
+                                        depthBrackets(m, form, {0.0, 0.0, 1.0, 0.0}).Gw, 0.0};
+    f.sensitivity_.solveFunctional(m, needed, weights);
+    const std::array<double, 4> c = f.sensitivity_.coefficients(0);
     const double compliance = (1.0 + form.nu) / (form.E * m);
-    const double kernel = compliance * depthBrackets(m, form, f.sensitivity_.coefficients(0)).Gw;
+    const double kernel = compliance * (weights[0] * c[0] + weights[2] * c[2]);
     double* dk = f.kernelSlopes_.data();
-    for (int j = 0; j < n; ++j) {
-      dk[j] = j < f.sensitivity_.solvedLayers()
-                  ? compliance * depthBrackets(m, form, f.sensitivity_.derivative(0, j)).Gw
-                  : 0.0;
-    }
+    for (int j = 0; j < n; ++j) dk[j] = compliance * f.sensitivity_.functionalDerivative(j);
     dk[0] -= kernel;
     // Downward deflections: the kernel's sign is that of the table's
     // displacement, upward positive.
@@ -145,33 +141,8 @@ struct BasinForward::Panels {
       integrands(centre + half * nodes[k].offset, fn + k * components);
     }
     points += kronrodPoints;
-    double* value = valuesOf(panel);
-    double* error = errorsOf(panel);
-    double* gauss = f.sums_.data();
-    double* absolute = gauss + components;
-    double* spread = absolute + components;
-    std::fill(value, value + components, 0.0);
-    std::fill(gauss, gauss + 3 * components, 0.0);
-    for (int k = 0; k < kronrodPoints; ++k) {
-      const double wk = nodes[k].kronrodWeight;
-      const double wg = nodes[k].gaussWeight;
-      const double* fk = fn + k * components;
-      for (int c = 0; c < components; ++c) {
-        value[c] += wk * fk[c];
-        absolute[c] += wk * std::fabs(fk[c]);
-        gauss[c] += wg * fk[c];
-      }
-    }
-    for (int k = 0; k < kronrodPoints; ++k) {
-      const double wk = nodes[k].kronrodWeight;
-      const double* fk = fn + k * components;
-      for (int c = 0; c < components; ++c) spread[c] += wk * std::fabs(fk[c] - 0.5 * value[c]);
-    }
-    for (int c = 0; c < components; ++c) {
-      value[c] *= half;
-      error[c] =
-          2.0 * kronrodError(value[c], gauss[c] * half, spread[c] * half, absolute[c] * half);
-    }
+    sumKronrodPanel(fn, components, half, PanelErrorEstimate::bounding, panelMargin, f.sums_.data(),
+                    valuesOf(panel), errorsOf(panel));
     f.left_[panel] = a;
     f.right_[panel] = b;
     if (b == end) {
@@ -236,7 +207,7 @@ struct BasinForward::Panels {
 
   int firstCut(int maxPanels) {
     const double oscillation = f.offsets_.back() + f.radius_;
-    const FirstCut cut = firstCutAt(tolerance);
+    const FirstCut cut = firstCutAt(cutTolerance);
     double widest = cut.decayLengthsPerPanel / rate;
     widest = std::min(widest, cut.periodsPerPanel * 2.0 * std::numbers::pi / oscillation);
     const double near = std::min(widest, 2.0 / f.deepest_);
@@ -260,7 +231,8 @@ struct BasinForward::Panels {
   }
 };
 
-BasinRun BasinForward::run(std::span<const double> moduli, std::span<const double> allowance) {
+BasinRun BasinForward::run(std::span<const double> moduli, std::span<const double> allowance,
+                           double cutTolerance) {
   sensitivity_.setModuli(moduli);
   const int s1 = stride();
   const int components = sensors_ * s1;
@@ -285,6 +257,7 @@ BasinRun BasinForward::run(std::span<const double> moduli, std::span<const doubl
   panels.rate = 2.0 * tops_[1];
   panels.tolerance = std::clamp(tightest * softest / (2.0 * radius_), 1e-14, 1e-2);
   panels.end = endOfDecay(panels.rate, panels.tolerance);
+  panels.cutTolerance = cutTolerance > 0.0 ? cutTolerance : panels.tolerance;
   std::fill(tail_.begin(), tail_.end(), 0.0);
   QuadratureDriver driver(panels, PanelQueue{heap_.data(), priority_.data()});
   BasinRun result;

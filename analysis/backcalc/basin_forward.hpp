@@ -43,8 +43,12 @@ class BasinForward {
 
   // The deflections under a unit pressure with the given moduli (psi, one
   // per layer), each sensor's integral to within its absolute allowance
-  // (in L per psi of pressure, above 0).
-  BasinRun run(std::span<const double> moduli, std::span<const double> allowance);
+  // (in L per psi of pressure, above 0). The first cut's panels follow
+  // cutTolerance, the allowance relative to the deflections (when 0, to
+  // those of a half-space of the softest layer, a bound); the driver then
+  // bisects until every allowance is met whatever the cut.
+  BasinRun run(std::span<const double> moduli, std::span<const double> allowance,
+               double cutTolerance = 0.0);
 
   int sensorCount() const { return sensors_; }
   int layerCount() const { return layers_; }

@@ -1,6 +1,7 @@
 #include "analysis/backcalc/basin_model.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace korvan::backcalc {
@@ -23,6 +24,7 @@ BasinModel::BasinModel(const FitProblem& fit) : fit_(fit) {
     allowances_[g].assign(offsets.size(), std::numeric_limits<double>::infinity());
   }
   smallestUncertainty_ = std::numeric_limits<double>::infinity();
+  cutTolerance_.assign(fit.groups.size(), 1.0);
   int reading = 0;
   for (const FitDrop& drop : fit.drops) {
     firstReading_.push_back(reading);
@@ -34,6 +36,14 @@ BasinModel::BasinModel(const FitProblem& fit) : fit_(fit) {
       allowance[s] =
           std::min(allowance[s], integrationShareOfUncertainty * drop.uncertainty[s] / toMils);
       smallestUncertainty_ = std::min(smallestUncertainty_, drop.uncertainty[s]);
+      // The first cut follows the reading's relative uncertainty, a
+      // hundredth of it: coarser panels than the allowance alone would
+      // ask for, which the driver bisects where they fall short.
+      const double reading = std::fabs(drop.measured[s]);
+      if (reading > 0.0) {
+        cutTolerance_[drop.group] = std::min(
+            cutTolerance_[drop.group], firstCutShareOfUncertainty * drop.uncertainty[s] / reading);
+      }
     }
   }
   computed_.resize(reading);
@@ -44,7 +54,7 @@ void BasinModel::analyse(std::span<const double> moduli) {
   ++analyses_;
   reached_ = true;
   for (std::size_t g = 0; g < forwards_.size(); ++g) {
-    const BasinRun run = forwards_[g].run(moduli, allowances_[g]);
+    const BasinRun run = forwards_[g].run(moduli, allowances_[g], cutTolerance_[g]);
     reached_ = reached_ && run.stop == adaptive::QuadratureStop::toleranceReached;
   }
   const int layers = static_cast<int>(moduli.size());

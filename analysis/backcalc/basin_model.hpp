@@ -16,6 +16,11 @@ namespace korvan::backcalc {
 
 // Of the uncertainty of a reading, the error the integration may leave.
 inline constexpr double integrationShareOfUncertainty = 1.0e-3;
+// Of the relative uncertainty of a reading, the relative tolerance whose
+// first cut the forward analysis starts from: coarser than the allowance
+// would ask for, and fewer transform points in all even with the
+// bisections it needs (docs/backcalculation.md).
+inline constexpr double firstCutShareOfUncertainty = 1.0e-2;
 
 class BasinModel {
  public:
@@ -38,6 +43,7 @@ class BasinModel {
   double lengthUnit_ = 1.0;  // in
   std::vector<BasinForward> forwards_;
   std::vector<std::vector<double>> allowances_;  // per group, in the forward's units
+  std::vector<double> cutTolerance_;             // per group: the first cut's
   std::vector<int> firstReading_;                // per drop
   Eigen::VectorXd computed_;
   Eigen::MatrixXd slopes_;

@@ -125,6 +125,13 @@ ModulusFit fitModuli(const FitProblem& fit, BasinModel& model, int maxIterations
   Eigen::VectorXd t = problem.parametersOf(fit.seed);
   Eigen::LevenbergMarquardt<LeastSquares> solver(problem);
   solver.parameters.maxfev = 4 * std::max(maxIterations, 1) + 10;
+  // A relative reduction of the sum of squares, or a relative step, below
+  // 1e-5 moves no modulus by more than a few hundredths of a percent, far
+  // inside its interval (and within 0.1 % of a noise-free basin's truth);
+  // the default, the square root of the rounding, costs more forward
+  // analyses for nothing (docs/backcalculation.md).
+  solver.parameters.ftol = 1e-5;
+  solver.parameters.xtol = 1e-5;
   using Status = Eigen::LevenbergMarquardtSpace::Status;
   Status status = solver.minimizeInit(t);
   if (status == Eigen::LevenbergMarquardtSpace::NotStarted) {

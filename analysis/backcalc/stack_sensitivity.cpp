@@ -45,6 +45,9 @@ void StackSensitivity::prepare(const NormalisedGeneralProblem& problem, int fewe
     l.load(0) = 1.0;
     l.solution.resize(unknowns);
     l.derivatives.resize(unknowns, layers);
+    l.weights = Eigen::VectorXd::Zero(unknowns);
+    l.adjoint.resize(unknowns);
+    l.functional.resize(layers);
     l.factors = Eigen::PartialPivLU<Eigen::MatrixXd>(unknowns);
   }
   solved_ = 0;
@@ -55,6 +58,18 @@ void StackSensitivity::setModuli(std::span<const double> modulus) {
 }
 
 void StackSensitivity::solve(double m, int layers) {
+  Level& l = factorise(m, layers);
+  l.derivatives = l.factors.solve(l.slopes);
+}
+
+void StackSensitivity::solveFunctional(double m, int layers, const std::array<double, 4>& weights) {
+  Level& l = factorise(m, layers);
+  for (int i = 0; i < 4; ++i) l.weights(i) = weights[i];
+  l.adjoint = l.factors.transpose().solve(l.weights);
+  l.functional.noalias() = l.slopes.transpose() * l.adjoint;
+}
+
+StackSensitivity::Level& StackSensitivity::factorise(double m, int layers) {
   const int n = std::clamp(layers, fewest_, layerCount());
   solved_ = n;
   Level& l = levels_[n - fewest_];
@@ -129,7 +144,7 @@ void StackSensitivity::solve(double m, int layers) {
       slopes(2 + 4 * k + r, k + 1) -= -g * rg[r];
     }
   }
-  l.derivatives = l.factors.solve(slopes);
+  return l;
 }
 
 }  // namespace korvan::backcalc

@@ -43,6 +43,16 @@ class StackSensitivity {
   void solve(double m) { solve(m, layerCount()); }
   void solve(double m, int layers);
 
+  // The coefficients as solve() gives them and, of the linear function
+  // weights . (A, B, C, D) of layer 1's coefficients, the derivative with
+  // respect to every layer's ln E by the adjoint: one transposed solve
+  // A^T y = weights in place of a solve per layer, since
+  // weights . dc = y . (-(dA/d ln E_j) c).
+  void solveFunctional(double m, int layers, const std::array<double, 4>& weights);
+  // d (weights . c) / d ln E_j of the last solveFunctional (0 below the
+  // last layer solved).
+  double functionalDerivative(int j) const { return j < solved_ ? level().functional(j) : 0.0; }
+
   // A, B, C, D of layer k (0-based) in its local form (as the layer
   // stack's); A = C = 0 for the last layer solved, all 0 below it.
   std::array<double, 4> coefficients(int k) const { return blockOf(level().solution, k); }
@@ -63,10 +73,14 @@ class StackSensitivity {
     Eigen::MatrixXd matrix, slopes;
     Eigen::VectorXd load, solution;
     Eigen::MatrixXd derivatives;
+    Eigen::VectorXd weights, adjoint, functional;
     Eigen::PartialPivLU<Eigen::MatrixXd> factors;
   };
 
   const Level& level() const { return levels_[solved_ - fewest_]; }
+  // The conditions at m over `layers` layers factorised, the coefficients
+  // solved and the slopes -(dA/d ln E_j) c formed: the level solved.
+  Level& factorise(double m, int layers);
 
   template <class Vector>
   std::array<double, 4> blockOf(const Vector& v, int k) const {

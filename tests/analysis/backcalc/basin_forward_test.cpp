@@ -45,7 +45,8 @@ struct ForwardBasin {
   double largestError = 0.0;            // mils
 };
 
-ForwardBasin forwardBasin(const LayeredProblem& p, double relativeAllowance) {
+ForwardBasin forwardBasin(const LayeredProblem& p, double relativeAllowance,
+                          double cutTolerance = 0.0) {
   GeneralProblem general;
   EXPECT_FALSE(input::toGeneralProblem(p, general).has_value());
   const NormalisedGeneralProblem normalised = normaliseGeneralProblem(general);
@@ -57,7 +58,7 @@ ForwardBasin forwardBasin(const LayeredProblem& p, double relativeAllowance) {
   const double softest = *std::min_element(normalised.modulus.begin(), normalised.modulus.end());
   const std::vector<double> allowance(offsets.size(),
                                       relativeAllowance * 2.0 * plateRadius / L / softest);
-  const backcalc::BasinRun run = forward.run(normalised.modulus, allowance);
+  const backcalc::BasinRun run = forward.run(normalised.modulus, allowance, cutTolerance);
   EXPECT_EQ(run.stop, adaptive::QuadratureStop::toleranceReached);
   const double toMils = pressure * L * 1000.0;
   ForwardBasin basin;
@@ -86,12 +87,12 @@ TEST(BasinForward, DeflectionsAreThoseOfTheAnalysis) {
   }
 }
 
-// At a tolerance fit for noisy readings the deflections are still far
-// inside it, and the estimate says so.
+// At a tolerance fit for noisy readings, and from the coarse first cut the
+// fit starts from, the deflections are still within the estimate.
 TEST(BasinForward, LooserAllowanceHoldsItsEstimate) {
   for (const testing::TestStructure& s : testing::testStructures()) {
     const std::vector<double> expected = analysedBasin(s.problem);
-    const ForwardBasin basin = forwardBasin(s.problem, 1e-5);
+    const ForwardBasin basin = forwardBasin(s.problem, 1e-5, 1e-4);
     for (std::size_t i = 0; i < expected.size(); ++i) {
       EXPECT_LE(std::fabs(basin.w[i] - expected[i]), basin.largestError + 1e-9 * expected[0])
           << s.name << " sensor at " << sensorOffsets[i];
