@@ -84,6 +84,12 @@ std::string row(const std::string& station, double load, const std::vector<doubl
   return text + "\n";
 }
 
+std::string shortest(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
 std::string header() {
   std::string text = "units,SI\nstation,load,radius";
   for (const double offset : sensorOffsets) {
@@ -186,6 +192,36 @@ TEST_F(Program, FixedTiedAndBoundedLayersAreHonoured) {
   const nlohmann::json tiedDrop = nlohmann::json::parse(read(path("t.json")))["drops"][0];
   EXPECT_EQ(tiedDrop["moduli"][1], tiedDrop["moduli"][2]);
   EXPECT_EQ(tiedDrop["free_layers"], nlohmann::json::array({1, 2}));
+}
+
+TEST_F(Program, UsDropsOfAnSiStructureGiveTheSameModuliInPsi) {
+  const Structure& three = structures()[0];
+  write("structure.json", documentOf(three.layers, 2.0));
+  const std::vector<double> basin = basinOf(three.layers, 50);
+  write("si.csv", header() + row("a", 50, basin));
+  // The same drop in lb, in and mils.
+  std::string us = "units,US\nstation,load,radius";
+  const auto cell = [&us](double value) { us.append(1, ',').append(shortest(value)); };
+  for (const double offset : sensorOffsets) cell(offset / millimetresPerInch);
+  us += "\na";
+  cell(50 * 1000 / newtonsPerPound);
+  cell(150 / millimetresPerInch);
+  for (const double value : basin) cell(value / millimetresPerInch);
+  write("us.csv", us + "\n");
+  const Run si = run(
+      {"--bounds", "3=20:400", "--json", path("si.json"), path("structure.json"), path("si.csv")});
+  const Run inUs = run({"--bounds", "3=2900:58000", "--json", path("us.json"),
+                        path("structure.json"), path("us.csv")});
+  ASSERT_EQ(si.status, 0) << si.errors;
+  ASSERT_EQ(inUs.status, 0) << inUs.errors;
+  const nlohmann::json a = nlohmann::json::parse(read(path("si.json")));
+  const nlohmann::json b = nlohmann::json::parse(read(path("us.json")));
+  EXPECT_EQ(b["units"], "US");
+  for (std::size_t k = 0; k < 3; ++k) {
+    const double psi = b["drops"][0]["moduli"][k].get<double>();
+    EXPECT_NEAR(psi * kilopascalsPerPsi / 1000 / a["drops"][0]["moduli"][k].get<double>(), 1.0,
+                1e-6);
+  }
 }
 
 TEST_F(Program, BadInputIsNamedAndTheOtherDropsAreFitted) {
