@@ -59,11 +59,14 @@ void BasinForward::prepare(const NormalisedGeneralProblem& structure, double rad
   maxPanels_ = std::max(maxPanels, 4);
   // The fewest layers any transform point solves: those at the largest m
   // the integration can reach (the end at the tightest tolerance).
-  const double farthest = endOfDecay(2.0 * tops_[1], 1e-16);
-  const double target = LayerStack::reach / farthest;
-  const int fewest =
-      static_cast<int>(std::lower_bound(tops_.begin() + 1, tops_.end(), target) - tops_.begin());
-  sensitivity_.prepare(structure, std::max(fewest, 2));
+  // A half-space has its closed form alone.
+  if (layers_ > 1) {
+    const double farthest = endOfDecay(2.0 * tops_[1], 1e-16);
+    const double target = LayerStack::reach / farthest;
+    const int fewest =
+        static_cast<int>(std::lower_bound(tops_.begin() + 1, tops_.end(), target) - tops_.begin());
+    sensitivity_.prepare(structure, std::max(fewest, 2));
+  }
 
   const std::size_t components = static_cast<std::size_t>(sensors_) * stride();
   values_.assign(maxPanels_ * components, 0.0);
@@ -233,8 +236,16 @@ struct BasinForward::Panels {
 
 BasinRun BasinForward::run(std::span<const double> moduli, std::span<const double> allowance,
                            double cutTolerance) {
-  sensitivity_.setModuli(moduli);
   const int s1 = stride();
+  BasinRun result;
+  if (layers_ == 1) {
+    std::fill(total_.begin(), total_.end(), 0.0);
+    std::fill(errorSum_.begin(), errorSum_.end(), 0.0);
+    std::fill(tail_.begin(), tail_.end(), 0.0);
+    addHalfSpace(moduli);
+    return result;
+  }
+  sensitivity_.setModuli(moduli);
   const int components = sensors_ * s1;
   double softest = moduli[0];
   for (const double E : moduli) softest = std::min(softest, E);
@@ -260,12 +271,17 @@ BasinRun BasinForward::run(std::span<const double> moduli, std::span<const doubl
   panels.cutTolerance = cutTolerance > 0.0 ? cutTolerance : panels.tolerance;
   std::fill(tail_.begin(), tail_.end(), 0.0);
   QuadratureDriver driver(panels, PanelQueue{heap_.data(), priority_.data()});
-  BasinRun result;
   result.stop = driver.run(maxPanels_);
   result.panels = driver.panelCount();
   result.transformPoints = panels.points;
 
+  addHalfSpace(moduli);
+  return result;
+}
+
+void BasinForward::addHalfSpace(std::span<const double> moduli) {
   // The half-space of layer 1's material, 1 / E1 in each deflection.
+  const int s1 = stride();
   const HalfSpaceMaterial material{structure_.poissonRatio[0], moduli[0]};
   for (int s = 0; s < sensors_; ++s) {
     ResponseComponents row{};
@@ -275,7 +291,6 @@ BasinRun BasinForward::run(std::span<const double> moduli, std::span<const doubl
     total_[s * s1 + 1] -= w;
     for (int c = 0; c < s1; ++c) error_[s * s1 + c] = errorSum_[s * s1 + c] + tail_[s * s1 + c];
   }
-  return result;
 }
 
 }  // namespace korvan::backcalc

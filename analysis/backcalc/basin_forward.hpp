@@ -35,7 +35,7 @@ struct BasinRun {
 
 class BasinForward {
  public:
-  // The normalised structure (two layers or more; its moduli are replaced
+  // The normalised structure (one layer or more; its moduli are replaced
   // at each run), the plate's radius and the sensors' offsets in its
   // length unit L, and the bound on the panels.
   void prepare(const NormalisedGeneralProblem& structure, double radius,
@@ -62,6 +62,7 @@ class BasinForward {
  private:
   struct Panels;
   int stride() const { return 1 + layers_; }
+  void addHalfSpace(std::span<const double> moduli);
 
   NormalisedGeneralProblem structure_;
   StackSensitivity sensitivity_;

@@ -106,8 +106,8 @@ Result<FitProblem> fitProblemOf(const LayeredProblem& structure, const std::vect
     return refusal(refused->field, refused->message);
   }
   const std::size_t n = fit.structure.layers.size();
-  if (n < 2 || n > static_cast<std::size_t>(maxFitLayers)) {
-    return refusal("layers", "A BACK-CALCULATION TAKES 2 TO " + std::to_string(maxFitLayers) +
+  if (n > static_cast<std::size_t>(maxFitLayers)) {
+    return refusal("layers", "A BACK-CALCULATION TAKES 1 TO " + std::to_string(maxFitLayers) +
                                  " LAYERS, NOT " + std::to_string(n));
   }
   for (const LayerModel& layer : fit.structure.layers) fit.seed.push_back(layer.modulus);

@@ -1,5 +1,6 @@
 #pragma once
-// The structures the back-calculation's tests fit: three to five layers
+// The structures the back-calculation's tests fit: a half-space and three
+// to five layers
 // with every kind of interface, in US customary units, and a deflectometer
 // plate with its sensors.
 
@@ -24,6 +25,7 @@ inline LayeredProblem structureOf(std::vector<Layer> layers, std::vector<Interfa
 
 inline std::vector<TestStructure> testStructures() {
   return {
+      {"half-space", structureOf({{2.0e4, 0.4, 0.0}}, {})},
       {"three bonded", structureOf({{4.5e5, 0.35, 5.0}, {4.0e4, 0.4, 10.0}, {1.0e4, 0.45, 0.0}},
                                    {Interface::bonded(), Interface::bonded()})},
       {"three frictionless",

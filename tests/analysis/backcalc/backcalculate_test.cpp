@@ -53,7 +53,8 @@ TEST_P(NoiseFree, ModuliComeBackWithinATenthOfAPercent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Structures, NoiseFree,
-                         ::testing::Values(Recovery{"three bonded", 3.0},
+                         ::testing::Values(Recovery{"half-space", 3.0},
+                                           Recovery{"three bonded", 3.0},
                                            Recovery{"three bonded", 1.0 / 3.0},
                                            Recovery{"three frictionless", 3.0},
                                            Recovery{"three frictionless", 1.0 / 3.0},
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Structures, NoiseFree,
 // 200 noisy basins of a three-layer structure: each layer's 95 % interval
 // covers the true modulus in 90 to 99 % of them.
 TEST(Backcalculate, IntervalsCoverTheTruthAsOftenAsTheyClaim) {
-  const testing::TestStructure s = testing::testStructures()[0];
+  const testing::TestStructure s = testing::testStructures()[1];
   const std::vector<double> basin = computedBasin(s.problem, load, plateRadius, sensorOffsets);
   std::mt19937_64 random(20270104);
   const int basins = 200;
@@ -161,7 +162,7 @@ TEST(Backcalculate, FixedTiedAndBoundedModuliAreHonoured) {
 // Basins that no structure gives: the fit ends where it got to, with
 // finite moduli and the warnings, never an Error.
 TEST(Backcalculate, UnfittableBasinsEndWithTheFitAndItsFlags) {
-  const testing::TestStructure s = testing::testStructures()[0];
+  const testing::TestStructure s = testing::testStructures()[1];
   std::vector<double> basin = computedBasin(s.problem, load, plateRadius, sensorOffsets);
   std::vector<double> rising = basin;
   std::reverse(rising.begin(), rising.end());
@@ -182,7 +183,7 @@ TEST(Backcalculate, UnfittableBasinsEndWithTheFitAndItsFlags) {
 
 // An SI structure and drop give the moduli of the same fit in US units.
 TEST(Backcalculate, UnitsAreTheStructures) {
-  const testing::TestStructure s = testing::testStructures()[0];
+  const testing::TestStructure s = testing::testStructures()[1];
   const std::vector<double> basin = computedBasin(s.problem, load, plateRadius, sensorOffsets);
   const Result<Backcalculation> us = backcalculate(
       testing::seededAt(s.problem, 2.0), {dropOf(load, plateRadius, sensorOffsets, basin)});
@@ -214,7 +215,7 @@ struct Refusal {
 class Refused : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(Refused, NamesTheField) {
-  const testing::TestStructure s = testing::testStructures()[0];
+  const testing::TestStructure s = testing::testStructures()[1];
   std::vector<Drop> drops(
       2, dropOf(load, plateRadius, {0.0, 8.0, 12.0, 18.0}, {20.0, 15.0, 12.0, 9.0}));
   BackcalcOptions options;

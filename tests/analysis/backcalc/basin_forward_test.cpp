@@ -87,6 +87,21 @@ TEST(BasinForward, DeflectionsAreThoseOfTheAnalysis) {
   }
 }
 
+// A thin top layer over thick ones: at the m the surface needs, exp(-m h)
+// of the layers below underflows (h over 700 of layer 1's thickness), and
+// the solves stop at the layers whose reflections reach the surface.
+TEST(BasinForward, LargeTransformParametersStaySound) {
+  const LayeredProblem thin = testing::structureOf(
+      {{6.0e5, 0.35, 0.5}, {5.0e4, 0.4, 400.0}, {2.0e4, 0.4, 600.0}, {1.0e4, 0.45, 0.0}},
+      {Interface::bonded(), Interface::spring(1.0e3), Interface::fullSlip()});
+  const std::vector<double> expected = analysedBasin(thin);
+  const ForwardBasin basin = forwardBasin(thin, 1e-10);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_NEAR(basin.w[i], expected[i], 1e-7 * expected[0]) << "sensor at " << sensorOffsets[i];
+    for (const std::vector<double>& dw : basin.dw) EXPECT_TRUE(std::isfinite(dw[i]));
+  }
+}
+
 // At a tolerance fit for noisy readings, and from the coarse first cut the
 // fit starts from, the deflections are still within the estimate.
 TEST(BasinForward, LooserAllowanceHoldsItsEstimate) {
