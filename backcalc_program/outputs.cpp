@@ -100,6 +100,12 @@ std::string loadText(const RunHead& head, const Drop& drop) {
   return plain(drop.load) + " " + unit(head, Quantity::force);
 }
 
+// Serialised without throwing: bytes that are not UTF-8 (a station typed in
+// another encoding) become U+FFFD.
+std::string serialised(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 }  // namespace
 
 std::string tableHead(const RunHead& head) {
@@ -212,7 +218,8 @@ std::string csvRow(const RunHead& head, const DropOutcome& outcome) {
   return text;
 }
 
-Json jsonHead(const RunHead& head) {
+// The head's fields: the program, the files, the units, the layers' roles.
+static Json jsonHead(const RunHead& head) {
   Json layers = Json::array();
   for (std::size_t layer = 0; layer < head.structure->layers.size(); ++layer) {
     const LayerModulus& role = roleOf(head, layer);
@@ -243,7 +250,7 @@ Json jsonHead(const RunHead& head) {
               {"layers", std::move(layers)}};
 }
 
-Json jsonDrop(const RunHead& /*head*/, const DropOutcome& outcome) {
+static Json dropObject(const DropOutcome& outcome) {
   const DropRow& row = *outcome.row;
   Json drop{{"line", row.line}, {"station", row.station}};
   if (!outcome.fit) {
@@ -288,6 +295,27 @@ Json jsonDrop(const RunHead& /*head*/, const DropOutcome& outcome) {
   drop["largest_error_to_uncertainty"] = finiteOrNull(fit.largestErrorToUncertainty);
   drop["warnings"] = fit.warnings;
   return drop;
+}
+
+std::string jsonStart(const RunHead& head) {
+  std::string text = "{\n";
+  const Json fields = jsonHead(head);  // items() holds no copy of it
+  for (const auto& [key, value] : fields.items()) {
+    text.append("  ").append(Json(key).dump()).append(": ").append(serialised(value)).append(",\n");
+  }
+  return text + "  \"drops\": [";
+}
+
+std::string jsonDrop(const DropOutcome& outcome, bool first) {
+  return std::string(first ? "\n    " : ",\n    ") + serialised(dropObject(outcome));
+}
+
+std::string jsonEnd(const std::string& status, std::size_t drops, std::size_t notAnalysed) {
+  const Json end{{"status", status},
+                 {"drops", drops},
+                 {"analysed", drops - notAnalysed},
+                 {"not_analysed", notAnalysed}};
+  return std::string("\n  ],\n  \"end\": ") + serialised(end) + "\n}\n";
 }
 
 }  // namespace korvan::backcalc

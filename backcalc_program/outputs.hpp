@@ -34,8 +34,13 @@ std::string tableEnd(std::size_t drops, std::size_t notAnalysed);
 std::string csvHeader(const RunHead& head);
 std::string csvRow(const RunHead& head, const DropOutcome& outcome);
 
-// The JSON document's head (without its drops), one drop's object.
-Json jsonHead(const RunHead& head);
-Json jsonDrop(const RunHead& head, const DropOutcome& outcome);
+// The JSON document, written as it goes: its head and the opening of the
+// array of drops; one drop's object on a line of its own (the first without
+// a comma before it); the closing of the array and the "end": how the run
+// ended ("complete", "interrupted by SIGINT", "write failure") and the
+// counts of drops.
+std::string jsonStart(const RunHead& head);
+std::string jsonDrop(const DropOutcome& outcome, bool first);
+std::string jsonEnd(const std::string& status, std::size_t drops, std::size_t notAnalysed);
 
 }  // namespace korvan::backcalc

@@ -321,16 +321,7 @@ int runBackcalc(const std::vector<std::string>& arguments, std::ostream& out, st
   std::ostream& table = files.table ? files.table->stream() : out;
   table << tableHead(head);
   if (files.csv) files.csv->stream() << csvHeader(head);
-  const Json jsonStart = jsonHead(head);
-  if (files.json) {
-    std::ostream& json = files.json->stream();
-    json << "{\n";
-    for (const auto& [key, value] : jsonStart.items()) {
-      json << "  " << Json(key).dump() << ": "
-           << value.dump(-1, ' ', false, Json::error_handler_t::replace) << ",\n";
-    }
-    json << "  \"drops\": [";
-  }
+  if (files.json) files.json->stream() << jsonStart(head);
 
   std::size_t notAnalysed = 0;
   std::size_t notFitted = 0;  // of those, the drops an interrupt or a write failure left
@@ -352,11 +343,7 @@ int runBackcalc(const std::vector<std::string>& arguments, std::ostream& out, st
       }
       table << tableBlock(head, outcome);
       if (files.csv) files.csv->stream() << csvRow(head, outcome);
-      if (files.json) {
-        files.json->stream()
-            << (index == 0 ? "\n    " : ",\n    ")
-            << jsonDrop(head, outcome).dump(-1, ' ', false, Json::error_handler_t::replace);
-      }
+      if (files.json) files.json->stream() << jsonDrop(outcome, index == 0);
       if (!writeFailure) {
         writeFailure = files.commit();
         if (writeFailure) queue.stop();
@@ -369,9 +356,12 @@ int runBackcalc(const std::vector<std::string>& arguments, std::ostream& out, st
   }
   table << tableEnd(count, notAnalysed);
   if (files.json) {
-    const Json end{
-        {"drops", count}, {"analysed", count - notAnalysed}, {"not_analysed", notAnalysed}};
-    files.json->stream() << "\n  ],\n  \"end\": " << end.dump() << "\n}\n";
+    const int signal = interrupts.caught();
+    const std::string status = writeFailure ? "write failure"
+                               : signal != 0
+                                   ? "interrupted by " + std::string(interruptName(signal))
+                                   : "complete";
+    files.json->stream() << jsonEnd(status, count, notAnalysed);
   }
   if (!files.table) out.flush();
   if (const std::optional<std::string> failed = files.close(); failed && !writeFailure) {

@@ -335,6 +335,7 @@ TEST_F(Program, AnInterruptEndsEveryOutputWholeWithTheDropsNotFitted) {
   ASSERT_EQ(document["drops"].size(), 20000u);
   const int notAnalysed = document["end"]["not_analysed"].get<int>();
   EXPECT_GT(notAnalysed, 0);
+  EXPECT_EQ(document["end"]["status"], "interrupted by SIGINT");
   EXPECT_EQ(document["drops"].back()["reason"], "stopped by SIGINT");
   const std::string csv = read(path("r.csv"));
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 20001);

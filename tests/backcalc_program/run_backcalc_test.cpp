@@ -115,6 +115,7 @@ TEST_F(BackcalcRun, TheSameFilesForAnyNumberOfJobs) {
   EXPECT_EQ(document["drops"][40]["status"], "not analysed");
   EXPECT_EQ(document["drops"][40]["reason"], "THE DROP CANNOT BE FITTED (offsets)");
   EXPECT_EQ(document["end"]["not_analysed"], 1);
+  EXPECT_EQ(document["end"]["status"], "complete");
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 42);
   EXPECT_EQ(csv.substr(0, csv.find('\n')),
             "line,station,E1_MPa,E1_low_MPa,E1_high_MPa,E2_MPa,E2_low_MPa,E2_high_MPa,E3_MPa,"
