@@ -5,6 +5,7 @@
 
 #include "backcalc_program/number_text.hpp"
 #include "common/version.hpp"
+#include "common/visible_text.hpp"
 #include "korvan/units.hpp"
 
 namespace korvan::backcalc {
@@ -116,11 +117,14 @@ std::string tableHead(const RunHead& head) {
     offsets += plain(offset);
   }
   std::string text = "korvan-backcalc " + std::string(projectVersion) + "\n";
-  text += "structure  \"" + head.structureName + "\": " + std::to_string(structure.layers.size()) +
-          " layers, moduli in " + unit(head, Quantity::stress) + "\n";
-  text += "drops      \"" + head.dropsName + "\": " + std::to_string(head.drops->rows.size()) +
-          " drops, sensors at " + offsets + " " + unit(head, Quantity::length) +
-          ", deflections in " + unit(head, Quantity::displacement) + "\n";
+  text += "structure  \"" + visibleText(head.structureName) +
+          "\": " + std::to_string(structure.layers.size()) + " layers, moduli in " +
+          unit(head, Quantity::stress) + "\n";
+  text += "drops      \"" + visibleText(head.dropsName) +
+          "\": " + std::to_string(head.drops->rows.size()) +
+          (head.drops->rows.size() == 1 ? " drop" : " drops") + ", sensors at " + offsets + " " +
+          unit(head, Quantity::length) + ", deflections in " + unit(head, Quantity::displacement) +
+          "\n";
   for (std::size_t layer = 0; layer < structure.layers.size(); ++layer) {
     const LayerModulus& role = roleOf(head, layer);
     text += "layer " + padded(std::to_string(layer + 1), 4) + "  " + roleText(role) +
@@ -163,7 +167,11 @@ std::string tableBlock(const RunHead& head, const DropOutcome& outcome) {
 
 std::string tableEnd(std::size_t drops, std::size_t notAnalysed) {
   std::string text(1, '\n');
-  if (notAnalysed == 0) return text.append(std::to_string(drops)).append(" drops analysed\n");
+  if (notAnalysed == 0) {
+    return text.append(std::to_string(drops))
+        .append(drops == 1 ? " drop" : " drops")
+        .append(" analysed\n");
+  }
   return text.append(std::to_string(drops - notAnalysed))
       .append(" of ")
       .append(std::to_string(drops))
