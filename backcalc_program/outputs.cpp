@@ -137,7 +137,8 @@ std::string tableHead(const RunHead& head) {
 
 std::string tableBlock(const RunHead& head, const DropOutcome& outcome) {
   const DropRow& row = *outcome.row;
-  std::string text = "\nline " + std::to_string(row.line) + ", station \"" + visibleText(row.station) + "\"";
+  std::string text =
+      "\nline " + std::to_string(row.line) + ", station \"" + visibleText(row.station) + "\"";
   if (!outcome.fit) return text + ": not analysed: " + outcome.fault + "\n";
   const Drop& drop = row.drop;
   const Backcalculation& fit = *outcome.fit;

@@ -63,9 +63,8 @@ py::dict dictOf(const Backcalculation& fit) {
   const auto free = static_cast<py::ssize_t>(fit.freeLayers.size());
   py::array_t<double> correlation({free, free});
   std::copy(fit.correlation.begin(),
-            fit.correlation.begin() +
-                static_cast<std::ptrdiff_t>(std::min<std::size_t>(fit.correlation.size(),
-                                                                  free * free)),
+            fit.correlation.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
+                                          fit.correlation.size(), free * free)),
             correlation.mutable_data());
   found["correlation"] = correlation;
   py::list fitted, residuals;
