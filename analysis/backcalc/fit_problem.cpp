@@ -52,7 +52,8 @@ std::optional<Error> checkRoles(const FitProblem& fit, const BackcalcOptions& op
   }
   for (std::size_t k = 0; k < n; ++k) {
     const LayerModulus& r = roles[k];
-    const double seed = fit.seed[k];
+    // The bounds are in the structure's units, the seeds in the analysis's.
+    const double seed = fromUsUnits(fit.seed[k], Quantity::stress, fit.units);
     switch (r.role) {
       case ModulusRole::free:
         if (r.lower && !positiveFinite(*r.lower)) {

@@ -71,6 +71,9 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
       // Over the public API only.
       {"python/extension", {"include/korvan", "korvan/integration_modes"}},
       {"design", {"include/korvan", "korvan/integration_modes", "korvan/value_columns"}},
+      // korvan-backcalc: over the public API, with the command line of common/
+      // and the new files of report/.
+      {"backcalc_program", {"include/korvan", "korvan/units", "common", "analysis/report"}},
   };
   return allowed;
 }
@@ -199,7 +202,7 @@ TEST(IncludeRules, NoFileIncludesItselfRoundALoop) {
 
 // The table covers every source folder: a new folder needs its rule.
 TEST(IncludeRules, EverySourceFolderHasARule) {
-  for (const char* root : {"analysis", "api", "common", "design", "prep"}) {
+  for (const char* root : {"analysis", "api", "backcalc_program", "common", "design", "prep"}) {
     std::vector<fs::path> folders{source / root};
     for (const auto& entry : fs::recursive_directory_iterator(source / root)) {
       if (entry.is_directory()) folders.push_back(entry.path());
