@@ -161,7 +161,9 @@ TEST(StackSensitivity, AdjointDerivativesAreThoseOfTheCoefficients) {
           EXPECT_NEAR(adjoint.functionalDerivative(j), expected,
                       1e-12 * (1.0 + std::fabs(expected)))
               << s.name << " m " << m << " over " << layers << " layers, d/dlnE" << j;
-          if (j >= layers) EXPECT_EQ(adjoint.functionalDerivative(j), 0.0);
+          if (j >= layers) {
+            EXPECT_EQ(adjoint.functionalDerivative(j), 0.0);
+          }
         }
         for (int i = 0; i < 4; ++i) {
           EXPECT_EQ(adjoint.coefficients(0)[i], full.coefficients(0)[i]);
