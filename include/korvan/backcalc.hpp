@@ -76,8 +76,8 @@ struct BackcalcOptions {
   // its interval by profile likelihood instead: where the sum of squares,
   // with that modulus held and the others refitted, rises by 3.84 (times
   // the residual variance when above 1) over the fit's. Honest where the
-  // linearisation is not, at the cost of refits (about 10 to 20 per side
-  // of each such layer).
+  // linearisation is not, at the cost of refits (up to 14 on each side of
+  // each such layer, docs/backcalculation.md).
   bool profileIntervals = false;
 };
 

@@ -1,12 +1,14 @@
 // The profile intervals of layers the basins do not determine, through the
 // library: their ends against a brute-force scan of the profile sum of
 // squares (the layer held, the others refitted by plain fits), and an end
-// that reaches a bound reported as the bound.
+// that reaches a bound or the hold of an unbounded modulus reported as
+// that.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -149,6 +151,32 @@ TEST(ProfileIntervals, AnEndBeyondABoundIsTheBound) {
   EXPECT_TRUE(says("ITS HIGH END IS THE UPPER BOUND"));
   EXPECT_TRUE(says("ITS LOW END IS THE LOWER BOUND"));
   EXPECT_FALSE(says("ITS LOW END IS THE UPPER BOUND") || says("ITS HIGH END IS THE LOWER BOUND"));
+}
+
+// Three sensors far from the plate and no bounds: the subgrade's profile
+// stays below the rise all the way up to the hold of 1e6 from its seed,
+// so its interval has no high end, and the warning says why.
+TEST(ProfileIntervals, AnEndBeyondTheHoldIsInfinite) {
+  const LayeredProblem structure = testing::testStructures()[1].problem;
+  const std::vector<double> offsets{48.0, 60.0, 72.0};
+  const std::vector<double> basin = computedBasin(structure, load, plateRadius, offsets);
+  std::mt19937_64 random(7);
+  Drop drop;
+  for (int i = 0; i < 3; ++i)
+    drop = dropOf(load, plateRadius, offsets, testing::noisy(basin, random));
+  const Result<Backcalculation> fit = backcalculate(structure, {drop}, profiling());
+  ASSERT_TRUE(fit.ok());
+  EXPECT_EQ(fit->profiled, (std::vector<int>{0, 1, 2}));
+  EXPECT_TRUE(std::isfinite(fit->intervals[2][0]) && fit->intervals[2][0] > 0.0);
+  EXPECT_EQ(fit->intervals[2][1], std::numeric_limits<double>::infinity());
+  for (const int k : {0, 1}) {
+    EXPECT_TRUE(fit->intervals[k][0] > 0.0 && std::isfinite(fit->intervals[k][1])) << k;
+  }
+  EXPECT_TRUE(std::any_of(fit->warnings.begin(), fit->warnings.end(), [](const std::string& w) {
+    return w.find("LAYER 3: THE BASINS DO NOT DETERMINE ITS MODULUS (95 % PROFILE INTERVAL") == 0 &&
+           w.find("WITHOUT END; ITS HIGH END LIES BEYOND A FACTOR OF 1E6 FROM ITS SEED)") !=
+               std::string::npos;
+  }));
 }
 
 }  // namespace
