@@ -7,7 +7,8 @@
 // high / low of the interval, and the share flagged undetermined; per
 // structure the median forward analyses and the fits that did not
 // converge.
-//   build/bench/backcalc_coverage [BASINS]   (200 by default)
+// With --profile, the fits take BackcalcOptions::profileIntervals.
+//   build/bench/backcalc_coverage [BASINS] [--profile]   (200 by default)
 
 #include <algorithm>
 #include <cmath>
@@ -59,8 +60,17 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int basins = argc > 1 ? std::atoi(argv[1]) : 200;
-  std::printf("%d basins per structure, 1 %% + 1 um noise, nine sensors\n\n", basins);
+  int basins = 200;
+  BackcalcOptions options;
+  for (int a = 1; a < argc; ++a) {
+    if (std::string(argv[a]) == "--profile") {
+      options.profileIntervals = true;
+    } else {
+      basins = std::atoi(argv[a]);
+    }
+  }
+  std::printf("%d basins per structure, 1 %% + 1 um noise, nine sensors, %s intervals\n\n", basins,
+              options.profileIntervals ? "profile" : "linearised");
   for (const Structure& s : structures()) {
     LayeredProblem p = s.truth;
     p.loadedAreas = {LoadedArea::withLoad(load, radius, 0.0, 0.0)};
@@ -92,7 +102,7 @@ int main(int argc, char** argv) {
       d.offsets = offsets;
       for (const double w : basin)
         d.deflections.push_back(w + (0.01 * w + 1.0 / 25.4) * unit(random));
-      const Result<Backcalculation> fit = backcalculate(seeds, {d});
+      const Result<Backcalculation> fit = backcalculate(seeds, {d}, options);
       if (!fit) {
         std::fprintf(stderr, "%s\n", fit.error().message.c_str());
         return 1;

@@ -2,7 +2,8 @@
 // fitted to a seven-sensor basin and a five-layer one to a nine-sensor
 // basin, each over a pool of 32 basins with 1 % + 1 um noise (a fixed
 // random seed), from the same seeds for every basin. The counters give the
-// forward analyses and iterations per fit. `forward` times one analysis
+// forward analyses and iterations per fit; `_profile`, the five-layer fit
+// with BackcalcOptions::profileIntervals. `forward` times one analysis
 // alone (every modulus fixed: one forward analysis and the summary), so
 // that forward analyses x forward / fit is the share of a fit's time in
 // them. Run on one core:
@@ -80,14 +81,16 @@ LayeredProblem seeded(const Case& c) {
   return p;
 }
 
-void fit(benchmark::State& state, Case (*make)()) {
+void fit(benchmark::State& state, Case (*make)(), bool profile = false) {
   const Case c = make();
+  BackcalcOptions options;
+  options.profileIntervals = profile;
   const std::vector<Drop> pool = noisyDrops(c, 32);
   const LayeredProblem seeds = seeded(c);
   std::size_t next = 0;
   double analyses = 0.0, iterations = 0.0, fits = 0.0;
   for (auto _ : state) {
-    Result<Backcalculation> b = backcalculate(seeds, {pool[next]});
+    Result<Backcalculation> b = backcalculate(seeds, {pool[next]}, options);
     if (!b) throw std::runtime_error(b.error().message);
     analyses += b->forwardAnalyses;
     iterations += b->iterations;
@@ -112,6 +115,8 @@ void forward(benchmark::State& state, Case (*make)()) {
 
 BENCHMARK_CAPTURE(fit, three_layers_seven_sensors, threeLayers)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(fit, five_layers_nine_sensors, fiveLayers)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(fit, five_layers_nine_sensors_profile, fiveLayers, true)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(forward, three_layers_seven_sensors, threeLayers)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(forward, five_layers_nine_sensors, fiveLayers)->Unit(benchmark::kMillisecond);
 

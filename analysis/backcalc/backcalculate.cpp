@@ -14,7 +14,7 @@ Result<Backcalculation> backcalculate(const LayeredProblem& structure,
   if (!fit) return fit.error();
   BasinModel model(*fit);
   const ModulusFit fitted = fitModuli(*fit, model, options.maxIterations);
-  return summaryOf(*fit, model, fitted);
+  return summaryOf(*fit, model, fitted, options);
 }
 
 }  // namespace korvan::backcalc

@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "analysis/backcalc/profile_interval.hpp"
+
 namespace korvan::backcalc {
 
 namespace {
@@ -53,10 +55,24 @@ Eigen::MatrixXd covarianceOf(const Eigen::MatrixXd& jacobian) {
   return c;
 }
 
+// Of a free root layer: whether its interval is from the profile, and
+// which of its sides have no end before the bound.
+struct Profiled {
+  bool profiled = false, lowOpen = false, highOpen = false;
+};
+
+// A side of the profile interval that reaches the bound: the bound given,
+// or the hold of an unbounded modulus (the interval's end 0 or infinity).
+std::string openEndWords(const char* end, const char* side, bool given) {
+  return std::string("; ITS ") + end + " END " +
+         (given ? std::string("IS THE ") + side + " BOUND"
+                : "LIES BEYOND A FACTOR OF 1E6 FROM ITS SEED");
+}
+
 }  // namespace
 
-Backcalculation summaryOf(const FitProblem& fit, const BasinModel& model,
-                          const ModulusFit& fitted) {
+Backcalculation summaryOf(const FitProblem& fit, BasinModel& model, const ModulusFit& fitted,
+                          const BackcalcOptions& options) {
   Backcalculation b;
   const Units u = fit.units;
   const std::size_t n = fit.seed.size();
@@ -65,8 +81,8 @@ Backcalculation summaryOf(const FitProblem& fit, const BasinModel& model,
   b.freeLayers = fit.freeLayers;
   b.converged = fitted.converged;
   b.iterations = fitted.iterations;
-  b.forwardAnalyses = model.analyses();
   b.largestErrorToUncertainty = model.largestErrorToUncertainty();
+  const bool allowancesReached = model.allowancesReached();
 
   // Basins, residuals, the RMS fit and the residual variance.
   Eigen::VectorXd weighted;
@@ -99,17 +115,34 @@ Backcalculation summaryOf(const FitProblem& fit, const BasinModel& model,
   weightedJacobian(fit, model, jacobian);
   const Eigen::MatrixXd c = free ? covarianceOf(jacobian) * scale : Eigen::MatrixXd();
   std::vector<std::array<double, 2>> rootInterval(n, {nan, nan});
+  std::vector<Profiled> profiled(n);
   for (int a = 0; a < free; ++a) {
     const int k = fit.freeLayers[a];
     const double lnE = std::log(fitted.moduli[k]);
     const double half = normalQuantile95 * std::sqrt(c(a, a));
-    rootInterval[k] = {fromUsUnits(std::exp(lnE - half), Quantity::stress, u),
-                       fromUsUnits(std::exp(lnE + half), Quantity::stress, u)};
+    rootInterval[k] = {std::exp(lnE - half), std::exp(lnE + half)};
     for (int e = 0; e < free; ++e) {
       const double r = c(a, e) / std::sqrt(c(a, a) * c(e, e));
       b.correlation.push_back(a == e ? (std::isfinite(c(a, a)) ? 1.0 : nan) : r);
     }
   }
+  // Where the linearised interval is wide, its ends by the profile.
+  for (int a = 0; options.profileIntervals && a < free; ++a) {
+    const int k = fit.freeLayers[a];
+    if (rootInterval[k][1] <= undeterminedFactor * rootInterval[k][0]) continue;
+    const FitLayer& l = fit.layers[k];
+    const ProfileInterval p = profileInterval(
+        fit, model, fitted.moduli, k, squares, riseAt95 * scale,
+        0.5 * std::log(rootInterval[k][1] / rootInterval[k][0]), options.maxIterations);
+    profiled[k] = {true, p.low.open, p.high.open};
+    rootInterval[k] = {
+        p.low.open ? (l.lowerGiven ? std::exp(l.lowerLn) : 0.0) : std::exp(p.low.lnE),
+        p.high.open ? (l.upperGiven ? std::exp(l.upperLn) : inf) : std::exp(p.high.lnE)};
+  }
+  for (std::array<double, 2>& iv : rootInterval) {
+    for (double& end : iv) end = fromUsUnits(end, Quantity::stress, u);
+  }
+  b.forwardAnalyses = model.analyses();
 
   // Flags, layer by layer (a tied layer shares its root's).
   for (std::size_t k = 0; k < n; ++k) {
@@ -117,6 +150,9 @@ Backcalculation summaryOf(const FitProblem& fit, const BasinModel& model,
     b.intervals.push_back(rootInterval[l.root]);
     if (l.role != ModulusRole::free) continue;
     const std::array<double, 2>& iv = rootInterval[l.root];
+    const Profiled& how = profiled[l.root];
+    const FitLayer& root = fit.layers[l.root];
+    if (how.profiled) b.profiled.push_back(static_cast<int>(k));
     const std::string layer = "LAYER " + std::to_string(k + 1);
     const std::string unit(unitName(Quantity::stress, u));
     if (!(iv[1] <= undeterminedFactor * iv[0])) {
@@ -124,10 +160,13 @@ Backcalculation summaryOf(const FitProblem& fit, const BasinModel& model,
       const std::string span = std::isfinite(iv[1]) && iv[0] > 0.0
                                    ? ", A FACTOR OF " + figure(iv[1] / iv[0])
                                    : ", WITHOUT END";
-      b.warnings.push_back(layer + ": THE BASINS DO NOT DETERMINE ITS MODULUS (95 % INTERVAL " +
-                           figure(iv[0]) + " TO " + figure(iv[1]) + " " + unit + span + ")");
+      std::string ends;
+      if (how.lowOpen) ends += openEndWords("LOW", "LOWER", root.lowerGiven);
+      if (how.highOpen) ends += openEndWords("HIGH", "UPPER", root.upperGiven);
+      b.warnings.push_back(layer + ": THE BASINS DO NOT DETERMINE ITS MODULUS (95 % " +
+                           (how.profiled ? "PROFILE " : "") + "INTERVAL " + figure(iv[0]) + " TO " +
+                           figure(iv[1]) + " " + unit + span + ends + ")");
     }
-    const FitLayer& root = fit.layers[l.root];
     const double lnE = std::log(fitted.moduli[k]);
     const bool atLower = lnE - root.lowerLn < atBoundLn;
     const bool atUpper = root.upperLn - lnE < atBoundLn;
@@ -147,7 +186,7 @@ Backcalculation summaryOf(const FitProblem& fit, const BasinModel& model,
     b.warnings.push_back("THE FIT DID NOT CONVERGE IN " + std::to_string(b.iterations) +
                          " ITERATIONS: THE MODULI ARE THE BEST IT REACHED");
   }
-  if (!model.allowancesReached()) {
+  if (!allowancesReached) {
     b.warnings.push_back("THE FORWARD ANALYSIS DID NOT REACH ITS TOLERANCE WITHIN ITS BOUNDS");
   }
   return b;

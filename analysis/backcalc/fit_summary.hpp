@@ -23,7 +23,13 @@ namespace korvan::backcalc {
 inline constexpr double undeterminedFactor = 2.0;  // interval high / low
 inline constexpr double poorFitPercent = 2.0;      // RMS
 inline constexpr double normalQuantile95 = 1.959963984540054;
+// The 95 % point of chi-square with one degree of freedom: its square.
+inline constexpr double riseAt95 = normalQuantile95 * normalQuantile95;
 
-Backcalculation summaryOf(const FitProblem& fit, const BasinModel& model, const ModulusFit& fitted);
+// With options.profileIntervals, a layer whose linearised interval is
+// wider than undeterminedFactor gets the profile interval instead
+// (profile_interval.hpp); the model is then analysed anew.
+Backcalculation summaryOf(const FitProblem& fit, BasinModel& model, const ModulusFit& fitted,
+                          const BackcalcOptions& options);
 
 }  // namespace korvan::backcalc
