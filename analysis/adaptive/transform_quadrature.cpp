@@ -104,18 +104,20 @@ struct QuadratureRun {
       evaluateTransformPoint(problem, centre + half * nodes[k].offset, f + k * stride);
     }
     result.transformPoints += kronrodPoints;
-    double* value = valuesOf(panel);
-    float* error = errorsOf(panel);
-    // Node by node over all components, so that the sums run along memory.
-    double* gauss = w.sums_.data();
-    double* absolute = gauss + stride;
-    double* resasc = absolute + stride;
+    double* __restrict value = valuesOf(panel);
+    float* __restrict error = errorsOf(panel);
+    // Node by node over all components, so that the sums run along memory
+    // (the pointers restricted, so that the loops run in vector lanes).
+    double* __restrict gauss = w.sums_.data();
+    double* __restrict absolute = gauss + stride;
+    double* __restrict resasc = absolute + stride;
+    const double* __restrict values = f;
     std::fill(value, value + stride, 0.0);
     std::fill(gauss, gauss + 3 * stride, 0.0);
     for (int k = 0; k < kronrodPoints; ++k) {
       const double wk = nodes[k].kronrodWeight;
       const double wg = nodes[k].gaussWeight;
-      const double* fk = f + k * stride;
+      const double* __restrict fk = values + k * stride;
       for (int c = 0; c < stride; ++c) {
         value[c] += wk * fk[c];
         absolute[c] += wk * std::fabs(fk[c]);
@@ -129,7 +131,7 @@ struct QuadratureRun {
     if (!differenceEstimates) {
       for (int k = 0; k < kronrodPoints; ++k) {
         const double wk = nodes[k].kronrodWeight;
-        const double* fk = f + k * stride;
+        const double* __restrict fk = values + k * stride;
         for (int c = 0; c < stride; ++c) resasc[c] += wk * std::fabs(fk[c] - 0.5 * value[c]);
       }
     }
@@ -157,14 +159,18 @@ struct QuadratureRun {
       if (!(a < end && end <= b)) continue;
       const double rate = std::max(problem.forms[problem.formOf[i]].decayDepth, 0.25);
       const TailEnvelope& envelope = differenceEstimates ? differenceTail : boundingTail;
+      // The envelope's factor at each node below the end (0 at and past it).
+      double carried[kronrodPoints];
+      for (int k = 0; k < kronrodPoints; ++k) {
+        const double m = centre + half * nodes[k].offset;
+        carried[k] = m < end ? std::exp(-envelope.rateFraction * rate * (end - m)) : 0.0;
+      }
       for (int c = 0; c < responseComponentCount; ++c) {
         const int ic = i * responseComponentCount + c;
         double largest = 0.0;
         for (int k = 0; k < kronrodPoints; ++k) {
-          const double m = centre + half * nodes[k].offset;
-          if (!(m < end)) continue;
-          largest = std::max(largest, std::fabs(f[k * stride + ic]) *
-                                          std::exp(-envelope.rateFraction * rate * (end - m)));
+          if (carried[k] == 0.0) continue;
+          largest = std::max(largest, std::fabs(f[k * stride + ic]) * carried[k]);
         }
         tail[ic] = envelope.margin * largest / rate;
       }
