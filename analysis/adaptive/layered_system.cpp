@@ -22,7 +22,7 @@ constexpr int firstColumnOf(int k) {
 constexpr int bandWidth = 8;
 constexpr int rightSide = 24;
 struct alignas(32) Row {
-  std::array<double, rightSide + 4> entry;  // only the reach of its row cleared (clearRows)
+  std::array<double, rightSide + 4> entry;  // only the reach of its row cleared (clearRow)
   double& operator[](int j) { return entry[j]; }
   double operator[](int j) const { return entry[j]; }
 };
@@ -107,20 +107,18 @@ using Unknowns = std::array<double, unknownCount>;
 // of the layers whose last row is at or below i), to the end of the window
 // of its own column, where it may be the pivot; and the right side. Pivot
 // rows swap only inside the window of their column, which both rows'
-// reaches hold. Clearing only these spares a clear of the whole table, a
-// tenth of a solve.
+// reaches hold. Clearing only these spares a clear of the whole table (a
+// tenth of a solve).
 constexpr int firstReachedColumn(int i) {
   return i <= 5 ? 0 : 4 * ((i - 5 + 3) / 4);
 }
 constexpr int reachedColumnsEnd(int i) {
   return std::min(rightSide, 4 * (i / 4) + bandWidth);
 }
-void clearRows(Rows& a) {
-  for (int i = 0; i < unknownCount; ++i) {
-    std::fill(a[i].entry.begin() + firstReachedColumn(i), a[i].entry.begin() + reachedColumnsEnd(i),
-              0.0);
-    a[i][rightSide] = 0.0;
-  }
+template <int i>
+[[gnu::always_inline]] inline void clearRow(Row& row) {
+  for (int j = firstReachedColumn(i); j < reachedColumnsEnd(i); ++j) row[j] = 0.0;
+  row[rightSide] = 0.0;
 }
 
 // Elimination with partial pivoting inside the band, column c. The rows
@@ -203,7 +201,12 @@ LayeredCoefficients solveLayeredSystem(double m, const LayeredStructure& structu
     decay[k] = std::exp(-m * (lambda[k] - (k == 0 ? 0.0 : lambda[k - 1])));
 
   Rows a;
-  clearRows(a);
+  // Row by row with the bounds known to the compiler, so that the clearing
+  // is plain stores rather than calls of memset, whose lengths vary.
+  [&]<int... i>(std::integer_sequence<int, i...>) {
+    (clearRow<i>(a[i]), ...);
+  }
+  (std::make_integer_sequence<int, unknownCount>{});
   int r = 0;
   // Surface: unit pressure, no shear.
   const FaceBrackets surface{decay[0], 1.0, 0.0, nu[0]};

@@ -8,8 +8,8 @@
 // quadrant count are exact (Cody and Waite), and both kernels are Taylor
 // polynomials on [-pi/4, pi/4] carried past double's precision. Above
 // reductionLimit the three parts no longer suffice and the library does it.
-// No branch depends on the quadrant, so that arguments of mixed quadrants
-// cost the same (bessel_j0_j1_test compares both with long double).
+// No branch depends on the quadrant (bessel_j0_j1_test compares both with
+// long double).
 
 #include <cmath>
 #include <cstdint>
@@ -32,6 +32,13 @@ inline constexpr double part2Tail = 2.02226624879595063154e-21;
 // Adding and subtracting 1.5 * 2^52 rounds a double of magnitude below
 // 2^51 to the nearest integer, in the current (nearest) rounding.
 inline constexpr double roundingShift = 6755399441055744.0;
+
+// The factors of the reduced sine s and cosine c in sin x and cos x, by
+// quadrant.
+inline constexpr double sOfSin[4] = {1.0, 0.0, -1.0, 0.0};
+inline constexpr double cOfSin[4] = {0.0, 1.0, 0.0, -1.0};
+inline constexpr double cOfCos[4] = {1.0, 0.0, -1.0, 0.0};
+inline constexpr double sOfCos[4] = {0.0, -1.0, 0.0, 1.0};
 
 // 1 / n! for the kernels, n = 3, 5, ... 17 and n = 4, 6, ... 16: on
 // |r| <= pi/4 the first terms left out (r^19 / 19!, r^18 / 18!) are below
@@ -93,14 +100,11 @@ inline SineCosine sineCosine(double x) {
   const double tail = (r2 - r) - w2;
   const double s = sineKernel(r, tail);
   const double c = cosineKernel(r, tail);
-  // Quadrant q: sin x = s, c, -s, -c and cos x = c, -s, -c, s.
+  // Quadrant q: sin x = s, c, -s, -c and cos x = c, -s, -c, s, taken by
+  // factors of 0 and +-1 (exact) rather than by branches, which the
+  // arguments' quadrants would defeat.
   const auto q = static_cast<std::uint32_t>(static_cast<std::int64_t>(k)) & 3u;
-  const bool odd = (q & 1u) != 0;
-  const double sinMagnitude = odd ? c : s;
-  const double cosMagnitude = odd ? s : c;
-  const double sinSign = (q & 2u) != 0 ? -1.0 : 1.0;
-  const double cosSign = ((q + 1u) & 2u) != 0 ? -1.0 : 1.0;
-  return {sinSign * sinMagnitude, cosSign * cosMagnitude};
+  return {sOfSin[q] * s + cOfSin[q] * c, cOfCos[q] * c + sOfCos[q] * s};
 }
 
 }  // namespace korvan::adaptive

@@ -121,9 +121,9 @@ struct QuadratureRun {
                        double resasc, double* value, float* error) const {
     value[c] = kronrod * half;
     error[c] = static_cast<float>(
-        differenceEstimates
-            ? kronrodDifference(value[c], gauss * half, absolute * half)
-            : boundingMargin * kronrodError(value[c], gauss * half, resasc * half, absolute * half));
+        differenceEstimates ? kronrodDifference(value[c], gauss * half, absolute * half)
+                            : boundingMargin * kronrodError(value[c], gauss * half, resasc * half,
+                                                            absolute * half));
   }
 
   // The Kronrod, Gauss, |f| and |f - mean| sums of components c ..
