@@ -1,23 +1,20 @@
 #pragma once
 
 // J0 and J1 at one argument, as the adaptive integration needs them at every
-// transform point, with one sine and one cosine for both orders. Up to 8
-// they are Boost.Math's rational approximations themselves; from 8 to
-// largeBesselArgument Boost.Math's rational forms of the modulus and phase
-// of each order (its bessel_j0 and bessel_j1 there, whose coefficients are
-// copied below), and above it the Hankel asymptotic expansion. Boost's own
-// functions take a sine and a cosine for each order from the C library,
+// transform point, with one sine and one cosine for both orders
+// (sine_cosine.hpp). Up to largeBesselArgument they are Boost.Math's
+// rational approximations (bessel_rationals.hpp; from 8 on, its modulus and
+// phase of each order), above it the Hankel asymptotic expansion. Boost's
+// own functions take a sine and a cosine for each order from the C library,
 // four calls at one argument, and its form for large arguments takes some
-// ten times as long (docs/building.md measures them);
-// bessel_j0_j1_test holds both orders to long double over a dense table.
+// ten times as long (docs/building.md measures them); bessel_j0_j1_test
+// holds both orders to long double over a dense table.
 
 #include <boost/math/constants/constants.hpp>
-#include <boost/math/special_functions/detail/bessel_j0.hpp>
-#include <boost/math/special_functions/detail/bessel_j1.hpp>
-#include <boost/math/tools/rational.hpp>
 #include <cmath>
 #include <numbers>
 
+#include "analysis/adaptive/bessel_rationals.hpp"
 #include "analysis/adaptive/sine_cosine.hpp"
 
 namespace korvan::adaptive {
@@ -83,43 +80,13 @@ inline double hankelJ1(const HankelArgument& h) {
   return h.amplitude * hankelSum(order1, h.z, h.y, h.s - h.c, -(h.s + h.c));
 }
 
-// Boost.Math's rational forms above 8 (boost/math/special_functions/detail/
-// bessel_j0.hpp and bessel_j1.hpp, Boost 1.74): with y = 8 / a,
-//   J0 = (rc (c + s) - y rs (s - c)) / sqrt(pi a),
-//   J1 = (rc (s - c) + y rs (s + c)) / sqrt(pi a),
-// rc and rs rational in y^2.
-template <int N>
-struct ModulusPhaseRationals {
-  double pc[N], qc[N], ps[N], qs[N];
-};
-inline constexpr ModulusPhaseRationals<6> middle0{
-    {2.2779090197304684302e+04, 4.1345386639580765797e+04, 2.1170523380864944322e+04,
-     3.4806486443249270347e+03, 1.5376201909008354296e+02, 8.8961548424210455236e-01},
-    {2.2779090197304684318e+04, 4.1370412495510416640e+04, 2.1215350561880115730e+04,
-     3.5028735138235608207e+03, 1.5711159858080893649e+02, 1.0},
-    {-8.9226600200800094098e+01, -1.8591953644342993800e+02, -1.1183429920482737611e+02,
-     -2.2300261666214198472e+01, -1.2441026745835638459e+00, -8.8033303048680751817e-03},
-    {5.7105024128512061905e+03, 1.1951131543434613647e+04, 7.2642780169211018836e+03,
-     1.4887231232283756582e+03, 9.0593769594993125859e+01, 1.0}};
-inline constexpr ModulusPhaseRationals<7> middle1{
-    {-4.4357578167941278571e+06, -9.9422465050776411957e+06, -6.6033732483649391093e+06,
-     -1.5235293511811373833e+06, -1.0982405543459346727e+05, -1.6116166443246101165e+03, 0.0},
-    {-4.4357578167941278568e+06, -9.9341243899345856590e+06, -6.5853394797230870728e+06,
-     -1.5118095066341608816e+06, -1.0726385991103820119e+05, -1.4550094401904961825e+03, 1.0},
-    {3.3220913409857223519e+04, 8.5145160675335701966e+04, 6.6178836581270835179e+04,
-     1.8494262873223866797e+04, 1.7063754290207680021e+03, 3.5265133846636032186e+01, 0.0},
-    {7.0871281941028743574e+05, 1.8194580422439972989e+06, 1.4194606696037208929e+06,
-     4.0029443582266975117e+05, 3.7890229745772202641e+04, 8.6383677696049909675e+02, 1.0}};
-
 inline BesselJ0J1 middleJ0J1(double a) {
   const double y = 8.0 / a;
   const double y2 = y * y;
   const SineCosine sc = sineCosine(a);
   const double s = sc.sin, c = sc.cos;
-  const double rc0 = boost::math::tools::evaluate_rational(middle0.pc, middle0.qc, y2);
-  const double rs0 = boost::math::tools::evaluate_rational(middle0.ps, middle0.qs, y2);
-  const double rc1 = boost::math::tools::evaluate_rational(middle1.pc, middle1.qc, y2);
-  const double rs1 = boost::math::tools::evaluate_rational(middle1.ps, middle1.qs, y2);
+  const double rc0 = middleJ0.rc(y2), rs0 = middleJ0.rs(y2);
+  const double rc1 = middleJ1.rc(y2), rs1 = middleJ1.rs(y2);
   const double factor0 = boost::math::constants::one_div_root_pi<double>() / std::sqrt(a);
   const double factor1 = 1.0 / (std::sqrt(a) * boost::math::constants::root_pi<double>());
   return {factor0 * (rc0 * (c + s) - y * rs0 * (s - c)),
@@ -135,7 +102,7 @@ inline BesselJ0J1 besselJ0J1(double x) {
   const double a = std::abs(x);
   BesselJ0J1 j;
   if (!(a > detail_bessel::smallBesselArgument)) {
-    j = {boost::math::detail::bessel_j0(a), boost::math::detail::bessel_j1(a)};
+    j = {detail_bessel::smallArgumentJ0(a), detail_bessel::smallArgumentJ1(a)};
   } else if (!(a > largeBesselArgument)) {
     j = detail_bessel::middleJ0J1(a);
   } else {
@@ -155,7 +122,7 @@ inline double besselJ1(double x) {
   const double a = std::abs(x);
   double j1;
   if (!(a > detail_bessel::smallBesselArgument)) {
-    j1 = boost::math::detail::bessel_j1(a);
+    j1 = detail_bessel::smallArgumentJ1(a);
   } else if (!(a > largeBesselArgument)) {
     j1 = detail_bessel::middleJ0J1(a).j1;
   } else {
