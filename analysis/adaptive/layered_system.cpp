@@ -92,31 +92,31 @@ LayeredCoefficients solveLayeredSystem(double m, const LayeredStructure& structu
     const Relation& R = reflection[k + 1];
     const double g = stiffnessRatioOf(layers, k);
     const InterfaceContact& condition = structure.interfaces[k];
-    struct Equation {
-      int bracket;
-      double above, below;  // factors of the two sides
-    };
-    std::array<Equation, 4> equations;
-    if (condition.fullSlip) {
-      equations = {Equation{sigma, 1.0, -1.0}, Equation{verticalW, 1.0, -g},
-                   Equation{tau, 1.0, 0.0}, Equation{tau, 0.0, 1.0}};
-    } else {
-      equations = {Equation{sigma, 1.0, -1.0}, Equation{verticalW, 1.0, -g},
-                   Equation{tau, 1.0, -1.0}, Equation{horizontalU, 1.0, -condition.slip * g}};
-    }
+    // The four conditions: sigma and w continuous, and either tau and u
+    // (u above = slip u below) or no shear on either face. Each bracket's
+    // row is formed by name, so that its multipliers are known to the
+    // compiler.
+    const bool fullSlip = condition.fullSlip;
+    const BracketRow up[4] = {
+        bracketRow(sigma, nu[k], x), bracketRow(verticalW, nu[k], x), bracketRow(tau, nu[k], x),
+        fullSlip ? bracketRow(tau, nu[k], x) : bracketRow(horizontalU, nu[k], x)};
+    const BracketRow down[4] = {
+        bracketRow(sigma, nu[k + 1], x), bracketRow(verticalW, nu[k + 1], x),
+        bracketRow(tau, nu[k + 1], x),
+        fullSlip ? bracketRow(tau, nu[k + 1], x) : bracketRow(horizontalU, nu[k + 1], x)};
+    const double above[4] = {1.0, 1.0, 1.0, fullSlip ? 0.0 : 1.0};
+    const double below[4] = {-1.0, -g, fullSlip ? 0.0 : -1.0, fullSlip ? 1.0 : -condition.slip * g};
     std::array<std::array<double, 4>, 4> system;
     std::array<std::array<double, 2>, 4> right;
     for (int r = 0; r < 4; ++r) {
-      const Equation& q = equations[r];
-      const BracketRow up = bracketRow(q.bracket, nu[k], x);
-      const BracketRow down = bracketRow(q.bracket, nu[k + 1], x);
       // Above: A, C with factor 1, B, D with e; below: A, C with eBelow, B,
       // D with 1, and A, C by the reflection from B, D.
-      const double a = q.below * down.a * eBelow;
-      const double c = q.below * down.c * eBelow;
-      system[r] = {q.above * up.a, q.above * up.c, q.below * down.b + a * R[0][0] + c * R[1][0],
-                   q.below * down.d + a * R[0][1] + c * R[1][1]};
-      right[r] = {-q.above * up.b * e, -q.above * up.d * e};
+      const double a = below[r] * down[r].a * eBelow;
+      const double c = below[r] * down[r].c * eBelow;
+      system[r] = {above[r] * up[r].a, above[r] * up[r].c,
+                   below[r] * down[r].b + a * R[0][0] + c * R[1][0],
+                   below[r] * down[r].d + a * R[0][1] + c * R[1][1]};
+      right[r] = {-above[r] * up[r].b * e, -above[r] * up[r].d * e};
     }
     solveFour(system, right);
     reflection[k] = {{{right[0][0], right[0][1]}, {right[1][0], right[1][1]}}};
