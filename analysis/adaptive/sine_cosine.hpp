@@ -49,35 +49,36 @@ constexpr double inverseFactorial(int n) {
   return 1.0 / f;
 }
 
-// sin(r + tail) for |r| <= pi/4 and |tail| far below ulp(r).
+// p(z) = t[0] z^(n-1) + ... + t[n-1] by Horner's rule, t[0] first.
+template <int N>
+inline double horner(const double (&t)[N], double z) {
+  double p = t[0];
+  for (int i = 1; i < N; ++i) p = p * z + t[i];
+  return p;
+}
+
+// sin r = r - r^3 (1/3! - r^2/5! + ...), cos r = 1 - r^2/2 + r^4 (1/4! - ...).
+inline constexpr double sineTerms[] = {
+    -inverseFactorial(17), inverseFactorial(15), -inverseFactorial(13), inverseFactorial(11),
+    -inverseFactorial(9),  inverseFactorial(7),  -inverseFactorial(5),  inverseFactorial(3)};
+inline constexpr double cosineTerms[] = {
+    inverseFactorial(16), -inverseFactorial(14), inverseFactorial(12), -inverseFactorial(10),
+    inverseFactorial(8),  -inverseFactorial(6),  inverseFactorial(4)};
+
+// sin(r + tail) for |r| <= pi/4 and |tail| far below ulp(r); the tail
+// enters as cos(r) tail, about tail.
 inline double sineKernel(double r, double tail) {
   const double z = r * r;
-  double p = -inverseFactorial(17);
-  p = p * z + inverseFactorial(15);
-  p = p * z - inverseFactorial(13);
-  p = p * z + inverseFactorial(11);
-  p = p * z - inverseFactorial(9);
-  p = p * z + inverseFactorial(7);
-  p = p * z - inverseFactorial(5);
-  p = p * z + inverseFactorial(3);
-  // sin r = r - r^3 p; the tail enters as cos(r) tail, about tail.
-  return r - (r * z * p - tail);
+  return r - (r * z * horner(sineTerms, z) - tail);
 }
 
 // cos(r + tail) for |r| <= pi/4: 1 - r^2 / 2 formed so that its rounding
 // error is kept (w + ((1 - w) - h) is 1 - h to a few units of 1e-32).
 inline double cosineKernel(double r, double tail) {
   const double z = r * r;
-  double q = inverseFactorial(16);
-  q = q * z - inverseFactorial(14);
-  q = q * z + inverseFactorial(12);
-  q = q * z - inverseFactorial(10);
-  q = q * z + inverseFactorial(8);
-  q = q * z - inverseFactorial(6);
-  q = q * z + inverseFactorial(4);
   const double h = 0.5 * z;
   const double w = 1.0 - h;
-  return w + (((1.0 - w) - h) + (z * z * q - r * tail));
+  return w + (((1.0 - w) - h) + (z * z * horner(cosineTerms, z) - r * tail));
 }
 
 }  // namespace detail_sine_cosine
