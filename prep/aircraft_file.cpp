@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/byte_order_mark.hpp"
 #include "common/free_form.hpp"
 #include "common/visible_text.hpp"
 
@@ -41,9 +42,6 @@ std::string shown(std::string_view found) {
   constexpr std::size_t longest = 20;
   return visibleText(found.substr(0, longest)) + (found.size() > longest ? "..." : "");
 }
-
-// The mark that some editors put at the start of a UTF-8 text file.
-constexpr std::string_view byteOrderMark = "\xef\xbb\xbf";
 
 class AircraftLines {
  public:

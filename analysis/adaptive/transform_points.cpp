@@ -16,16 +16,6 @@ namespace {
 // factors may not decay at all, and its tail then shows in its error.
 constexpr double smallestUsableDecayDepth = 0.25;
 
-// The m beyond which exp(-d m) (1 + d m)^3, an envelope of every bracket
-// at decay depth d, stays below a hundredth of the tolerance.
-double endOfDecay(double decayDepth, double tolerance) {
-  const double d = std::max(decayDepth, smallestUsableDecayDepth);
-  const double target = -std::log(0.01 * tolerance);
-  double m = target / d;
-  for (int pass = 0; pass < 8; ++pass) m = (target + 3.0 * std::log1p(d * m)) / d;
-  return m;
-}
-
 template <typename T, std::size_t N>
 int slotOf(std::array<T, N>& slots, int& count, T value) {
   for (int s = 0; s < count; ++s) {
@@ -119,6 +109,14 @@ void prepareLoadsAndPositions(const NormalisedProblem& normalised, double deepes
 }
 
 }  // namespace
+
+double endOfDecay(double decayDepth, double tolerance) {
+  const double d = std::max(decayDepth, smallestUsableDecayDepth);
+  const double target = -std::log(0.01 * tolerance);
+  double m = target / d;
+  for (int pass = 0; pass < 8; ++pass) m = (target + 3.0 * std::log1p(d * m)) / d;
+  return m;
+}
 
 void prepareTransformProblem(const NormalisedProblem& normalised,
                              const std::array<double, 4>& lambda, double tolerance,

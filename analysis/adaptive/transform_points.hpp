@@ -94,6 +94,11 @@ void prepareTransformProblem(const NormalisedProblem& normalised,
 void prepareTransformProblem(const NormalisedProblem& loading, LayerStack& stack, double tolerance,
                              TransformProblem& problem);
 
+// The m beyond which exp(-d m) (1 + d m)^3, an envelope of every bracket
+// at decay depth d (at least a quarter of layer 1's thickness), stays
+// below a hundredth of the relative tolerance.
+double endOfDecay(double decayDepth, double tolerance);
+
 // Stride of one value vector: nine components per position.
 inline int componentCountOf(const TransformProblem& problem) {
   return problem.positionCount * responseComponentCount;

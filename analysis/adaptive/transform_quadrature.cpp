@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <numbers>
 
 #include "analysis/adaptive/adaptive_kronrod.hpp"
+#include "analysis/adaptive/kronrod_panel.hpp"
 #include "analysis/adaptive/kronrod_rule.hpp"
 #include "analysis/adaptive/quadrature_driver.hpp"
 
@@ -75,25 +74,6 @@ constexpr TailEnvelope differenceTail{1.0, 1.0};
 // 1e-4, whose first cut is coarse (bench/estimate_grid).
 constexpr double boundingMargin = 2.0;
 
-// Two neighbouring components in one vector register (no wider lanes are
-// assumed of the machine); a panel's sums are taken eight components at a
-// time.
-using Lanes = double __attribute__((vector_size(16)));
-using LaneBits = std::uint64_t __attribute__((vector_size(16)));
-constexpr int lanesPerBlock = 4;
-constexpr int panelSumBlock = 2 * lanesPerBlock;
-
-Lanes loadLanes(const double* p) {
-  Lanes v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-// |v| in each lane: the sign bit cleared, as fabs does.
-Lanes absoluteLanes(Lanes v) {
-  constexpr std::uint64_t magnitude = ~(std::uint64_t{1} << 63);
-  const LaneBits mask = {magnitude, magnitude};
-  return reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(v) & mask);
-}
 }  // namespace
 
 // The panels of the transform integration: the driver's client.
@@ -115,79 +95,6 @@ struct QuadratureRun {
   double* valuesOf(int panel) { return w.values_.get() + static_cast<std::size_t>(panel) * stride; }
   float* errorsOf(int panel) { return w.errors_.get() + static_cast<std::size_t>(panel) * stride; }
 
-  // The panel's results and estimate of one component from its sums over
-  // the nodes (the Kronrod sum unscaled).
-  void finishComponent(int c, double half, double kronrod, double gauss, double absolute,
-                       double resasc, double* value, float* error) const {
-    value[c] = kronrod * half;
-    error[c] = static_cast<float>(
-        differenceEstimates ? kronrodDifference(value[c], gauss * half, absolute * half)
-                            : boundingMargin * kronrodError(value[c], gauss * half, resasc * half,
-                                                            absolute * half));
-  }
-
-  // The Kronrod, Gauss, |f| and |f - mean| sums of components c ..
-  // c + panelSumBlock - 1 over the nodes f (kronrodPoints x stride), node
-  // by node in the rule's order, held in vector registers while the nodes
-  // pass rather than stored and loaded again at every node. The operations
-  // and their order are sumComponent's.
-  void sumBlock(const double* f, int c, double half, double* value, float* error) const {
-    const auto& nodes = kronrodNodes();
-    Lanes kronrod[lanesPerBlock] = {}, gauss[lanesPerBlock] = {}, absolute[lanesPerBlock] = {};
-    Lanes resasc[lanesPerBlock] = {};
-    for (int k = 0; k < kronrodPoints; ++k) {
-      const double wk = nodes[k].kronrodWeight;
-      const double wg = nodes[k].gaussWeight;
-      const double* fk = f + k * stride + c;
-      for (int q = 0; q < lanesPerBlock; ++q) {
-        const Lanes v = loadLanes(fk + 2 * q);
-        kronrod[q] += wk * v;
-        absolute[q] += wk * absoluteLanes(v);
-      }
-      // Half the nodes are the Kronrod rule's own, with no Gauss weight.
-      if (wg != 0.0) {
-        for (int q = 0; q < lanesPerBlock; ++q) gauss[q] += wg * loadLanes(fk + 2 * q);
-      }
-    }
-    // The spread about the mean serves only the classical estimate.
-    if (!differenceEstimates) {
-      Lanes mean[lanesPerBlock];
-      for (int q = 0; q < lanesPerBlock; ++q) mean[q] = 0.5 * kronrod[q];
-      for (int k = 0; k < kronrodPoints; ++k) {
-        const double wk = nodes[k].kronrodWeight;
-        const double* fk = f + k * stride + c;
-        for (int q = 0; q < lanesPerBlock; ++q) {
-          resasc[q] += wk * absoluteLanes(loadLanes(fk + 2 * q) - mean[q]);
-        }
-      }
-    }
-    for (int q = 0; q < lanesPerBlock; ++q) {
-      for (int l = 0; l < 2; ++l) {
-        finishComponent(c + 2 * q + l, half, kronrod[q][l], gauss[q][l], absolute[q][l],
-                        resasc[q][l], value, error);
-      }
-    }
-  }
-
-  // The same sums for one component.
-  void sumComponent(const double* f, int c, double half, double* value, float* error) const {
-    const auto& nodes = kronrodNodes();
-    double kronrod = 0.0, gauss = 0.0, absolute = 0.0, resasc = 0.0;
-    for (int k = 0; k < kronrodPoints; ++k) {
-      const double fk = f[k * stride + c];
-      kronrod += nodes[k].kronrodWeight * fk;
-      absolute += nodes[k].kronrodWeight * std::fabs(fk);
-      if (nodes[k].gaussWeight != 0.0) gauss += nodes[k].gaussWeight * fk;
-    }
-    if (!differenceEstimates) {
-      const double mean = 0.5 * kronrod;
-      for (int k = 0; k < kronrodPoints; ++k) {
-        resasc += nodes[k].kronrodWeight * std::fabs(f[k * stride + c] - mean);
-      }
-    }
-    finishComponent(c, half, kronrod, gauss, absolute, resasc, value, error);
-  }
-
   // Evaluates the panel [a, b] into slot `panel`.
   void evaluate(int panel, double a, double b) {
     const auto& nodes = kronrodNodes();
@@ -198,13 +105,8 @@ struct QuadratureRun {
       evaluateTransformPoint(problem, centre + half * nodes[k].offset, f + k * stride);
     }
     result.transformPoints += kronrodPoints;
-    double* value = valuesOf(panel);
-    float* error = errorsOf(panel);
-    int c = 0;
-    for (; c + panelSumBlock <= stride; c += panelSumBlock) {
-      sumBlock(f, c, half, value, error);
-    }
-    for (; c < stride; ++c) sumComponent(f, c, half, value, error);
+    sumKronrodPanel(f, stride, half, problem.panelError, boundingMargin, valuesOf(panel),
+                    errorsOf(panel));
     w.left_[panel] = a;
     w.right_[panel] = b;
     // The panel that holds a position's end (as its right boundary, but in

@@ -113,6 +113,7 @@ std::optional<InputRefusal> toGeneralProblem(const LayeredProblem& input, Genera
                                           ", ONE LESS THAN THE NUMBER OF LAYERS"};
   }
 
+  problem.statedIn = input.units;
   const LayeredProblem us = convertedProblem(input, Units::us);
   std::optional<InputRefusal> first =
       toLoading(us.title, us.loadedAreas, us.positions, static_cast<int>(layers), problem.loading);

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iomanip>
-#include <sstream>
 
 #include "analysis/problem/interface_conditions.hpp"
+#include "analysis/problem/stated_length.hpp"
 
 namespace korvan::input {
 
@@ -32,18 +31,6 @@ std::string titleOf(const Problem& problem) {
 
 std::string number(int i) {
   return std::to_string(i + 1);
-}
-
-std::string inches(double value) {
-  std::ostringstream text;
-  text << std::fixed << std::setprecision(3) << value;
-  return text.str();
-}
-
-// A depth in inches as the problem's units give it: "4.000 IN.", "101.600 MM.".
-std::string depthText(double inchesValue, Units units) {
-  return inches(fromUsUnits(inchesValue, Quantity::length, units)) +
-         (units == Units::si ? " MM." : " IN.");
 }
 
 std::string countOutside(const char* what, std::size_t count, int limit) {
@@ -205,7 +192,8 @@ std::optional<InputRefusal> checkLayerValues(std::span<const Layer> layers) {
 std::optional<InputRefusal> takeLayerFromDepth(int i, std::span<const double> thickness,
                                                Units units, Problem& problem) {
   const double z = problem.positionZ[i];
-  const std::string depth = "DEPTH " + depthText(z, units) + " OF EVALUATION POSITION " + number(i);
+  const std::string depth =
+      "DEPTH " + statedLength(z, units) + " OF EVALUATION POSITION " + number(i);
   const std::string field = indexed("positions", i, "layer");
   if (z < 0.0) return InputRefusal{field, depth + " LIES ABOVE THE SURFACE: NAME ITS LAYER"};
   double bottom = 0.0;
@@ -214,8 +202,8 @@ std::optional<InputRefusal> takeLayerFromDepth(int i, std::span<const double> th
     bottom += thickness[k];
     if (std::abs(z - bottom) <= interfaceSlack) {
       return InputRefusal{field, depth + " LIES ON INTERFACE " + number(k) + " (" +
-                                     depthText(bottom, units) + "): NAME ITS LAYER, " + number(k) +
-                                     " OR " + number(k + 1)};
+                                     statedLength(bottom, units) + "): NAME ITS LAYER, " +
+                                     number(k) + " OR " + number(k + 1)};
     }
     if (z < bottom) {
       problem.positionLayer[i] = k + 1;

@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "analysis/input/duplicate_keys.hpp"
 #include "analysis/input/layered_conversion.hpp"
+#include "common/byte_order_mark.hpp"
 
 namespace korvan::input {
 
@@ -41,21 +43,6 @@ std::string listed(const std::vector<std::string_view>& names) {
   return text;
 }
 
-// A key as a JSON pointer writes it.
-std::string escaped(const std::string& key) {
-  std::string token;
-  for (const char c : key) {
-    if (c == '~') {
-      token += "~0";
-    } else if (c == '/') {
-      token += "~1";
-    } else {
-      token += c;
-    }
-  }
-  return token;
-}
-
 // The object at pointer, whose keys must be among keys.
 const json& objectAt(const json& value, const std::string& pointer, std::string_view what,
                      const std::vector<std::string_view>& keys) {
@@ -65,7 +52,7 @@ const json& objectAt(const json& value, const std::string& pointer, std::string_
     for (const std::string_view name : keys) known = known || key == name;
     if (!known) {
       refuse(
-          pointer + "/" + escaped(key), nullptr,
+          pointer + "/" + pointerToken(key), nullptr,
           "unknown key \"" + key + "\": the keys of " + std::string(what) + " are " + listed(keys));
     }
   }
@@ -327,6 +314,7 @@ std::optional<std::size_t> tooDeep(std::string_view text) {
 }  // namespace
 
 bool looksLikeProblemDocument(std::string_view start) {
+  start = withoutByteOrderMark(start);
   const std::size_t first = start.find_first_not_of(" \t\r\n");
   return first != std::string_view::npos && start[first] == '{';
 }
@@ -339,14 +327,22 @@ std::variant<std::vector<LayeredProblem>, DocumentFailure> parseProblemDocument(
                                    " arrays and objects at byte " + std::to_string(*at + 1)};
   }
   json document;
+  DuplicateKeyFinder duplicates;
   try {
-    document = json::parse(contents);
+    document = json::parse(contents, [&duplicates](int, json::parse_event_t event, json& parsed) {
+      return duplicates.take(event, parsed);
+    });
   } catch (const json::exception& error) {
     std::string what = error.what();
     // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
     const std::size_t text = what.find("] ");
     if (text != std::string::npos) what.erase(0, text + 2);
     return DocumentFailure{"", start + "not valid JSON: " + what};
+  }
+  if (const std::optional<DuplicateKey>& twice = duplicates.found()) {
+    const Refused refused{twice->pointer, &twice->value,
+                          "duplicate key \"" + twice->key + "\": a key is given once in an object"};
+    return DocumentFailure{refused.pointer, messageOf(name, refused)};
   }
   try {
     const json& top =

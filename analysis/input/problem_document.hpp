@@ -20,8 +20,8 @@ inline constexpr std::string_view problemDocumentFormat = "korvan problem docume
 inline constexpr int problemDocumentVersion = 1;
 
 // Whether a file's contents are a problem document rather than a data
-// file: a document begins with "{" after optional white space; a data
-// file's first line is its number of problems.
+// file: a document begins with "{" after a byte-order mark and white space,
+// both optional; a data file's first line is its number of problems.
 bool looksLikeProblemDocument(std::string_view start);
 
 // Why a document cannot be read: the JSON pointer of the value ("" for the
@@ -36,8 +36,8 @@ struct DocumentFailure {
 // The problems of the document, each checked as the analysis checks a
 // LayeredProblem (input::toGeneralProblem); name stands for the document in
 // messages. Not valid JSON, another format or version, an unknown or
-// missing key, a value of the wrong type, a value out of range: the
-// failure.
+// missing key, a key given twice in one object, a value of the wrong type,
+// a value out of range: the failure.
 std::variant<std::vector<LayeredProblem>, DocumentFailure> parseProblemDocument(
     std::string_view contents, const std::string& name);
 

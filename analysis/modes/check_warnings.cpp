@@ -49,7 +49,25 @@ double excess(const CheckFinding& finding) {
   return std::isnan(ratio) ? HUGE_VAL : ratio;
 }
 
-std::string positionWarning(const CheckFinding* first, const CheckFinding* last) {
+// What a value of the group measures, for its units.
+Quantity unitQuantityOf(ReportedQuantity quantity) {
+  constexpr Quantity byGroup[] = {Quantity::stress, Quantity::strain, Quantity::displacement};
+  return byGroup[static_cast<int>(groupOf(quantity))];
+}
+
+// A finding's printed and accurate values as the problem's report states
+// them: in SI the report prints the unrounded value converted.
+std::string findingText(const CheckFinding& finding, Units units) {
+  const auto text = [&](double value) {
+    return reportedText(fromUsUnits(value, unitQuantityOf(finding.quantity), units),
+                        finding.quantity, units);
+  };
+  return std::string(reportedQuantityName(finding.quantity)) + " " +
+         text(units == Units::si ? finding.fixed : finding.printed) + " (ACCURATE " +
+         text(finding.accurate) + ")";
+}
+
+std::string positionWarning(const CheckFinding* first, const CheckFinding* last, Units units) {
   std::array<const CheckFinding*, reportedQuantityCount> worst{};
   const int count = static_cast<int>(last - first);
   for (int k = 0; k < count; ++k) worst[k] = first + k;
@@ -64,9 +82,7 @@ std::string positionWarning(const CheckFinding* first, const CheckFinding* last)
   for (int k = 0; k < named; ++k) {
     const CheckFinding& finding = *worst[k];
     if (k > 0) text += ", ";
-    text += std::string(reportedQuantityName(finding.quantity)) + " " +
-            reportedText(finding.printed, finding.quantity) + " (ACCURATE " +
-            reportedText(finding.accurate, finding.quantity) + ")";
+    text += findingText(finding, units);
   }
   if (count > named) text += " AND " + std::to_string(count - named) + " MORE";
   text += "; USE --accurate";
@@ -75,7 +91,7 @@ std::string positionWarning(const CheckFinding* first, const CheckFinding* last)
 
 }  // namespace
 
-void appendCheckWarnings(const CheckFindings& findings, AnalysisWarnings& warnings) {
+void appendCheckWarnings(const CheckFindings& findings, AnalysisWarnings& warnings, Units units) {
   const CheckFinding* items = findings.items.data();
   // The positions not assessed take their places among those with
   // findings, in the order of the positions.
@@ -93,7 +109,7 @@ void appendCheckWarnings(const CheckFindings& findings, AnalysisWarnings& warnin
     while (end < findings.count && items[end].position == items[k].position) ++end;
     unassessedBefore(items[k].position);
     warnings.push_back({AnalysisWarning::Subject::position, items[k].position,
-                        positionWarning(items + k, items + end)});
+                        positionWarning(items + k, items + end, units)});
     k = end;
   }
   unassessedBefore(maxPositions + 1);

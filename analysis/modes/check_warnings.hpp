@@ -22,7 +22,10 @@ inline constexpr int namedFindingsPerPosition = 3;
 //   POSITION 2: PRINTED VALUES OFF BY MORE THAN 1 %: DISPLACEMENT Z -17.971
 //   (ACCURATE -18.804), NORMAL STRAIN Z .1532E-03 (ACCURATE .1611E-03) AND 2
 //   MORE; USE --accurate
-void appendCheckWarnings(const CheckFindings& findings, AnalysisWarnings& warnings);
+// The values are given in the units of the problem, as its report prints
+// them.
+void appendCheckWarnings(const CheckFindings& findings, AnalysisWarnings& warnings,
+                         Units units = Units::us);
 
 // What the adaptive integration is for in a warning.
 enum class AdaptivePurpose { values, check };

@@ -21,16 +21,18 @@ ModeAnalyser::~ModeAnalyser() = default;
 ModeAnalyser::ModeAnalyser(ModeAnalyser&&) noexcept = default;
 ModeAnalyser& ModeAnalyser::operator=(ModeAnalyser&&) noexcept = default;
 
-void ModeAnalyser::collectDataWarnings(const Problem& problem, AnalysisWarnings& warnings) const {
+void ModeAnalyser::collectDataWarnings(const Problem& problem, AnalysisWarnings& warnings,
+                                       Units statedIn) const {
   korvan::collectDataWarnings(problem, warnings,
                               choice_.mode == IntegrationMode::accurate
                                   ? ResultsIntegration::adaptive
-                                  : ResultsIntegration::fixedStepping);
+                                  : ResultsIntegration::fixedStepping,
+                              statedIn);
 }
 
 std::optional<std::string_view> ModeAnalyser::analyse(const Problem& problem, ProblemRows& rows,
                                                       SteppingSummary& fixed, ModeOutcome& outcome,
-                                                      AnalysisWarnings& warnings) {
+                                                      AnalysisWarnings& warnings, Units statedIn) {
   outcome = ModeOutcome{};
   outcome.choice = choice_;
   if (choice_.mode == IntegrationMode::accurate) {
@@ -41,7 +43,7 @@ std::optional<std::string_view> ModeAnalyser::analyse(const Problem& problem, Pr
   if (stepped.refusal) return stepped.refusal;
   rows = stepped.rows;
   if (choice_.mode == IntegrationMode::checkedFixedStepping) {
-    checkFixedStepping(problem, rows, outcome, warnings);
+    checkFixedStepping(problem, rows, outcome, warnings, statedIn);
   }
   return std::nullopt;
 }
@@ -93,7 +95,8 @@ void ModeAnalyser::takeAccurateResults(int positionCount, ProblemRows& rows, Mod
 // again by the adaptive integration at the check's tolerance, and what is
 // off becomes a warning.
 void ModeAnalyser::checkFixedStepping(const Problem& problem, const ProblemRows& rows,
-                                      ModeOutcome& outcome, AnalysisWarnings& warnings) {
+                                      ModeOutcome& outcome, AnalysisWarnings& warnings,
+                                      Units statedIn) {
   const AdaptiveSettings settings = steppingCheckSettings;
   if (const auto refused = korvan::analyseAdaptively(problem, settings, *workspace_, *adaptive_)) {
     appendCheckNotMadeWarning(*refused, warnings);
@@ -112,7 +115,7 @@ void ModeAnalyser::checkFixedStepping(const Problem& problem, const ProblemRows&
   }
   appendToleranceWarning(*adaptive_, positionCount, checkTolerance, AdaptivePurpose::check,
                          warnings);
-  appendCheckWarnings(*findings_, warnings);
+  appendCheckWarnings(*findings_, warnings, statedIn);
 }
 
 }  // namespace korvan

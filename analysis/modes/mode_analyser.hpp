@@ -35,7 +35,9 @@ class ModeAnalyser {
   // The warnings that the problem's data give before it is solved, for
   // this mode: the adaptive integration does not share the fixed
   // stepping's trouble with loads much wider than the top layer is thick.
-  void collectDataWarnings(const Problem& problem, AnalysisWarnings& warnings) const;
+  // Lengths are stated in the units given.
+  void collectDataWarnings(const Problem& problem, AnalysisWarnings& warnings,
+                           Units statedIn = Units::us) const;
 
   // Solves the problem and fills rows with its results for its positions
   // (in accurate mode the adaptive integration's values). Returns nullopt
@@ -44,10 +46,10 @@ class ModeAnalyser {
   // went (untouched in accurate mode), outcome what the adaptive
   // integration gave; the findings of the check and a tolerance that was
   // not reached are appended to warnings. Nothing is allocated while the
-  // problem is solved.
+  // problem is solved. The check's findings state values in statedIn.
   std::optional<std::string_view> analyse(const Problem& problem, ProblemRows& rows,
                                           SteppingSummary& fixed, ModeOutcome& outcome,
-                                          AnalysisWarnings& warnings);
+                                          AnalysisWarnings& warnings, Units statedIn = Units::us);
 
   // Solves a general structure by the adaptive integration, whatever the
   // mode (generalStructureChoice), and fills rows and outcome as analyse()
@@ -67,7 +69,7 @@ class ModeAnalyser {
   void takeAccurateResults(int positionCount, ProblemRows& rows, ModeOutcome& outcome,
                            AnalysisWarnings& warnings) const;
   void checkFixedStepping(const Problem& problem, const ProblemRows& rows, ModeOutcome& outcome,
-                          AnalysisWarnings& warnings);
+                          AnalysisWarnings& warnings, Units statedIn);
 
   IntegrationChoice choice_;
   std::unique_ptr<AdaptiveWorkspace> workspace_;

@@ -5,14 +5,14 @@
 namespace korvan {
 
 SolvedProblem solveProblem(const Problem& problem, std::string_view readingRefusal,
-                           ModeAnalyser& analyser) {
+                           ModeAnalyser& analyser, Units statedIn) {
   SolvedProblem solved;
   solved.refusal = readingRefusal;
   solved.outcome.choice = analyser.choice();  // also for a problem refused on reading
   if (!solved.analysed()) return solved;
-  analyser.collectDataWarnings(problem, solved.warnings);
+  analyser.collectDataWarnings(problem, solved.warnings, statedIn);
   if (const std::optional<std::string_view> reason = analyser.analyse(
-          problem, solved.rows, solved.integration, solved.outcome, solved.warnings)) {
+          problem, solved.rows, solved.integration, solved.outcome, solved.warnings, statedIn)) {
     solved.refusal = reason->empty() ? std::string_view("THE ANALYSIS GAVE NO RESULT") : *reason;
   }
   return solved;
@@ -27,7 +27,7 @@ SolvedProblem solveProblem(const Problem& problem, std::string_view readingRefus
 SolvedProblem solveGeneralProblem(const GeneralProblem& problem, std::string_view readingRefusal,
                                   ModeAnalyser& analyser) {
   if (const std::optional<Problem> five = fixedSteppingFormOf(problem)) {
-    return solveProblem(*five, readingRefusal, analyser);
+    return solveProblem(*five, readingRefusal, analyser, problem.statedIn);
   }
   SolvedProblem solved;
   solved.refusal = readingRefusal;

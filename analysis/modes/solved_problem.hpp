@@ -36,9 +36,10 @@ struct SolvedProblem {
 // readingRefusal is the reason why its data cannot be analysed as they were
 // read (the reader's, or the library's checks of its input); when it is
 // not empty, nothing is analysed and no warning is collected, and it
-// becomes the refusal.
+// becomes the refusal. The warnings state values in statedIn, the units
+// that the problem was given in (its values are in US customary units).
 SolvedProblem solveProblem(const Problem& problem, std::string_view readingRefusal,
-                           ModeAnalyser& analyser);
+                           ModeAnalyser& analyser, Units statedIn = Units::us);
 
 // The same by the fixed stepping without its check (the library's
 // analyse()).
@@ -53,7 +54,7 @@ inline constexpr std::string_view generalStructureNote =
 // fixedSteppingFormOf) exactly as solveProblem does in the analyser's mode,
 // any other by the adaptive integration whatever the mode, at the
 // analyser's tolerance in accurate mode and the accurate mode's default
-// tolerance otherwise.
+// tolerance otherwise. The warnings state values in problem.statedIn.
 SolvedProblem solveGeneralProblem(const GeneralProblem& problem, std::string_view readingRefusal,
                                   ModeAnalyser& analyser);
 

@@ -28,6 +28,7 @@ struct Reported {
   double printed = 0.0;
   double accurate = 0.0;
   double floor = 0.0;
+  double fixed = 0.0;
 };
 
 Reported reported(const ResponseRow& fixed, const ResponseRow& accurate, int q) {
@@ -35,16 +36,17 @@ Reported reported(const ResponseRow& fixed, const ResponseRow& accurate, int q) 
   switch (q / 3) {
     case 0:
       return {roundedToDecimals(fixed.normalStress[k], 1), accurate.normalStress[k],
-              checkStressFloor};
+              checkStressFloor, fixed.normalStress[k]};
     case 1:
-      return {roundedToDecimals(fixed.shearStress[k], 1), accurate.shearStress[k],
-              checkStressFloor};
+      return {roundedToDecimals(fixed.shearStress[k], 1), accurate.shearStress[k], checkStressFloor,
+              fixed.shearStress[k]};
     case 2:
       return {roundedToSignificant(fixed.normalStrain[k], 4), accurate.normalStrain[k],
-              checkStrainFloor};
+              checkStrainFloor, fixed.normalStrain[k]};
     default:
       return {roundedToDecimals(fixed.displacement[k] * milsPerInch, 3),
-              accurate.displacement[k] * milsPerInch, checkDisplacementFloor};
+              accurate.displacement[k] * milsPerInch, checkDisplacementFloor,
+              fixed.displacement[k] * milsPerInch};
   }
 }
 
@@ -91,18 +93,19 @@ double largestReportedText(ReportedQuantity quantity) {
   }
 }
 
-std::string reportedText(double value, ReportedQuantity quantity) {
+std::string reportedText(double value, ReportedQuantity quantity, Units units) {
+  const bool si = units == Units::si;
   std::string text;
   switch (static_cast<int>(quantity) / 3) {
     case 0:
     case 1:
-      text = notation::formatFixed(value, 24, 1);
+      text = notation::formatFixed(value, 24, si ? 4 : 1);
       break;
     case 2:
       text = notation::formatExponent(value, 12, 4);
       break;
     default:
-      text = notation::formatFixed(value, 24, 3);
+      text = notation::formatFixed(value, 24, si ? 2 : 3);
       break;
   }
   text.erase(0, text.find_first_not_of(' '));
@@ -140,7 +143,7 @@ CheckFindings compareWithAdaptive(const std::array<ResponseRow, maxPositions>& f
       const double limit = std::max(checkRelativeLimit * std::fabs(r.accurate), r.floor);
       if (!(std::fabs(r.printed - r.accurate) <= limit)) {
         findings.items[findings.count++] = {i + 1, static_cast<ReportedQuantity>(q), r.printed,
-                                            r.accurate};
+                                            r.accurate, r.fixed};
       }
     }
   }

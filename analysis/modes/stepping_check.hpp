@@ -10,6 +10,7 @@
 
 #include "analysis/problem/limits.hpp"
 #include "analysis/problem/response_table.hpp"
+#include "korvan/units.hpp"
 
 namespace korvan {
 
@@ -38,6 +39,7 @@ struct CheckFinding {
   ReportedQuantity quantity = ReportedQuantity::normalStressX;
   double printed = 0.0;   // the fixed stepping's value as the report prints it
   double accurate = 0.0;  // in the report's units (psi, in/in, mils)
+  double fixed = 0.0;     // the fixed stepping's value before the report rounds it
 };
 
 struct CheckFindings {
@@ -58,7 +60,9 @@ inline constexpr double checkDisplacementFloor = 0.01;  // mils
 // A value in the report's units with the report's decimals for its
 // quantity, without the blanks of a field; asterisks when it does not fit
 // the field of 24 characters (12 for a strain) that a warning gives it.
-std::string reportedText(double value, ReportedQuantity quantity);
+// In SI the value is given in MPa or um and has the decimals of an SI
+// problem's report (4 for a stress, 2 for a displacement).
+std::string reportedText(double value, ReportedQuantity quantity, Units units = Units::us);
 // The magnitude below which every value of the quantity fits that field.
 double largestReportedText(ReportedQuantity quantity);
 

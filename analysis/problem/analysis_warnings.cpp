@@ -3,11 +3,11 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <ios>
 #include <sstream>
 
 #include "analysis/problem/interface_conditions.hpp"
 #include "analysis/problem/normalisation.hpp"
+#include "analysis/problem/stated_length.hpp"
 #include "common/field_notation.hpp"
 
 namespace korvan {
@@ -25,30 +25,18 @@ constexpr double depthSlack = 0.005;
 // and 10% at 13).
 constexpr double widestAccurateRadius = 8.0;
 
-// Depths in inches to three decimals, whatever the stream's own settings.
-struct Inches {
-  double value;
-};
-std::ostream& operator<<(std::ostream& out, Inches depth) {
-  const std::ios::fmtflags flags = out.flags();
-  const std::streamsize precision = out.precision(3);
-  out << std::fixed << depth.value;
-  out.flags(flags);
-  out.precision(precision);
-  return out;
-}
-
 void add(AnalysisWarnings& warnings, AnalysisWarning::Subject subject, int number,
          const std::ostringstream& text) {
   warnings.push_back({subject, number, text.str()});
 }
 
-void collectLoadWarnings(const Problem& problem, AnalysisWarnings& warnings) {
+void collectLoadWarnings(const Problem& problem, Units units, AnalysisWarnings& warnings) {
   const double thickness = problem.thickness[0];
   for (int j = 0; j < loadedAreasOf(problem); ++j) {
     if (problem.radius[j] > widestAccurateRadius * thickness) {
       std::ostringstream text;
-      text << "RADIUS " << Inches{problem.radius[j]} << " IN. IS MORE THAN " << widestAccurateRadius
+      text << "RADIUS " << statedLength(problem.radius[j], units) << " IS MORE THAN "
+           << widestAccurateRadius
            << " TIMES THE THICKNESS OF LAYER 1; STRESSES IN AND NEAR LAYER 1 LOSE ACCURACY";
       add(warnings, AnalysisWarning::Subject::loadedArea, j + 1, text);
     }
@@ -57,7 +45,7 @@ void collectLoadWarnings(const Problem& problem, AnalysisWarnings& warnings) {
 
 // boundary: the depths in inches of the surface and of every interface,
 // one for each layer.
-void collectDepthWarnings(const Problem& problem, std::span<const double> boundary,
+void collectDepthWarnings(const Problem& problem, std::span<const double> boundary, Units units,
                           AnalysisWarnings& warnings) {
   const int layers = static_cast<int>(boundary.size());
   constexpr AnalysisWarning::Subject position = AnalysisWarning::Subject::position;
@@ -72,11 +60,12 @@ void collectDepthWarnings(const Problem& problem, std::span<const double> bounda
                                         : z < top - depthSlack;
     if (std::isfinite(top) && outside) {
       std::ostringstream line;
-      line << "DEPTH " << Inches{z} << " IN. LIES OUTSIDE LAYER " << layer;
+      line << "DEPTH " << statedLength(z, units) << " LIES OUTSIDE LAYER " << layer;
       if (layer < layers && std::isfinite(boundary[layer])) {
-        line << " (" << Inches{top} << " TO " << Inches{boundary[layer]} << " IN.)";
+        line << " (" << statedLengthValue(top, units) << " TO "
+             << statedLength(boundary[layer], units) << ")";
       } else {
-        line << " (BELOW " << Inches{top} << " IN.)";
+        line << " (BELOW " << statedLength(top, units) << ")";
       }
       add(warnings, position, number, line);
     }
@@ -134,13 +123,15 @@ void collectDataWarnings(const Problem& problem, AnalysisWarnings& warnings) {
 }
 
 void collectDataWarnings(const Problem& problem, AnalysisWarnings& warnings,
-                         ResultsIntegration integration) {
+                         ResultsIntegration integration, Units units) {
   collectSlipWarnings(problem, warnings);
-  if (integration == ResultsIntegration::fixedStepping) collectLoadWarnings(problem, warnings);
+  if (integration == ResultsIntegration::fixedStepping) {
+    collectLoadWarnings(problem, units, warnings);
+  }
   // Depths of the layer boundaries in inches: the surface and interfaces 1 to 4.
   std::array<double, layerCount> boundary{};
   for (int k = 1; k < layerCount; ++k) boundary[k] = boundary[k - 1] + problem.thickness[k - 1];
-  collectDepthWarnings(problem, boundary, warnings);
+  collectDepthWarnings(problem, boundary, units, warnings);
 }
 
 void writeWarningLines(std::span<const AnalysisWarning> warnings, std::int32_t problemNumber,
@@ -157,7 +148,7 @@ void collectGeneralDataWarnings(const GeneralProblem& problem, AnalysisWarnings&
   for (std::size_t k = 1; k < boundary.size(); ++k) {
     boundary[k] = boundary[k - 1] + problem.layers[k - 1].thickness;
   }
-  collectDepthWarnings(problem.loading, boundary, warnings);
+  collectDepthWarnings(problem.loading, boundary, problem.statedIn, warnings);
 }
 
 }  // namespace korvan

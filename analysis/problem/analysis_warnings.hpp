@@ -13,6 +13,7 @@
 
 #include "analysis/problem/general_problem.hpp"
 #include "analysis/problem/problem.hpp"
+#include "korvan/units.hpp"
 
 namespace korvan {
 
@@ -44,13 +45,15 @@ void collectDataWarnings(const Problem& problem, AnalysisWarnings& warnings);
 // its error there as everywhere.
 enum class ResultsIntegration { fixedStepping, adaptive };
 
-// The same warnings, without those that do not concern the integration.
+// The same warnings, without those that do not concern the integration,
+// stating lengths in the units that the problem was given in ("DEPTH
+// 101.854 MM. LIES OUTSIDE LAYER 1 (0.000 TO 101.600 MM.)").
 void collectDataWarnings(const Problem& problem, AnalysisWarnings& warnings,
-                         ResultsIntegration integration);
+                         ResultsIntegration integration, Units units = Units::us);
 
 // The warnings of a general structure's data: a depth outside its layer by
 // more than 0.005 in and a depth of 0 in a layer other than 1, in the words
-// (and inches) of collectDataWarnings.
+// of collectDataWarnings and the units of problem.statedIn.
 void collectGeneralDataWarnings(const GeneralProblem& problem, AnalysisWarnings& warnings);
 
 // One line for each warning: "WARNING: PROBLEM 7, POSITION 2: DEPTH ...".

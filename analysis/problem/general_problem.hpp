@@ -5,7 +5,8 @@
 // every other structure is the adaptive integration's alone.
 //
 // Units are those of Problem (lb, in, psi): a front end that takes other
-// units converts them before the model is made.
+// units converts them before the model is made, and says which in
+// statedIn, the units in which the warnings then state lengths.
 
 #include <cstdint>
 #include <optional>
@@ -14,6 +15,7 @@
 
 #include "analysis/problem/normalisation.hpp"
 #include "analysis/problem/problem.hpp"
+#include "korvan/units.hpp"
 
 namespace korvan {
 
@@ -48,6 +50,7 @@ struct GeneralProblem {
   // The title, the loaded areas (their pressures derived) and the positions
   // (positionLayer 1 to layers.size()); its layer fields are not read.
   Problem loading;
+  Units statedIn = Units::us;  // the units the problem was given in; not read by the analysis
 };
 
 // What the engine reads of a general problem, every length in units of L:

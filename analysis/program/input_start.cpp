@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/byte_order_mark.hpp"
+
 namespace korvan {
 
 PrefixedBuffer::int_type PrefixedBuffer::underflow() {
@@ -32,6 +34,19 @@ PrefixedBuffer::int_type PrefixedBuffer::underflow() {
 InputStart readInputStart(std::istream& in) {
   InputStart start;
   std::streambuf& buffer = *in.rdbuf();
+  // The mark is passed over; bytes that only begin it are the input's own,
+  // and no document's start.
+  using traits = std::streambuf::traits_type;
+  std::size_t marked = 0;
+  while (marked < byteOrderMark.size() &&
+         traits::eq_int_type(buffer.sgetc(), traits::to_int_type(byteOrderMark[marked]))) {
+    buffer.sbumpc();
+    ++marked;
+  }
+  if (marked > 0 && marked < byteOrderMark.size()) {
+    start.whiteSpace = byteOrderMark.substr(0, marked);
+    return start;
+  }
   // A longer run of white space is no document's start: it is handed on as
   // a data file's, whose reader says what it makes of it.
   constexpr std::size_t longestWhiteSpace = std::size_t{1} << 20;

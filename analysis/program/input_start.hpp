@@ -1,8 +1,10 @@
 #pragma once
 // What kind of input korvan has been given, told by its content: a problem
 // document begins with "{" after optional white space, a problem data file
-// with anything else. The white space read to tell them apart is handed on
-// with the rest of a data file, so that its line numbers stay true.
+// with anything else. A byte-order mark at the start (as some editors write
+// it) is passed over in both. The white space read to tell them apart is
+// handed on with the rest of a data file, so that its line numbers stay
+// true.
 
 #include <array>
 #include <istream>
@@ -29,11 +31,15 @@ class PrefixedBuffer final : public std::streambuf {
 };
 
 struct InputStart {
-  std::string whiteSpace;  // read from the input before its first other character
-  bool document = false;   // that character is "{"
+  // Read from the input before its first other character, after the
+  // byte-order mark if there is one: white space, or the start of a mark
+  // that the input does not complete.
+  std::string whiteSpace;
+  bool document = false;  // that character is "{"
 };
 
-// Reads the input's leading white space and looks at the character after it.
+// Reads the input's byte-order mark and leading white space and looks at the
+// character after them.
 InputStart readInputStart(std::istream& in);
 
 // The largest problem document read, in bytes: a larger one is refused

@@ -106,8 +106,10 @@ enum class WarningSubject { problem, loadedArea, position };
 // problem's section of the report in the same mode.
 struct Warning {
   WarningSubject subject = WarningSubject::problem;
-  int number = 0;      // 1-based number of the loaded area or position; 0 for the problem
-  std::string text{};  // "DEPTH 4.010 IN. LIES OUTSIDE LAYER 1 (0.000 TO 4.000 IN.)"
+  int number = 0;  // 1-based number of the loaded area or position; 0 for the problem
+  // "DEPTH 4.010 IN. LIES OUTSIDE LAYER 1 (0.000 TO 4.000 IN.)", in the
+  // problem's units ("MM." for a LayeredProblem in SI)
+  std::string text{};
 };
 
 // The rule of the integration over the transform parameter m.

@@ -276,16 +276,54 @@ def _mean_of(case: DesignCase, name: str, path: str) -> float:
     return 1.0  # a factor on every wheel's load of the group
 
 
+class _Given(dict):
+    """An object of a document as read, with the first key that it gives
+    twice and the value given with it again (json would keep the last
+    silently)."""
+    twice = None
+
+
+def _given(pairs) -> _Given:
+    found = _Given()
+    for key, value in pairs:
+        if key in found and found.twice is None:
+            found.twice = (key, value)
+        found[key] = value
+    return found
+
+
+def _given_twice(value, path: str = ""):
+    """The item path and value of the first key given twice in an object
+    of the document, or None."""
+    children = ()
+    if isinstance(value, _Given):
+        if value.twice is not None:
+            key, again = value.twice
+            return (f"{path}.{key}" if path else key), again
+        children = ((f"{path}.{key}" if path else key, member) for key, member in value.items())
+    elif isinstance(value, list):
+        children = ((f"{path}[{i}]", member) for i, member in enumerate(value))
+    for child_path, child in children:
+        found = _given_twice(child, child_path)
+        if found is not None:
+            return found
+    return None
+
+
 def read_design_document(path: str) -> DesignDocument:
     """The design document of a JSON file; OSError when it cannot be read,
-    DesignDocumentError naming the item refused."""
-    with open(path, encoding="utf-8") as file:
+    DesignDocumentError naming the item refused (a key given twice in one
+    object among them). A byte-order mark at its start is passed over."""
+    with open(path, encoding="utf-8-sig") as file:
         text = file.read()
     try:
-        document = json.loads(text)
+        document = json.loads(text, object_pairs_hook=_given)
     except json.JSONDecodeError as error:
         raise DesignDocumentError(f"line {error.lineno}", f"not JSON: {error.msg}",
                                   file=path) from None
+    twice = _given_twice(document)
+    if twice is not None:
+        raise DesignDocumentError(twice[0], "is given twice in its object", twice[1], file=path)
     return design_document_of(document, path)
 
 

@@ -215,6 +215,9 @@ TEST(DocumentRun, ADocumentThatCannotBeReadEndsTheRunWithStatusOne) {
       {"{\"format\": \"korvan problem document\", \"version\": 7}",
        "korvan: problem document \"bad.json\", /version: 7: the schema version 1 is the one that "
        "this korvan reads\n"},
+      {"{\"format\": \"korvan problem document\", \"version\": 1, \"version\": 1}",
+       "korvan: problem document \"bad.json\", /version: 1: duplicate key \"version\": a key is "
+       "given once in an object\n"},
       {"\n{\"format\": ", ""},  // not valid JSON: the parser's words
   };
   for (const Case& c : cases) {
@@ -236,6 +239,117 @@ TEST(DocumentRun, ADocumentThatCannotBeReadEndsTheRunWithStatusOne) {
   EXPECT_EQ(ran.status, 2);
   EXPECT_NE(ran.errors.find("option \"--units\" needs us or si, not \"metric\""), std::string::npos)
       << ran.errors;
+}
+
+// A five-layer structure (the fixed stepping's, with its radius warning) and
+// a three-layer one, both with depths outside their layers.
+constexpr const char* outsideLayers =
+    R"({"format": "korvan problem document", "version": 1, "units": "UNITS", "problems": [
+  {"title": "FIVE LAYERS",
+   "layers": [{"modulus": 3000, "poisson_ratio": 0.35, "thickness": 10},
+              {"modulus": 400, "poisson_ratio": 0.35, "thickness": 200},
+              {"modulus": 200, "poisson_ratio": 0.35, "thickness": 200},
+              {"modulus": 100, "poisson_ratio": 0.4, "thickness": 200},
+              {"modulus": 50, "poisson_ratio": 0.45}],
+   "loads": [{"load": 40, "radius": 150, "x": 0, "y": 0}],
+   "positions": [{"x": 0, "y": 0, "z": 101.854, "layer": 1}]},
+  {"title": "THREE LAYERS",
+   "layers": [{"modulus": 3000, "poisson_ratio": 0.35, "thickness": 150},
+              {"modulus": 250, "poisson_ratio": 0.4, "thickness": 300},
+              {"modulus": 60, "poisson_ratio": 0.45}],
+   "loads": [{"load": 40, "radius": 150, "x": 0, "y": 0}],
+   "positions": [{"x": 0, "y": 0, "z": 160, "layer": 1}, {"x": 0, "y": 0, "z": 100, "layer": 3}]}]})";
+
+TEST(DocumentRun, WarningsStateLengthsInTheProblemsUnits) {
+  struct Case {
+    const char* units;
+    std::vector<std::string> warnings;  // of problem 1, then of problem 2
+  };
+  const Case cases[] = {
+      {"SI",
+       {"LOADED AREA 1: RADIUS 150.000 MM. IS MORE THAN 8 TIMES THE THICKNESS OF LAYER 1; "
+        "STRESSES IN AND NEAR LAYER 1 LOSE ACCURACY",
+        "POSITION 1: DEPTH 101.854 MM. LIES OUTSIDE LAYER 1 (0.000 TO 10.000 MM.)",
+        "POSITION 1: DEPTH 160.000 MM. LIES OUTSIDE LAYER 1 (0.000 TO 150.000 MM.)",
+        "POSITION 2: DEPTH 100.000 MM. LIES OUTSIDE LAYER 3 (BELOW 450.000 MM.)"}},
+      // The same numbers in inches: the words of a data file's problem.
+      {"US",
+       {"LOADED AREA 1: RADIUS 150.000 IN. IS MORE THAN 8 TIMES THE THICKNESS OF LAYER 1; "
+        "STRESSES IN AND NEAR LAYER 1 LOSE ACCURACY",
+        "POSITION 1: DEPTH 101.854 IN. LIES OUTSIDE LAYER 1 (0.000 TO 10.000 IN.)",
+        "POSITION 1: DEPTH 160.000 IN. LIES OUTSIDE LAYER 1 (0.000 TO 150.000 IN.)",
+        "POSITION 2: DEPTH 100.000 IN. LIES OUTSIDE LAYER 3 (BELOW 450.000 IN.)"}},
+  };
+  for (const Case& c : cases) {
+    TemporaryFolder folder;
+    std::string document = outsideLayers;
+    document.replace(document.find("UNITS"), 5, c.units);
+    std::ofstream(folder / "outside.json") << document;
+    const Ran ran = korvan(folder, "outside.json outside.rpt --csv outside.csv --json out.json");
+    EXPECT_EQ(ran.status, 0) << ran.errors;
+    const std::vector<std::string> problemOf = {"1", "1", "2", "2"};
+    std::string errors;
+    for (std::size_t k = 0; k < c.warnings.size(); ++k) {
+      errors += "WARNING: PROBLEM " + problemOf[k] + ", " + c.warnings[k] + "\n";
+      const std::string reportLine = " *** WARNING: " + c.warnings[k] + "\n";
+      EXPECT_NE(contentsOf(folder / "outside.rpt").find(reportLine), std::string::npos)
+          << reportLine;
+    }
+    // Standard error holds these warnings and the check's.
+    for (const std::string& line : lines(errors)) {
+      EXPECT_NE(ran.errors.find(line + "\n"), std::string::npos) << line << "\n" << ran.errors;
+    }
+    const std::vector<std::string> rows = lines(contentsOf(folder / "outside.csv"));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_NE(rows[1].find(c.warnings[0] + " | " + c.warnings[1]), std::string::npos) << rows[1];
+    EXPECT_NE(rows[3].find(c.warnings[3]), std::string::npos) << rows[3];
+    const nlohmann::json json = nlohmann::json::parse(contentsOf(folder / "out.json"));
+    EXPECT_EQ(json["problems"][1]["warnings"][1]["text"],
+              c.warnings[3].substr(c.warnings[3].find(": ") + 2));
+
+    const std::vector<LayeredProblem> problems =
+        readProblemDocument(folder / "outside.json").value();
+    for (std::size_t n = 0; n < 2; ++n) {
+      const Result<Results> results = analyse(problems[n]);
+      ASSERT_TRUE(results) << results.error().message;
+      const std::string& expected = c.warnings[2 * n + 1];
+      EXPECT_EQ(results->warnings.at(1).text, expected.substr(expected.find(": ") + 2)) << c.units;
+    }
+  }
+}
+
+TEST(DocumentRun, AByteOrderMarkBeforeADocumentOrADataFileIsPassedOver) {
+  const std::string mark = "\xef\xbb\xbf";
+  for (const char* example : {"examples/three_layer_si.json", "examples/two_layer_check.dat"}) {
+    const std::string text = contentsOf(sourcePath(example));
+    TemporaryFolder plain, marked;
+    std::ofstream(plain / "in") << text;
+    std::ofstream(marked / "in") << mark + text;
+    const Ran without = korvan(plain, "in out.rpt --csv out.csv");
+    const Ran with = korvan(marked, "in out.rpt --csv out.csv");
+    EXPECT_EQ(with.status, 0) << example << "\n" << with.errors;
+    EXPECT_EQ(with.errors, without.errors) << example;
+    EXPECT_EQ(contentsOf(marked / "out.csv"), contentsOf(plain / "out.csv")) << example;
+    EXPECT_EQ(withoutTimes(contentsOf(marked / "out.rpt")),
+              withoutTimes(contentsOf(plain / "out.rpt")))
+        << example;
+  }
+  // Messages give the lines that they gave without the mark.
+  const struct {
+    const char* text;
+    const char* message;
+  } faults[] = {
+      {"{\"format\": \"korvan problem document\",\n \"version\" 1}",
+       "korvan: problem document \"in\": not valid JSON: parse error at line 2, column 12"},
+      {"\n\n  x\n", "line 3"},
+  };
+  for (const auto& fault : faults) {
+    TemporaryFolder folder;
+    std::ofstream(folder / "in") << mark + fault.text;
+    const Ran ran = korvan(folder, "in out.rpt");
+    EXPECT_EQ(ran.status, 1) << fault.text;
+    EXPECT_NE(ran.errors.find(fault.message), std::string::npos) << ran.errors;
+  }
 }
 
 }  // namespace

@@ -217,10 +217,11 @@ TEST(LayeredProblem, AGeneralStructureIsAnalysedAccuratelyWithItsNoteAndDepthWar
     EXPECT_TRUE(results->adaptive);
     ASSERT_EQ(results->warnings.size(), 3u);
     EXPECT_EQ(results->warnings[0].number, 1);
+    // In the problem's units (mm).
     EXPECT_EQ(results->warnings[0].text,
-              "DEPTH 4.331 IN. LIES OUTSIDE LAYER 1 (0.000 TO 3.937 IN.)");
+              "DEPTH 110.000 MM. LIES OUTSIDE LAYER 1 (0.000 TO 100.000 MM.)");
     EXPECT_EQ(results->warnings[1].text,
-              "DEPTH 0.000 IN. LIES OUTSIDE LAYER 2 (3.937 TO 13.780 IN.)");
+              "DEPTH 0.000 MM. LIES OUTSIDE LAYER 2 (100.000 TO 350.000 MM.)");
     EXPECT_EQ(results->warnings[2].number, 2);
   }
 }

@@ -218,6 +218,40 @@ TEST(ProblemDocument, RefusesNamingTheDocumentPointerAndValue) {
   EXPECT_TRUE(schemaSays("invalid", schemaRefused));
 }
 
+TEST(ProblemDocument, AKeyGivenTwiceInAnObjectIsRefusedNamingIt) {
+  struct Case {
+    const char* from;  // in the valid document's text
+    const char* to;
+    const char* message;  // after `problem document "twice.json", `
+  };
+  const Case cases[] = {
+      {R"("units":"SI")", R"("units":"SI","units":"US")",
+       R"(/units: "US": duplicate key "units": a key is given once in an object)"},
+      {R"("thickness":300)", R"("thickness":300,"thickness":30)",
+       R"(/problems/0/layers/1/thickness: 30: duplicate key "thickness": a key is given once in an )"
+       R"(object)"},
+      // The value of the second is an object; the first key given twice counts.
+      {R"("title":"T")", R"("title":"T","x/y":1,"x/y":{"a":[1]},"title":2)",
+       R"(/problems/0/x~1y: {"a":[1]}: duplicate key "x/y": a key is given once in an object)"},
+      {R"({"x":5,"z":100})", R"({"x":5,"z":100,"x":6})",
+       R"(/problems/0/positions/1/x: 6: duplicate key "x": a key is given once in an object)"},
+  };
+  // As text: a parsed document cannot hold a key twice.
+  const std::string valid = validDocument().dump();
+  for (const Case& c : cases) {
+    std::string text = valid;
+    const std::size_t from = text.find(c.from);
+    ASSERT_NE(from, std::string::npos) << c.from;
+    text.replace(from, std::string_view(c.from).size(), c.to);
+    const Result<std::vector<LayeredProblem>> read = parseProblemDocument(text, "twice.json");
+    ASSERT_FALSE(read) << c.to;
+    EXPECT_EQ(read.error().kind, ErrorKind::badDataFile);
+    EXPECT_EQ(read.error().message, std::string("problem document \"twice.json\", ") + c.message);
+    EXPECT_EQ(read.error().field,
+              std::string(c.message).substr(0, std::string(c.message).find(':')));
+  }
+}
+
 TEST(ProblemDocument, InvalidJsonAndUnreadableFilesAreRefused) {
   const Result<std::vector<LayeredProblem>> broken =
       parseProblemDocument("{\"format\": \"korvan problem document\",\n \"version\" 1}", "b.json");

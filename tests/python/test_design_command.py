@@ -116,6 +116,32 @@ def test_files_are_never_overwritten_and_unreadable_input_is_named(tmp_path, cap
     assert "line 2: not JSON" in capsys.readouterr().err
 
 
+@pytest.mark.parametrize("before, after, words", [
+    ('"title": ', '"title": "first", "title": ', 'bad.json: title: is given twice in its object '
+     '(found "Four inches'),
+    ('"repetitions": ', '"repetitions": 1, "repetitions": ',
+     "bad.json: load_groups[0].repetitions: is given twice in its object (found 20000)"),
+])
+def test_a_key_given_twice_is_refused_naming_it(tmp_path, capsys, before, after, words):
+    text = json.dumps(example())
+    assert before in text
+    path = tmp_path / "bad.json"
+    path.write_text(text.replace(before, after, 1))
+    assert main([str(path)]) == 1
+    assert words in capsys.readouterr().err
+
+
+def test_a_byte_order_mark_before_the_document_is_passed_over(tmp_path):
+    text = json.dumps(example()).encode()
+    (tmp_path / "plain.json").write_bytes(text)
+    (tmp_path / "marked.json").write_bytes(b"\xef\xbb\xbf" + text)
+    plain, with_mark = (subprocess.run([COMMAND, str(tmp_path / name)], capture_output=True,
+                                       text=True, check=False)
+                        for name in ("plain.json", "marked.json"))
+    assert with_mark.returncode == 0, with_mark.stderr
+    assert with_mark.stdout == plain.stdout.replace("plain.json", "marked.json")
+
+
 def test_help_version_and_the_man_page():
     help_text = subprocess.run([COMMAND, "--help"], capture_output=True, text=True,
                                check=True).stdout

@@ -149,3 +149,18 @@ def test_a_frictionless_interface_under_the_asphalt_in_si():
     scale = abs(result.values).max(axis=0)  # a shear stress of 0 may come out as 1e-17
     difference = abs(result.values - us.values * factors)
     assert (difference <= 1e-12 * scale).all(), (difference / np.where(scale, scale, 1)).max()
+
+
+@pytest.mark.parametrize("layers", [3, 5])
+def test_warnings_of_an_si_problem_state_its_lengths_in_millimetres(layers):
+    # Five layers are the fixed stepping's, with its radius warning too.
+    structure = [Layer(3000, .35, 10), Layer(300, .40, 250)] + \
+        [Layer(200, .40, 200)] * (layers - 3) + [Layer(60, .45)]
+    problem = Problem(layers=structure, loads=[Load(40, 150, 0, 0)], units="SI",
+                      positions=[Position(0, 0, 12, layer=1), Position(0, 0, 5, layer=layers)])
+    texts = [w.text for w in korvan.analyse(problem, "fixed").warnings]
+    bottom = "260.000" if layers == 3 else "660.000"
+    assert texts == (["RADIUS 150.000 MM. IS MORE THAN 8 TIMES THE THICKNESS OF LAYER 1; "
+                      "STRESSES IN AND NEAR LAYER 1 LOSE ACCURACY"] if layers == 5 else []) + [
+        "DEPTH 12.000 MM. LIES OUTSIDE LAYER 1 (0.000 TO 10.000 MM.)",
+        f"DEPTH 5.000 MM. LIES OUTSIDE LAYER {layers} (BELOW {bottom} MM.)"]

@@ -10,20 +10,12 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
-#include "analysis/input/layered_conversion.hpp"
 #include "analysis/input/problem_document.hpp"
-#include "analysis/modes/solved_problem.hpp"
-#include "analysis/report/local_time.hpp"
-#include "analysis/results/csv_results.hpp"
-#include "analysis/results/json_results.hpp"
-#include "analysis/results/problem_documents.hpp"
-#include "api/analyser_state.hpp"
 #include "korvan/korvan.hpp"
 
 namespace {
@@ -87,37 +79,6 @@ json refusal(const std::string& field, const std::string& message, int problem) 
   return {{"ok", false}, {"error", {{"field", field}, {"message", message}, {"problem", problem}}}};
 }
 
-// korvan's CSV and JSON of the problems of a problem document, as the
-// program writes them for the same document (run_analysis's path: every
-// problem read and checked first, each solved by solveGeneralProblem).
-korvan::ResultsDocuments documentResults(const std::vector<korvan::LayeredProblem>& problems,
-                                         korvan::ModeAnalyser& analyser,
-                                         const korvan::ResultsOptions& options) {
-  std::ostringstream csv, text;
-  korvan::writeCsvHeader(csv, options.dataUnits);
-  korvan::JsonDocument document(text);
-  document.begin(korvan::runHeadJson(options.inputName, "", analyser.choice(), options.dataUnits));
-  const korvan::LocalTime executed = korvan::SystemClock().now();
-  korvan::ResultsDocuments documents;
-  for (std::size_t n = 0; n < problems.size(); ++n) {
-    korvan::GeneralProblem general;
-    // Checked when the document was read: no refusal is left.
-    static_cast<void>(korvan::input::toGeneralProblem(problems[n], general));
-    const korvan::SolvedProblem solved = korvan::solveGeneralProblem(general, "", analyser);
-    const korvan::ProblemDocuments pieces = korvan::problemDocuments(
-        static_cast<std::int32_t>(n) + 1, general, problems[n].units, solved, executed,
-        analyser.choice(), {.report = false, .screen = false, .csv = true, .json = true},
-        options.dataUnits);
-    csv << pieces.csvRows;
-    document.addSerialisedProblem(pieces.jsonProblem);
-    if (!solved.analysed()) ++documents.problemsNotAnalysed;
-  }
-  document.end(korvan::runEndJson("complete", static_cast<std::int64_t>(problems.size())));
-  documents.csv = std::move(csv).str();
-  documents.json = std::move(text).str();
-  return documents;
-}
-
 // text: a problem document (its first character "{") or a korvan data
 // file. options: {"mode": "fixed" | "fixed checked" | "accurate",
 // "tolerance": TOL, "inputName": the file's name, "units": "US" | "SI", the
@@ -141,9 +102,9 @@ std::string analyseText(const std::string& text, const std::string& optionsText)
       if (const auto* failure = std::get_if<korvan::input::DocumentFailure>(&read))
         return refusal(failure->pointer, failure->message, problemOfPointer(failure->pointer))
             .dump();
-      documents =
-          documentResults(std::get<std::vector<korvan::LayeredProblem>>(read),
-                          *korvan::AnalyserAccess::problemAnalyser(*analyser), resultsOptions);
+      // The library's documents of a problem document: korvan's own.
+      documents = korvan::formatResults(std::get<std::vector<korvan::LayeredProblem>>(read),
+                                        *analyser, resultsOptions);
     } else {
       const auto records = korvan::parseDataFile(text, name.empty() ? "(page)" : name);
       if (!records) return refusal("", records.error().message, records.error().problem).dump();

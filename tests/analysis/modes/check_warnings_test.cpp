@@ -62,6 +62,29 @@ TEST(CheckWarnings, StrainsInTheReportsExponentForm) {
             "-.1927E-03); USE --accurate");
 }
 
+TEST(CheckWarnings, InAnSiProblemTheValuesAreThoseOfItsReport) {
+  // The fixed values before rounding: the SI report prints them converted
+  // to MPa with four decimals and um with two, strains as they are.
+  CheckFinding stress{2, ReportedQuantity::normalStressX, 105.0, 100.0, 104.96};
+  CheckFinding strain{2, ReportedQuantity::normalStrainX, -1.979e-4, -1.92708e-4, -1.97851e-4};
+  CheckFinding moved{2, ReportedQuantity::displacementZ, -16.2, -18.0, -16.2042};
+  CheckFindings findings;
+  for (const CheckFinding& item : {moved, stress, strain}) findings.items[findings.count++] = item;
+  AnalysisWarnings warnings;
+  appendCheckWarnings(findings, warnings, Units::si);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].text,
+            "PRINTED VALUES OFF BY MORE THAN 1 %: DISPLACEMENT Z -411.59 (ACCURATE -457.20), "
+            "NORMAL STRESS X .7237 (ACCURATE .6895), NORMAL STRAIN X -.1979E-03 (ACCURATE "
+            "-.1927E-03); USE --accurate");
+  AnalysisWarnings us;
+  appendCheckWarnings(findings, us);
+  EXPECT_EQ(us[0].text,
+            "PRINTED VALUES OFF BY MORE THAN 1 %: DISPLACEMENT Z -16.200 (ACCURATE -18.000), "
+            "NORMAL STRESS X 105.0 (ACCURATE 100.0), NORMAL STRAIN X -.1979E-03 (ACCURATE "
+            "-.1927E-03); USE --accurate");
+}
+
 AdaptiveResults missed(int positions, double estimate) {
   AdaptiveResults results;
   results.summary.toleranceReached = false;

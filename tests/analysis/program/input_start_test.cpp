@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "analysis/input/problem_document.hpp"
+
 namespace korvan {
 namespace {
 
@@ -18,13 +20,20 @@ TEST(InputStart, ADocumentBeginsWithABraceAfterWhiteSpace) {
     bool document;
     const char* whiteSpace;
   };
-  for (const Case& c : {Case{"{\"format\"", true, ""}, Case{" \r\n\t {", true, " \r\n\t "},
-                        Case{"     NO. OF PROBLEMS\n", false, "     "}, Case{"", false, ""},
-                        Case{"  \n", false, "  \n"}, Case{"[{}]", false, ""}}) {
+  for (const Case& c :
+       {Case{"{\"format\"", true, ""}, Case{" \r\n\t {", true, " \r\n\t "},
+        Case{"     NO. OF PROBLEMS\n", false, "     "}, Case{"", false, ""},
+        Case{"  \n", false, "  \n"}, Case{"[{}]", false, ""},
+        // A byte-order mark is passed over; part of one is not.
+        Case{"\xef\xbb\xbf{", true, ""}, Case{"\xef\xbb\xbf \n{", true, " \n"},
+        Case{"\xef\xbb\xbf     NO. OF", false, "     "}, Case{"\xef\xbb\xbf", false, ""},
+        Case{"\xef\xbb{", false, "\xef\xbb"}, Case{" \xef\xbb\xbf{", false, " "}}) {
     std::istringstream in(c.start);
     const InputStart start = readInputStart(in);
     EXPECT_EQ(start.document, c.document) << c.start;
     EXPECT_EQ(start.whiteSpace, c.whiteSpace) << c.start;
+    // The library (and the browser) tell a document by its text alike.
+    EXPECT_EQ(input::looksLikeProblemDocument(c.start), c.document) << c.start;
   }
 }
 
