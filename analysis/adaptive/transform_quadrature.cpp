@@ -19,8 +19,7 @@ TransformWorkspace::TransformWorkspace(int panelCapacity)
       right_(capacity_),
       priority_(capacity_),
       heap_(capacity_),
-      nodes_(static_cast<std::size_t>(kronrodPoints) * maxComponents),
-      sums_(3 * static_cast<std::size_t>(maxComponents)) {}
+      nodes_(static_cast<std::size_t>(kronrodPoints) * maxComponents) {}
 
 namespace {
 
@@ -74,6 +73,7 @@ constexpr TailEnvelope differenceTail{1.0, 1.0};
 // below the actual error by up to 1.5 times on partial-slip problems at
 // 1e-4, whose first cut is coarse (bench/estimate_grid).
 constexpr double boundingMargin = 2.0;
+
 }  // namespace
 
 // The panels of the transform integration: the driver's client.
@@ -105,8 +105,8 @@ struct QuadratureRun {
       evaluateTransformPoint(problem, centre + half * nodes[k].offset, f + k * stride);
     }
     result.transformPoints += kronrodPoints;
-    sumKronrodPanel(f, stride, half, problem.panelError, boundingMargin, w.sums_.data(),
-                    valuesOf(panel), errorsOf(panel));
+    sumKronrodPanel(f, stride, half, problem.panelError, boundingMargin, valuesOf(panel),
+                    errorsOf(panel));
     w.left_[panel] = a;
     w.right_[panel] = b;
     // The panel that holds a position's end (as its right boundary, but in
@@ -123,14 +123,18 @@ struct QuadratureRun {
       if (!(a < end && end <= b)) continue;
       const double rate = std::max(problem.forms[problem.formOf[i]].decayDepth, 0.25);
       const TailEnvelope& envelope = differenceEstimates ? differenceTail : boundingTail;
+      // The envelope's factor at each node below the end (0 at and past it).
+      double carried[kronrodPoints];
+      for (int k = 0; k < kronrodPoints; ++k) {
+        const double m = centre + half * nodes[k].offset;
+        carried[k] = m < end ? std::exp(-envelope.rateFraction * rate * (end - m)) : 0.0;
+      }
       for (int c = 0; c < responseComponentCount; ++c) {
         const int ic = i * responseComponentCount + c;
         double largest = 0.0;
         for (int k = 0; k < kronrodPoints; ++k) {
-          const double m = centre + half * nodes[k].offset;
-          if (!(m < end)) continue;
-          largest = std::max(largest, std::fabs(f[k * stride + ic]) *
-                                          std::exp(-envelope.rateFraction * rate * (end - m)));
+          if (carried[k] == 0.0) continue;
+          largest = std::max(largest, std::fabs(f[k * stride + ic]) * carried[k]);
         }
         tail[ic] = envelope.margin * largest / rate;
       }

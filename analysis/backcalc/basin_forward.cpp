@@ -76,7 +76,6 @@ void BasinForward::prepare(const NormalisedGeneralProblem& structure, double rad
   priority_.assign(maxPanels_, 0.0);
   heap_.assign(maxPanels_, 0);
   nodes_.assign(kronrodPoints * components, 0.0);
-  sums_.assign(3 * components, 0.0);
   total_.assign(components, 0.0);
   error_.assign(components, 0.0);
   allowed_.assign(components, 0.0);
@@ -144,7 +143,7 @@ struct BasinForward::Panels {
       integrands(centre + half * nodes[k].offset, fn + k * components);
     }
     points += kronrodPoints;
-    sumKronrodPanel(fn, components, half, PanelErrorEstimate::bounding, panelMargin, f.sums_.data(),
+    sumKronrodPanel(fn, components, half, PanelErrorEstimate::bounding, panelMargin,
                     valuesOf(panel), errorsOf(panel));
     f.left_[panel] = a;
     f.right_[panel] = b;

@@ -76,7 +76,7 @@ class BasinForward {
   // error estimates, the ends, the driver's queue; one panel's integrands.
   std::vector<double> values_, errors_, left_, right_, priority_;
   std::vector<int> heap_;
-  std::vector<double> nodes_, sums_;
+  std::vector<double> nodes_;
   std::vector<double> total_, error_, allowed_, errorSum_, tail_;
   std::vector<double> kernelSlopes_;  // dK / d ln E_j at one transform point
 };
