@@ -42,8 +42,13 @@ void RadialProfile::set(std::size_t k, double radial, double tangential, double 
 }
 
 RadialProfile::Stencil RadialProfile::stencilAt(double r) const {
-  const double u = std::asinh(alpha_ * r / h_) / alpha_;
+  double u = std::asinh(alpha_ * r / h_) / alpha_;
   Stencil s;
+  const long last = static_cast<long>(distances_.size()) - 1;
+  // A distance that is not a number or lies far beyond the table comes only
+  // from data the analysis refuses afterwards; it takes the last stencil
+  // rather than a position no integer holds.
+  if (!(u <= static_cast<double>(last + 4))) u = static_cast<double>(last);
   if (u < 2) {
     // Near the axis the profile is a smooth function of r^2, so of u^2:
     // the cubic in w = u^2 through the distances 0 to 3 (w = 0, 1, 4, 9)
@@ -56,7 +61,6 @@ RadialProfile::Stencil RadialProfile::stencilAt(double r) const {
     s.weight[3] = w * (w - 1) * (w - 4) / 360;
     return s;
   }
-  const long last = static_cast<long>(distances_.size()) - 1;
   const long first = std::min(static_cast<long>(std::floor(u)) - 1, last - 3);
   const double t = u - static_cast<double>(first);
   for (long i = 0; i < 4; ++i) s.at[i] = static_cast<std::size_t>(first + i);
