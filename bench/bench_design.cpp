@@ -1,5 +1,6 @@
 // The design functions: one critical-point search, a design check of 10
-// load groups over 12 periods, and a thickness search.
+// load groups over 12 periods, and thickness searches of a small mix and of
+// that check.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -85,6 +86,16 @@ void thicknessSearch(benchmark::State& state) {
   }
 }
 BENCHMARK(thicknessSearch)->Unit(benchmark::kMillisecond);
+
+// The same search over the whole 10 x 12 check.
+void thicknessSearch10x12(benchmark::State& state) {
+  const DesignCase c = tenByTwelve();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        thicknessThatLasts(c, {.layer = 1, .lower = 3, .upper = 12, .resolution = 0.05}));
+  }
+}
+BENCHMARK(thicknessSearch10x12)->Unit(benchmark::kMillisecond);
 
 // The fixed stepping of the dual with 1, 8 and 48 positions: what a search pays per point.
 void oneProblem(benchmark::State& state) {

@@ -33,8 +33,9 @@ set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION
 ${korvan_about}
 
 This package holds the programs korvan (the analysis, with a paged report
-and CSV and JSON results) and korvan-prep (builds problem data files by
-question and answer, with aircraft gear loads from ACDATA), their manual
+and CSV and JSON results), korvan-prep (builds problem data files by
+question and answer, with aircraft gear loads from ACDATA) and
+korvan-backcalc (layer moduli from deflectometer basins), their manual
 and examples.")
 
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME libkorvan1)

@@ -3,11 +3,11 @@
 # one per install component. Nothing holds an absolute path: the installed
 # tree may be moved.
 #
-#   bin/                     korvan, korvan-prep
+#   bin/                     korvan, korvan-prep, korvan-backcalc
 #   lib/                     libkorvan.so.1.0.0 (SONAME libkorvan.so.1), libkorvan.a
 #   include/korvan/          the public headers
 #   lib/cmake/Korvan/        find_package(Korvan 1.0): Korvan::korvan, Korvan::korvan_static
-#   share/man/man1/          korvan.1, korvan-prep.1
+#   share/man/man1/          korvan.1, korvan-prep.1, korvan-backcalc.1
 #   share/doc/korvan/        README.md, the manual, the examples with ACDATA and examples/api
 # and, when the Python package is built (python/CMakeLists.txt):
 #   lib/python3.X/dist-packages/korvan/   (lib/python3/dist-packages/ for /usr)
@@ -27,7 +27,7 @@ include(CMakePackageConfigHelpers)
 
 # Everything that is installed, for `make install` to build first.
 add_custom_target(korvan_installed)
-add_dependencies(korvan_installed korvan korvan-prep korvan_library korvan_library_static)
+add_dependencies(korvan_installed korvan korvan-prep korvan-backcalc korvan_library korvan_library_static)
 if(korvan_python_built)
   add_dependencies(korvan_installed korvan_python)
 endif()
@@ -36,7 +36,7 @@ option(KORVAN_DEBIAN_PACKAGE
        "Install as the Debian packages want it: man pages and changelogs compressed, a copyright file each"
        OFF)
 
-install(TARGETS korvan korvan-prep RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
+install(TARGETS korvan korvan-prep korvan-backcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
 install(TARGETS korvan_library korvan_library_static EXPORT KorvanTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library NAMELINK_COMPONENT development
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
@@ -57,7 +57,8 @@ install(FILES ${PROJECT_BINARY_DIR}/KorvanConfig.cmake ${PROJECT_BINARY_DIR}/Kor
 
 # The man pages of each component.
 set(korvan_man_pages_programs ${PROJECT_SOURCE_DIR}/docs/man/korvan.1
-                              ${PROJECT_SOURCE_DIR}/docs/man/korvan-prep.1)
+                              ${PROJECT_SOURCE_DIR}/docs/man/korvan-prep.1
+                              ${PROJECT_SOURCE_DIR}/docs/man/korvan-backcalc.1)
 set(korvan_man_pages_python ${PROJECT_SOURCE_DIR}/docs/man/korvan-plot.1
                             ${PROJECT_SOURCE_DIR}/docs/man/korvan-design.1)
 set(korvan_components programs library development)
@@ -113,7 +114,8 @@ install(FILES ${korvan_manual} DESTINATION ${CMAKE_INSTALL_DOCDIR}/manual COMPON
 file(GLOB korvan_manual_images ${PROJECT_SOURCE_DIR}/docs/images/*.png)
 install(FILES ${korvan_manual_images} DESTINATION ${CMAKE_INSTALL_DOCDIR}/manual/images
         COMPONENT programs)
-file(GLOB korvan_example_files ${PROJECT_SOURCE_DIR}/examples/*.dat ${PROJECT_SOURCE_DIR}/examples/*.json)
+file(GLOB korvan_example_files ${PROJECT_SOURCE_DIR}/examples/*.dat ${PROJECT_SOURCE_DIR}/examples/*.json
+     ${PROJECT_SOURCE_DIR}/examples/*.csv)
 install(FILES ${korvan_example_files} ${PROJECT_SOURCE_DIR}/examples/ACDATA
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples COMPONENT programs)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/api/CMakeLists.txt
@@ -123,6 +125,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/examples/api/CMakeLists.txt
 
 if(korvan_python_built)
   install(FILES ${PROJECT_SOURCE_DIR}/examples/python/asphalt_thickness.py
+                ${PROJECT_SOURCE_DIR}/examples/python/backcalculation.py
           DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/python COMPONENT python)
   # The package's metadata (importlib.metadata), in the build folder's
   # python/ as in the installed tree.

@@ -1,9 +1,12 @@
 // The search for the critical responses over the plan.
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "design/radial_profile.hpp"
 #include "korvan/design_critical.hpp"
 
 namespace korvan::design {
@@ -15,6 +18,11 @@ struct Target {
   CriticalKind kind;
   int layer;
   double z;
+  // The layer whose equations give the profile's strains: the layer below
+  // the bottom of layer 1 when the interface is bonded (the horizontal
+  // strains pass it unchanged, and the analysis of layer 1 pays for its
+  // half-space part at every distance), else the target's.
+  int profileLayer;
 };
 
 struct Point {
@@ -38,7 +46,10 @@ Result<std::vector<Target>> targetsOf(const LayeredProblem& problem, const Criti
                        std::to_string(layers - 1) + " (A LAYER WITH A BOTTOM)",
                    "boundLayers[" + std::to_string(i) + "]", 0};
     }
-    targets.push_back({CriticalKind::horizontalTensile, layer, depthOfTop(problem, layer + 1)});
+    const bool bonded =
+        problem.interfaces.empty() || problem.interfaces[0].condition == InterfaceCondition::bonded;
+    targets.push_back({CriticalKind::horizontalTensile, layer, depthOfTop(problem, layer + 1),
+                       layer == 1 && bonded ? 2 : layer});
   }
   const int subgrade = search.subgradeLayer.value_or(layers);
   if (subgrade < 1 || subgrade > layers) {
@@ -47,7 +58,8 @@ Result<std::vector<Target>> targetsOf(const LayeredProblem& problem, const Criti
                      std::to_string(layers),
                  "subgradeLayer", 0};
   }
-  targets.push_back({CriticalKind::verticalCompressive, subgrade, depthOfTop(problem, subgrade)});
+  targets.push_back(
+      {CriticalKind::verticalCompressive, subgrade, depthOfTop(problem, subgrade), subgrade});
   for (std::size_t i = 0; i < search.unboundLayers.size(); ++i) {
     const int layer = search.unboundLayers[i];
     if (layer < 1 || layer > layers) {
@@ -56,7 +68,8 @@ Result<std::vector<Target>> targetsOf(const LayeredProblem& problem, const Criti
                        std::to_string(layers),
                    "unboundLayers[" + std::to_string(i) + "]", 0};
     }
-    targets.push_back({CriticalKind::verticalCompressive, layer, depthOfTop(problem, layer)});
+    targets.push_back(
+        {CriticalKind::verticalCompressive, layer, depthOfTop(problem, layer), layer});
   }
   if (problem.loadedAreas.empty()) {
     return Error{ErrorKind::invalidProblem, "THERE IS NO LOADED AREA TO SEARCH UNDER",
@@ -74,27 +87,234 @@ double valueOf(CriticalKind kind, const PositionResult& position) {
                                                  : position.normalStrain[2];
 }
 
-// The values of the target at the points, analysed Limits::positions at a
-// time.
-Result<std::vector<double>> valuesAt(Analyser& analyser, LayeredProblem& problem,
-                                     const std::vector<std::pair<const Target*, Point>>& at) {
-  std::vector<double> values;
-  values.reserve(at.size());
-  for (std::size_t first = 0; first < at.size(); first += Limits::positions) {
-    const std::size_t last = std::min(at.size(), first + Limits::positions);
-    problem.positions.clear();
-    for (std::size_t i = first; i < last; ++i) {
-      problem.positions.push_back(
-          {at[i].second.x, at[i].second.y, at[i].first->z, at[i].first->layer});
+// The tension of the largest principal horizontal strain of eps_x, eps_y
+// and gamma_xy, as horizontalTensileStrain gives it.
+double tensionOf(const double eps[3]) {
+  const double mean = 0.5 * (eps[0] + eps[1]);
+  const double half = 0.5 * (eps[0] - eps[1]);
+  return -(mean - std::hypot(half, 0.5 * eps[2]));
+}
+
+// The plan that the search walks: the wheels' centres and a margin round
+// them. The critical points lie under the wheels or between them.
+struct Box {
+  double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+  bool holds(const Point& p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+};
+
+Box searchBox(const std::vector<LoadedArea>& loads) {
+  Box box;
+  double margin = 0;
+  for (const LoadedArea& load : loads) {
+    box.x0 = std::min(box.x0, load.x);
+    box.x1 = std::max(box.x1, load.x);
+    box.y0 = std::min(box.y0, load.y);
+    box.y1 = std::max(box.y1, load.y);
+    margin = std::max(margin, load.radius);
+  }
+  return {box.x0 - margin, box.x1 + margin, box.y0 - margin, box.y1 + margin};
+}
+
+// Wheels of one radius whose loads are given the same way (as loads or as
+// pressures): each is the reference wheel moved and scaled, so that one
+// profile of the reference serves them all.
+struct WheelClass {
+  LoadedArea reference;
+  struct Member {
+    double x, y, scale;
+  };
+  std::vector<Member> members;
+  std::vector<std::optional<detail::RadialProfile>> profiles;  // one per target
+};
+
+double loadOf(const LoadedArea& load) {
+  return load.pressure ? *load.pressure : load.load;
+}
+
+std::vector<WheelClass> wheelClasses(const std::vector<LoadedArea>& loads) {
+  std::vector<WheelClass> classes;
+  for (const LoadedArea& load : loads) {
+    auto same = [&](const WheelClass& c) {
+      return c.reference.radius == load.radius &&
+             c.reference.pressure.has_value() == load.pressure.has_value();
+    };
+    auto c = std::find_if(classes.begin(), classes.end(), same);
+    if (c == classes.end()) {
+      classes.push_back({load, {}, {}});
+      c = classes.end() - 1;
     }
-    Result<Results> results = analyser.analyse(problem);
-    if (!results) return results.error();
-    for (std::size_t i = first; i < last; ++i) {
-      values.push_back(valueOf(at[i].first->kind, results->positions[i - first]));
+    if (std::abs(loadOf(load)) > std::abs(loadOf(c->reference))) c->reference = load;
+  }
+  for (WheelClass& c : classes) {
+    const double reference = loadOf(c.reference);
+    c.reference.x = c.reference.y = 0;
+    for (const LoadedArea& load : loads) {
+      if (load.radius == c.reference.radius &&
+          load.pressure.has_value() == c.reference.pressure.has_value() && reference != 0) {
+        c.members.push_back({load.x, load.y, loadOf(load) / reference});
+      }
     }
   }
-  return values;
+  return classes;
 }
+
+// The profile's spacing near the axis, in depths of the target, and its
+// widening: measured against analyses point by point in docs/design.md.
+constexpr double spacingPerDepth = 0.3;
+constexpr double widening = 0.3;
+// A target nearer the surface than this many radii has a profile too
+// sharp at the wheel's edge to interpolate, and one with more distances
+// than this costs more than the point-by-point search: both are analysed
+// at every point the search tries.
+constexpr double shallowest = 0.05;
+constexpr std::size_t mostDistances = 40;
+// The distances analysed apart from the farther ones, in thicknesses of
+// layer 1: the fixed stepping's steps in m are as long up to about there.
+constexpr double nearLayerThicknesses = 4;
+// Split only when the farthest distance is this many times as far: each
+// analysis has its cost besides the distances.
+constexpr double splitReach = 2.5;
+
+// The values of the targets over the plan: from the profiles where they
+// serve, else analysed point by point, Limits::positions at a time.
+class PlanValues {
+ public:
+  PlanValues(Analyser& analyser, LayeredProblem& problem, const std::vector<Target>& targets)
+      : analyser_(analyser),
+        problem_(problem),
+        targets_(targets),
+        wheels_(problem.loadedAreas),
+        box_(searchBox(problem.loadedAreas)),
+        classes_(wheelClasses(problem.loadedAreas)),
+        nearReach_(nearLayerThicknesses * problem.layers.front().thickness) {}
+
+  // Analyses the reference wheel of each class at the distances of every
+  // target that a profile serves. Data that the analysis refuses leave
+  // every target to be analysed point by point, whose refusal names the
+  // item as the problem gives it.
+  void tabulate() {
+    double& reach = reach_;
+    for (const LoadedArea& w : wheels_) {
+      reach = std::max(reach, std::hypot(std::max(w.x - box_.x0, box_.x1 - w.x),
+                                         std::max(w.y - box_.y0, box_.y1 - w.y)));
+    }
+    tabled_.assign(targets_.size(), std::isfinite(reach));
+    for (WheelClass& c : classes_) {
+      c.profiles.resize(targets_.size());
+      for (std::size_t t = 0; t < targets_.size(); ++t) {
+        const double z = targets_[t].z, a = c.reference.radius;
+        if (!tabled_[t] || !(a > 0 && std::isfinite(z) && z >= shallowest * a)) {
+          tabled_[t] = false;
+          continue;
+        }
+        c.profiles[t].emplace(std::min(spacingPerDepth * z, reach / 3),
+                              widening * std::min(1.0, z / a), reach);
+        if (c.profiles[t]->size() > mostDistances) tabled_[t] = false;
+      }
+    }
+    for (WheelClass& c : classes_) {
+      if (c.members.empty()) continue;
+      // The distances near the wheel apart from the far ones: the
+      // analysis takes steps in m that shorten as its farthest distance
+      // grows, so that the near ones would pay for the far ones' steps.
+      std::vector<std::pair<std::size_t, std::size_t>> near, far;  // target, distance
+      for (std::size_t t = 0; t < targets_.size(); ++t) {
+        if (!tabled_[t]) continue;
+        for (std::size_t k = 0; k < c.profiles[t]->size(); ++k) {
+          (reach_ <= splitReach * nearReach_ || c.profiles[t]->distance(k) <= nearReach_ ? near
+                                                                                         : far)
+              .push_back({t, k});
+        }
+      }
+      problem_.loadedAreas = {c.reference};
+      for (const auto* nodes : {&near, &far}) {
+        if (!analyseNodes(c, *nodes)) tabled_.assign(targets_.size(), false);
+      }
+    }
+    problem_.loadedAreas = wheels_;
+  }
+
+  // The strains of the profiles' distances, Limits::positions at a time;
+  // false when the analysis refused them.
+  bool analyseNodes(WheelClass& c, const std::vector<std::pair<std::size_t, std::size_t>>& nodes) {
+    for (std::size_t first = 0; first < nodes.size(); first += Limits::positions) {
+      const std::size_t last = std::min(nodes.size(), first + Limits::positions);
+      problem_.positions.clear();
+      for (std::size_t i = first; i < last; ++i) {
+        const Target& target = targets_[nodes[i].first];
+        problem_.positions.push_back({c.profiles[nodes[i].first]->distance(nodes[i].second), 0,
+                                      target.z, target.profileLayer});
+      }
+      const Result<Results> results = analyser_.analyse(problem_);
+      if (!results) return false;
+      for (std::size_t i = first; i < last; ++i) {
+        const PositionResult& p = results->positions[i - first];
+        c.profiles[nodes[i].first]->set(nodes[i].second, p.normalStrain[0], p.normalStrain[1],
+                                        p.normalStrain[2]);
+      }
+    }
+    return true;
+  }
+
+  // The values at the points; the lowest number outside the search's box.
+  Result<std::vector<double>> at(const std::vector<std::pair<const Target*, Point>>& points) {
+    std::vector<double> values(points.size(), std::numeric_limits<double>::lowest());
+    std::vector<std::size_t> direct;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      if (!box_.holds(points[i].second)) continue;
+      const std::size_t t = static_cast<std::size_t>(points[i].first - targets_.data());
+      if (tabled_[t]) {
+        values[i] = tabledValue(t, points[i].second);
+      } else {
+        direct.push_back(i);
+      }
+    }
+    for (std::size_t first = 0; first < direct.size(); first += Limits::positions) {
+      const std::size_t last = std::min(direct.size(), first + Limits::positions);
+      problem_.positions.clear();
+      for (std::size_t i = first; i < last; ++i) {
+        const auto& [target, point] = points[direct[i]];
+        problem_.positions.push_back({point.x, point.y, target->z, target->layer});
+      }
+      Result<Results> results = analyser_.analyse(problem_);
+      if (!results) return results.error();
+      for (std::size_t i = first; i < last; ++i) {
+        values[direct[i]] = valueOf(points[direct[i]].first->kind, results->positions[i - first]);
+      }
+    }
+    return values;
+  }
+
+ private:
+  double tabledValue(std::size_t t, const Point& p) const {
+    if (targets_[t].kind == CriticalKind::horizontalTensile) {
+      double eps[3] = {0, 0, 0};
+      for (const WheelClass& c : classes_) {
+        for (const WheelClass::Member& m : c.members) {
+          c.profiles[t]->addHorizontal(p.x - m.x, p.y - m.y, m.scale, eps);
+        }
+      }
+      return tensionOf(eps);
+    }
+    double v = 0;
+    for (const WheelClass& c : classes_) {
+      for (const WheelClass::Member& m : c.members) {
+        v += m.scale * c.profiles[t]->vertical(p.x - m.x, p.y - m.y);
+      }
+    }
+    return v;
+  }
+
+  Analyser& analyser_;
+  LayeredProblem& problem_;
+  const std::vector<Target>& targets_;
+  const std::vector<LoadedArea> wheels_;
+  const Box box_;
+  std::vector<WheelClass> classes_;
+  const double nearReach_;
+  double reach_ = 0;
+  std::vector<bool> tabled_;
+};
 
 // The points of the coarse grid: every wheel's centre line along and
 // across, and the lines half-way between neighbouring ones.
@@ -127,7 +347,7 @@ double smallestRadius(const std::vector<LoadedArea>& loads) {
 
 // How many of the best coarse points each target's pattern search starts
 // from: a dual or a tandem has its peak under any of several wheels.
-constexpr std::size_t starts = 2;
+constexpr std::size_t starts = 3;
 
 struct Walker {
   const Target* target;
@@ -163,7 +383,9 @@ Result<std::vector<CriticalResponse>> criticalResponses(Analyser& searchAnalyser
     for (const Point& p : grid) at.push_back({&targets[t], p});
     if (warm) at.push_back({&targets[t], {search.from[t].x, search.from[t].y}});
   }
-  Result<std::vector<double>> coarse = valuesAt(searchAnalyser, problem, at);
+  PlanValues plan(searchAnalyser, problem, targets);
+  plan.tabulate();
+  Result<std::vector<double>> coarse = plan.at(at);
   if (!coarse) return coarse.error();
 
   const double firstStep = 0.5 * smallestRadius(problem.loadedAreas);
@@ -209,7 +431,7 @@ Result<std::vector<CriticalResponse>> criticalResponses(Analyser& searchAnalyser
       }
     }
     if (active.empty()) break;
-    Result<std::vector<double>> round = valuesAt(searchAnalyser, problem, at);
+    Result<std::vector<double>> round = plan.at(at);
     if (!round) return round.error();
     for (std::size_t k = 0; k < active.size(); ++k) {
       Walker& walker = walkers[active[k]];

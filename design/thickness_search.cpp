@@ -105,16 +105,33 @@ Result<ThicknessFound> thicknessThatLasts(const DesignCase& given, const Thickne
   // The curve's first point at or below the target, and the one before it.
   std::size_t k = 1;
   while (curve[k].damage > s.target) ++k;
-  double low = curve[k - 1].thickness, high = curve[k].thickness, highDamage = curve[k].damage;
-  while (high - low > s.resolution) {
-    const double middle = 0.5 * (low + high);
-    const Result<double> d = damageAt(middle);
-    if (!d) return d.error();
-    if (*d > s.target) {
-      low = middle;
-    } else {
-      high = middle;
-      highDamage = *d;
+  double low = curve[k - 1].thickness, high = curve[k].thickness;
+  double lowDamage = curve[k - 1].damage, highDamage = curve[k].damage;
+  // The logarithm of the damage is nearly straight in the thickness: its
+  // secant through the bracket gives the crossing, and the thicknesses a
+  // resolution apart round it bracket it in two analyses where bisection
+  // takes five or six. A guess that misses leaves a narrower bracket; the
+  // last steps are bisection.
+  // (A bracket a resolution wide may come out an ulp wider.)
+  for (int guesses = 0; high - low > s.resolution * (1 + 1e-12); ++guesses) {
+    double next = 0.5 * (low + high), other = next;
+    if (guesses < 2 && highDamage > 0) {
+      const double at =
+          low + (high - low) * std::log(lowDamage / s.target) / std::log(lowDamage / highDamage);
+      next = std::min(high, std::max(low + s.resolution, at + 0.5 * s.resolution));
+      other = next - s.resolution;
+    }
+    for (const double t : {next, other}) {
+      if (!(t > low && t < high)) continue;
+      const Result<double> d = damageAt(t);
+      if (!d) return d.error();
+      if (*d > s.target) {
+        low = t;
+        lowDamage = *d;
+      } else {
+        high = t;
+        highDamage = *d;
+      }
     }
   }
   found.thickness = high;

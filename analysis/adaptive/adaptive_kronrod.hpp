@@ -25,7 +25,10 @@ namespace korvan::adaptive {
 inline double kronrodError(double kronrod, double gauss, double resasc, double resabs) {
   double error = std::fabs(kronrod - gauss);
   if (resasc != 0.0 && error != 0.0) {
-    error = resasc * std::min(1.0, std::pow(200.0 * error / resasc, 1.5));
+    // The power 3/2 as q sqrt(q), not pow: the estimate moves by a rounding
+    // error, and the library's pow took a tenth of a small problem's time.
+    const double q = 200.0 * error / resasc;
+    error = resasc * std::min(1.0, q * std::sqrt(q));
   }
   constexpr double epsilon = std::numeric_limits<double>::epsilon();
   if (resabs > std::numeric_limits<double>::min() / (50.0 * epsilon)) {

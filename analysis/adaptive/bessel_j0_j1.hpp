@@ -1,15 +1,21 @@
 #pragma once
 
 // J0 and J1 at one argument, as the adaptive integration needs them at every
-// transform point: Boost.Math's public cyl_bessel_j up to largeBesselArgument, and
-// above it the Hankel asymptotic expansion with one sine and one cosine for
-// both. Boost's own form for large arguments takes some ten times as long
-// (docs/building.md measures both); both agree to a few units of the last
-// digit of the amplitude there (bessel_j0_j1_test).
+// transform point, with one sine and one cosine for both orders
+// (sine_cosine.hpp). Up to largeBesselArgument they are Boost.Math's
+// rational approximations (bessel_rationals.hpp; from 8 on, its modulus and
+// phase of each order), above it the Hankel asymptotic expansion. Boost's
+// own functions take a sine and a cosine for each order from the C library,
+// four calls at one argument, and its form for large arguments takes some
+// ten times as long (docs/building.md measures them); bessel_j0_j1_test
+// holds both orders to long double over a dense table.
 
-#include <boost/math/special_functions/bessel.hpp>
+#include <boost/math/constants/constants.hpp>
 #include <cmath>
 #include <numbers>
+
+#include "analysis/adaptive/bessel_rationals.hpp"
+#include "analysis/adaptive/sine_cosine.hpp"
 
 namespace korvan::adaptive {
 
@@ -66,36 +72,62 @@ struct HankelArgument {
 };
 inline HankelArgument hankelArgument(double a) {
   const double z = 8.0 * a;
-  return {1.0 / std::sqrt(std::numbers::pi * a), z, 1.0 / (z * z), std::sin(a), std::cos(a)};
+  const SineCosine sc = sineCosine(a);
+  return {1.0 / std::sqrt(std::numbers::pi * a), z, 1.0 / (z * z), sc.sin, sc.cos};
 }
 // sqrt(2) cos chi1 = s - c, sqrt(2) sin chi1 = -(s + c).
 inline double hankelJ1(const HankelArgument& h) {
   return h.amplitude * hankelSum(order1, h.z, h.y, h.s - h.c, -(h.s + h.c));
 }
 
+inline BesselJ0J1 middleJ0J1(double a) {
+  const double y = 8.0 / a;
+  const double y2 = y * y;
+  const SineCosine sc = sineCosine(a);
+  const double s = sc.sin, c = sc.cos;
+  const double rc0 = middleJ0.rc(y2), rs0 = middleJ0.rs(y2);
+  const double rc1 = middleJ1.rc(y2), rs1 = middleJ1.rs(y2);
+  const double factor0 = boost::math::constants::one_div_root_pi<double>() / std::sqrt(a);
+  const double factor1 = 1.0 / (std::sqrt(a) * boost::math::constants::root_pi<double>());
+  return {factor0 * (rc0 * (c + s) - y * rs0 * (s - c)),
+          factor1 * (rc1 * (s - c) + y * rs1 * (s + c))};
+}
+
+// Below 8: Boost.Math's rational approximations of each order.
+inline constexpr double smallBesselArgument = 8.0;
+
 }  // namespace detail_bessel
 
 inline BesselJ0J1 besselJ0J1(double x) {
-  using DoublePolicy = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
-  if (!(std::abs(x) > largeBesselArgument)) {
-    return {boost::math::cyl_bessel_j(0, x, DoublePolicy()),
-            boost::math::cyl_bessel_j(1, x, DoublePolicy())};
+  const double a = std::abs(x);
+  BesselJ0J1 j;
+  if (!(a > detail_bessel::smallBesselArgument)) {
+    j = {detail_bessel::smallArgumentJ0(a), detail_bessel::smallArgumentJ1(a)};
+  } else if (!(a > largeBesselArgument)) {
+    j = detail_bessel::middleJ0J1(a);
+  } else {
+    // sqrt(2 / (pi x)) with the 1 / sqrt(2) of the sums:
+    // sqrt(2) cos chi0 = c + s, sqrt(2) sin chi0 = s - c.
+    const detail_bessel::HankelArgument h = detail_bessel::hankelArgument(a);
+    j = {h.amplitude *
+             detail_bessel::hankelSum(detail_bessel::order0, h.z, h.y, h.c + h.s, h.s - h.c),
+         detail_bessel::hankelJ1(h)};
   }
   // J0 is even and J1 odd.
-  // sqrt(2 / (pi x)) with the 1 / sqrt(2) of the sums:
-  // sqrt(2) cos chi0 = c + s, sqrt(2) sin chi0 = s - c.
-  const detail_bessel::HankelArgument h = detail_bessel::hankelArgument(std::abs(x));
-  const double j0 =
-      h.amplitude * detail_bessel::hankelSum(detail_bessel::order0, h.z, h.y, h.c + h.s, h.s - h.c);
-  const double j1 = detail_bessel::hankelJ1(h);
-  return {j0, x < 0.0 ? -j1 : j1};
+  return {j.j0, x < 0.0 ? -j.j1 : j.j1};
 }
 
 // J1 alone (of the loads' radii), as besselJ0J1 gives it.
 inline double besselJ1(double x) {
-  using DoublePolicy = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
-  if (!(std::abs(x) > largeBesselArgument)) return boost::math::cyl_bessel_j(1, x, DoublePolicy());
-  const double j1 = detail_bessel::hankelJ1(detail_bessel::hankelArgument(std::abs(x)));
+  const double a = std::abs(x);
+  double j1;
+  if (!(a > detail_bessel::smallBesselArgument)) {
+    j1 = detail_bessel::smallArgumentJ1(a);
+  } else if (!(a > largeBesselArgument)) {
+    j1 = detail_bessel::middleJ0J1(a).j1;
+  } else {
+    j1 = detail_bessel::hankelJ1(detail_bessel::hankelArgument(a));
+  }
   return x < 0.0 ? -j1 : j1;
 }
 

@@ -2,82 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 namespace korvan::adaptive {
 
 namespace {
-
-constexpr int unknownCount = 18;
-
-// Column of a layer's first unknown: layers 1 to 4 have A, B, C, D at
-// 4k .. 4k + 3; layer 5 has B at 16 and D at 17, and no A or C.
-constexpr int firstColumnOf(int k) {
-  return 4 * k;
-}
-
-// One condition: a row over the unknowns, room for the elimination's
-// window of eight columns to run past the last unknown, and the right side.
-constexpr int bandWidth = 8;
-constexpr int rightSide = 24;
-struct alignas(32) Row {
-  std::array<double, rightSide + 4> entry{};
-  double& operator[](int j) { return entry[j]; }
-  double operator[](int j) const { return entry[j]; }
-};
-
-// Two neighbouring entries of a row, held in one vector register: the
-// compiler left the window's eight columns scalar.
-using EntryPair = double __attribute__((vector_size(16)));
-constexpr int pairsPerWindow = bandWidth / 2;
-
-EntryPair loadPair(const double* p) {
-  EntryPair v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-void storePair(double* p, EntryPair v) {
-  std::memcpy(p, &v, sizeof v);
-}
-
-// The bracket rows sigma, tau, w, u of layer k (0-based) at a face where
-// the depth parameter is x = m lambda and the layer's factors are ea (on A,
-// C) and eb (on B, D), each multiplied by `factor` and added to four rows.
-struct FaceBrackets {
-  double ea = 0.0, eb = 0.0, x = 0.0, nu = 0.0;
-};
-
-[[gnu::always_inline]] inline void addBracket(Row& row, int k, const FaceBrackets& f, int bracket,
-                                              double factor) {
-  const double nu = f.nu;
-  const double x = f.x;
-  double a = 0.0, b = 0.0, c = 0.0, d = 0.0;  // multipliers of A ea, B eb, C ea, D eb
-  switch (bracket) {
-    case 0:  // sigma
-      a = 1.0, c = -(1.0 - 2.0 * nu - x), b = 1.0, d = 1.0 - 2.0 * nu + x;
-      break;
-    case 1:  // tau
-      a = 1.0, c = 2.0 * nu + x, b = -1.0, d = 2.0 * nu - x;
-      break;
-    case 2:  // w
-      a = 1.0, c = -(2.0 - 4.0 * nu - x), b = -1.0, d = -(2.0 - 4.0 * nu + x);
-      break;
-    default:  // u
-      a = 1.0, c = 1.0 + x, b = 1.0, d = -(1.0 - x);
-      break;
-  }
-  const int first = firstColumnOf(k);
-  if (k < 4) {
-    row[first + 0] += factor * a * f.ea;
-    row[first + 1] += factor * b * f.eb;
-    row[first + 2] += factor * c * f.ea;
-    row[first + 3] += factor * d * f.eb;
-  } else {
-    row[first + 0] += factor * b * f.eb;  // B5
-    row[first + 1] += factor * d * f.eb;  // D5
-  }
-}
 
 enum Bracket { sigma = 0, tau = 1, verticalW = 2, horizontalU = 3 };
 
@@ -88,77 +17,145 @@ double stiffnessRatioOf(const LayerData& layers, int interface) {
   return (1.0 + nu[interface + 1]) * E[interface] / ((1.0 + nu[interface]) * E[interface + 1]);
 }
 
-// The last row that has a non-zero in a column of layer k, and the last
-// column that a row of the conditions down to interface k can reach: each
-// interface couples only the layers on its two sides, so the system is
-// banded and the elimination stays inside the band.
-constexpr int lastRowFor(int column) {
-  return std::min(unknownCount - 1, 5 + 4 * (column / 4));
-}
-constexpr int lastColumnFor(int column) {
-  return std::min(unknownCount - 1, 4 * (column / 4) + 7);
-}
-
-using Rows = std::array<Row, unknownCount>;
-using Unknowns = std::array<double, unknownCount>;
-
-// Elimination with partial pivoting inside the band, column c. The rows
-// below the pivot are updated over the whole window of their band, eight
-// columns from the first of the pivot's layer: the columns left of the
-// pivot are never read again, and a window of fixed width runs in vector
-// registers. The reciprocals of the pivots serve the back substitution
-// too, whose chain of dependent steps then has no division in it.
-template <int c>
-[[gnu::always_inline]] inline void eliminateColumn(Rows& a, Unknowns& inverse) {
-  constexpr int lastRow = lastRowFor(c);
-  constexpr int first = 4 * (c / 4);
-  int pivot = c;
-  double largest = std::fabs(a[c][c]);
-  for (int i = c + 1; i <= lastRow; ++i) {
-    const double candidate = std::fabs(a[i][c]);
-    const bool larger = candidate > largest;
-    pivot = larger ? i : pivot;
-    largest = larger ? candidate : largest;
+// The multipliers a, b, c, d of A ea, B eb, C ea, D eb in a bracket row at
+// depth parameter x (addBracket's, without its factors).
+struct BracketRow {
+  double a, b, c, d;
+};
+inline BracketRow bracketRow(int bracket, double nu, double x) {
+  switch (bracket) {
+    case sigma:
+      return {1.0, 1.0, -(1.0 - 2.0 * nu - x), 1.0 - 2.0 * nu + x};
+    case tau:
+      return {1.0, -1.0, 2.0 * nu + x, 2.0 * nu - x};
+    case verticalW:
+      return {1.0, -1.0, -(2.0 - 4.0 * nu - x), -(2.0 - 4.0 * nu + x)};
+    default:
+      return {1.0, 1.0, 1.0 + x, -(1.0 - x)};
   }
-  if (pivot != c) {
-    for (int q = 0; q < pairsPerWindow; ++q) {
-      double* upper = a[c].entry.data() + first + 2 * q;
-      double* lower = a[pivot].entry.data() + first + 2 * q;
-      const EntryPair v = loadPair(upper);
-      storePair(upper, loadPair(lower));
-      storePair(lower, v);
+}
+
+using Relation = std::array<std::array<double, 2>, 2>;  // (A, C) or (B', D') from (B, D)
+
+// Solves the 4 x 4 system m x = r for two right sides, partial pivoting.
+inline void solveFour(std::array<std::array<double, 4>, 4>& m,
+                      std::array<std::array<double, 2>, 4>& r) {
+  for (int c = 0; c < 4; ++c) {
+    int pivot = c;
+    double largest = std::fabs(m[c][c]);
+    for (int i = c + 1; i < 4; ++i) {
+      const double candidate = std::fabs(m[i][c]);
+      const bool larger = candidate > largest;
+      pivot = larger ? i : pivot;
+      largest = larger ? candidate : largest;
     }
-    std::swap(a[pivot][rightSide], a[c][rightSide]);
-  }
-  const double diagonal = a[c][c];
-  if (diagonal == 0.0) return;
-  inverse[c] = 1.0 / diagonal;
-  EntryPair window[pairsPerWindow];
-  for (int q = 0; q < pairsPerWindow; ++q) window[q] = loadPair(a[c].entry.data() + first + 2 * q);
-  const double pivotRight = a[c][rightSide];
-  for (int i = c + 1; i <= lastRow; ++i) {
-    const double f = a[i][c] * inverse[c];
-    if (f == 0.0) continue;
-    double* row = a[i].entry.data() + first;
-    for (int q = 0; q < pairsPerWindow; ++q) {
-      storePair(row + 2 * q, loadPair(row + 2 * q) - f * window[q]);
+    if (pivot != c) {
+      std::swap(m[c], m[pivot]);
+      std::swap(r[c], r[pivot]);
     }
-    a[i][rightSide] -= f * pivotRight;
+    if (m[c][c] == 0.0) continue;
+    const double inverse = 1.0 / m[c][c];
+    for (int i = c + 1; i < 4; ++i) {
+      const double f = m[i][c] * inverse;
+      for (int j = c + 1; j < 4; ++j) m[i][j] -= f * m[c][j];
+      r[i][0] -= f * r[c][0];
+      r[i][1] -= f * r[c][1];
+    }
+    m[c][c] = inverse;
   }
-}
-
-// Back substitution, row c. The known unknowns are taken from the last:
-// the one found just before, x[c + 1], comes in only at the end, so that
-// the rows' chains of dependent steps overlap.
-template <int c>
-[[gnu::always_inline]] inline void substituteRow(const Rows& a, const Unknowns& inverse,
-                                                 Unknowns& x) {
-  double sum = a[c][rightSide];
-  for (int j = lastColumnFor(c); j > c; --j) sum -= a[c][j] * x[j];
-  x[c] = sum * inverse[c];
+  for (int c = 3; c >= 0; --c) {
+    for (int q = 0; q < 2; ++q) {
+      double sum = r[c][q];
+      for (int j = c + 1; j < 4; ++j) sum -= m[c][j] * r[j][q];
+      r[c][q] = sum * m[c][c];
+    }
+  }
 }
 
 }  // namespace
+
+LayeredCoefficients solveLayeredSystem(double m, const LayeredStructure& structure) {
+  const LayerData& layers = structure.layers;
+  const auto& lambda = layers.interfaceDepth;
+  const auto& nu = layers.poissonRatio;
+  std::array<double, 4> decay{};
+  for (int k = 0; k < 4; ++k)
+    decay[k] = std::exp(-m * (lambda[k] - (k == 0 ? 0.0 : lambda[k - 1])));
+  // reflection[k]: (A_k, C_k) from (B_k, D_k); transmission[k]: (B_k+1,
+  // D_k+1) from (B_k, D_k). The last layer reflects nothing.
+  std::array<Relation, 5> reflection{};
+  std::array<Relation, 4> transmission{};
+  for (int k = 3; k >= 0; --k) {
+    const double x = m * lambda[k];
+    const double e = decay[k];
+    const double eBelow = k + 1 < 4 ? decay[k + 1] : 0.0;
+    const Relation& R = reflection[k + 1];
+    const double g = stiffnessRatioOf(layers, k);
+    const InterfaceContact& condition = structure.interfaces[k];
+    // The four conditions: sigma and w continuous, and either tau and u
+    // (u above = slip u below) or no shear on either face. Each bracket's
+    // row is formed by name, so that its multipliers are known to the
+    // compiler.
+    const bool fullSlip = condition.fullSlip;
+    const BracketRow up[4] = {
+        bracketRow(sigma, nu[k], x), bracketRow(verticalW, nu[k], x), bracketRow(tau, nu[k], x),
+        fullSlip ? bracketRow(tau, nu[k], x) : bracketRow(horizontalU, nu[k], x)};
+    const BracketRow down[4] = {
+        bracketRow(sigma, nu[k + 1], x), bracketRow(verticalW, nu[k + 1], x),
+        bracketRow(tau, nu[k + 1], x),
+        fullSlip ? bracketRow(tau, nu[k + 1], x) : bracketRow(horizontalU, nu[k + 1], x)};
+    const double above[4] = {1.0, 1.0, 1.0, fullSlip ? 0.0 : 1.0};
+    const double below[4] = {-1.0, -g, fullSlip ? 0.0 : -1.0, fullSlip ? 1.0 : -condition.slip * g};
+    std::array<std::array<double, 4>, 4> system;
+    std::array<std::array<double, 2>, 4> right;
+    for (int r = 0; r < 4; ++r) {
+      // Above: A, C with factor 1, B, D with e; below: A, C with eBelow, B,
+      // D with 1, and A, C by the reflection from B, D.
+      const double a = below[r] * down[r].a * eBelow;
+      const double c = below[r] * down[r].c * eBelow;
+      system[r] = {above[r] * up[r].a, above[r] * up[r].c,
+                   below[r] * down[r].b + a * R[0][0] + c * R[1][0],
+                   below[r] * down[r].d + a * R[0][1] + c * R[1][1]};
+      right[r] = {-above[r] * up[r].b * e, -above[r] * up[r].d * e};
+    }
+    solveFour(system, right);
+    reflection[k] = {{{right[0][0], right[0][1]}, {right[1][0], right[1][1]}}};
+    transmission[k] = {{{right[2][0], right[2][1]}, {right[3][0], right[3][1]}}};
+  }
+  // The surface: unit pressure, no shear, with A1, C1 by the reflection.
+  const double e0 = decay[0];
+  const Relation& R = reflection[0];
+  const BracketRow s = bracketRow(sigma, nu[0], 0.0);
+  const BracketRow t = bracketRow(tau, nu[0], 0.0);
+  double m00 = s.b + e0 * (s.a * R[0][0] + s.c * R[1][0]);
+  double m01 = s.d + e0 * (s.a * R[0][1] + s.c * R[1][1]);
+  double m10 = t.b + e0 * (t.a * R[0][0] + t.c * R[1][0]);
+  double m11 = t.d + e0 * (t.a * R[0][1] + t.c * R[1][1]);
+  double r0 = 1.0, r1 = 0.0;
+  if (std::fabs(m10) > std::fabs(m00)) {
+    std::swap(m00, m10);
+    std::swap(m01, m11);
+    std::swap(r0, r1);
+  }
+  const double f = m10 / m00;
+  const double D = (r1 - f * r0) / (m11 - f * m01);
+  const double B = (r0 - m01 * D) / m00;
+  LayeredCoefficients result;
+  double b = B, d = D;
+  for (int k = 0; k < 5; ++k) {
+    const Relation& Rk = reflection[k];
+    result.layer[k] = {Rk[0][0] * b + Rk[0][1] * d, b, Rk[1][0] * b + Rk[1][1] * d, d};
+    if (k < 4) {
+      const Relation& T = transmission[k];
+      const double nb = T[0][0] * b + T[0][1] * d;
+      const double nd = T[1][0] * b + T[1][1] * d;
+      b = nb, d = nd;
+    }
+  }
+  result.layer[4][0] = 0.0;
+  result.layer[4][2] = 0.0;
+  return result;
+}
 
 LayeredStructure layeredStructureOf(const NormalisedProblem& problem,
                                     const std::array<double, 4>& lambda) {
@@ -168,66 +165,6 @@ LayeredStructure layeredStructureOf(const NormalisedProblem& problem,
   s.layers.interfaceDepth = lambda;
   s.interfaces = interfaceConditionsOf(problem.slip);
   return s;
-}
-
-LayeredCoefficients solveLayeredSystem(double m, const LayeredStructure& structure) {
-  const LayerData& layers = structure.layers;
-  const auto& lambda = layers.interfaceDepth;
-  const auto& nu = layers.poissonRatio;
-  // exp(-m h) of layers 1 to 4, h their thicknesses: the only exponentials
-  // the conditions need, since every face is the top or the bottom of a
-  // layer.
-  std::array<double, 4> decay{};
-  for (int k = 0; k < 4; ++k)
-    decay[k] = std::exp(-m * (lambda[k] - (k == 0 ? 0.0 : lambda[k - 1])));
-
-  Rows a{};
-  int r = 0;
-  // Surface: unit pressure, no shear.
-  const FaceBrackets surface{decay[0], 1.0, 0.0, nu[0]};
-  addBracket(a[r], 0, surface, sigma, 1.0);
-  a[r++][rightSide] = 1.0;
-  addBracket(a[r++], 0, surface, tau, 1.0);
-
-  for (int k = 0; k < 4; ++k) {
-    const double x = m * lambda[k];
-    const FaceBrackets above{1.0, decay[k], x, nu[k]};
-    const FaceBrackets below{k + 1 < 4 ? decay[k + 1] : 0.0, 1.0, x, nu[k + 1]};
-    const double g = stiffnessRatioOf(layers, k);
-    const InterfaceContact& condition = structure.interfaces[k];
-    addBracket(a[r], k, above, sigma, 1.0);
-    addBracket(a[r++], k + 1, below, sigma, -1.0);
-    addBracket(a[r], k, above, verticalW, 1.0);
-    addBracket(a[r++], k + 1, below, verticalW, -g);
-    if (condition.fullSlip) {
-      addBracket(a[r++], k, above, tau, 1.0);
-      addBracket(a[r++], k + 1, below, tau, 1.0);
-    } else {
-      addBracket(a[r], k, above, tau, 1.0);
-      addBracket(a[r++], k + 1, below, tau, -1.0);
-      addBracket(a[r], k, above, horizontalU, 1.0);
-      addBracket(a[r++], k + 1, below, horizontalU, -condition.slip * g);
-    }
-  }
-
-  // Elimination with partial pivoting inside the band, then back
-  // substitution.
-  Unknowns inverse{};
-  Unknowns x{};
-  // Column by column with the column known to the compiler, which then
-  // knows every bound of the band.
-  [&]<int... c>(std::integer_sequence<int, c...>) {
-    (eliminateColumn<c>(a, inverse), ...);
-    (substituteRow<unknownCount - 1 - c>(a, inverse, x), ...);
-  }
-  (std::make_integer_sequence<int, unknownCount>{});
-
-  LayeredCoefficients result;
-  for (int k = 0; k < 4; ++k) {
-    for (int q = 0; q < 4; ++q) result.layer[k][q] = x[4 * k + q];
-  }
-  result.layer[4] = {0.0, x[16], 0.0, x[17]};
-  return result;
 }
 
 }  // namespace korvan::adaptive

@@ -1,16 +1,21 @@
 #pragma once
-// The layered solution at one value m of the transform parameter, solved
-// from all eighteen boundary and interface conditions at once by Gaussian
-// elimination with partial pivoting.
+// The layered solution at one value m of the transform parameter, from
+// the eighteen boundary and interface conditions, solved from the bottom
+// up: each layer's A and C (the waves its bottom face sends back up) follow
+// from its B and D (those that come down from its top) by a reflection of
+// two by two, found at each interface from the one below by a system of
+// four conditions (partial pivoting); the surface's two conditions then
+// give B1 and D1, and the transmissions carry them down.
 //
 // The coefficients use the scaled form of the layer equations: inside layer
 // i the A, C terms carry exp(-m (lambda_i - lambda)) and the B, D terms
-// exp(-m (lambda - lambda_{i-1})), so every factor is at most 1 and nothing
-// overflows at large m. No factor is cut off: a small one underflows
-// gracefully. Solving the whole system, rather than condensing it in closed
-// form, keeps full precision at small m, where the closed forms of a
-// full-slip structure subtract nearly equal terms (their errors grow like
-// 1/m^4 there).
+// exp(-m (lambda - lambda_{i-1})), so every factor is at most 1, and the
+// reflections and transmissions stay bounded: nothing overflows at large
+// m. No factor is cut off: a small one underflows gracefully. Every step
+// is a small elimination of its own conditions, not a closed form: the
+// closed forms of a full-slip structure subtract nearly equal terms at
+// small m (their errors grow like 1/m^4 there). docs/adaptive-integration.md
+// sets it beside the elimination of the whole system that it replaced.
 
 #include <array>
 

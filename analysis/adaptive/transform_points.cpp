@@ -1,11 +1,12 @@
 #include "analysis/adaptive/transform_points.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "analysis/adaptive/bessel_j0_j1.hpp"
 #include "analysis/problem/normalisation.hpp"
-#include "analysis/transform/integrand_spread.hpp"
 
 namespace korvan::adaptive {
 
@@ -14,16 +15,6 @@ namespace {
 // The slowest decay any position may claim: beyond its layer a position's
 // factors may not decay at all, and its tail then shows in its error.
 constexpr double smallestUsableDecayDepth = 0.25;
-
-// The m beyond which exp(-d m) (1 + d m)^3, an envelope of every bracket
-// at decay depth d, stays below a hundredth of the tolerance.
-double endOfDecay(double decayDepth, double tolerance) {
-  const double d = std::max(decayDepth, smallestUsableDecayDepth);
-  const double target = -std::log(0.01 * tolerance);
-  double m = target / d;
-  for (int pass = 0; pass < 8; ++pass) m = (target + 3.0 * std::log1p(d * m)) / d;
-  return m;
-}
 
 template <typename T, std::size_t N>
 int slotOf(std::array<T, N>& slots, int& count, T value) {
@@ -38,6 +29,15 @@ bool sameForm(const DepthForm& a, const DepthForm& b) {
   return a.layer == b.layer && a.z == b.z;
 }
 
+// Two positions on one plan point see every load at the same distance and
+// angle (the same bits: -0 and 0 may give angles of opposite sign).
+bool samePlanPoint(const NormalisedProblem& problem, int a, int b) {
+  return std::bit_cast<std::uint64_t>(problem.positionX[a]) ==
+             std::bit_cast<std::uint64_t>(problem.positionX[b]) &&
+         std::bit_cast<std::uint64_t>(problem.positionY[a]) ==
+             std::bit_cast<std::uint64_t>(problem.positionY[b]);
+}
+
 // The loads and positions: formOf(layer, z) gives a position's depth form.
 template <class FormOf>
 void prepareLoadsAndPositions(const NormalisedProblem& normalised, double deepestInterface,
@@ -50,6 +50,7 @@ void prepareLoadsAndPositions(const NormalisedProblem& normalised, double deepes
   p.formCount = 0;
   p.radiusCount = 0;
   p.distanceCount = 0;
+  p.planCount = 0;
   p.end = 0.0;
   p.largestDistance = 0.0;
   p.largestRadius = 0.0;
@@ -76,21 +77,46 @@ void prepareLoadsAndPositions(const NormalisedProblem& normalised, double deepes
     p.deepest = std::max(p.deepest, normalised.positionZ[i]);
     const double d = std::max(form.decayDepth, smallestUsableDecayDepth);
     p.smallestDecayDepth = i == 0 ? d : std::min(p.smallestDecayDepth, d);
+    int plan = 0;
+    while (plan < p.planCount && !samePlanPoint(normalised, p.planFirst[plan], i)) ++plan;
+    p.planOf[i] = plan;
+    const bool newPlan = plan == p.planCount;
+    if (newPlan) {
+      p.planFirst[p.planCount++] = i;
+      p.planEnd[plan] = 0.0;
+    }
+    p.planEnd[plan] = std::max(p.planEnd[plan], p.endOf[i]);
     for (int j = 0; j < p.loadCount; ++j) {
       const PairGeometry g = pairGeometry(normalised, i, j);
-      PairPlacement& pair = p.pairs[i][j];
-      pair.distance = g.distance;
-      pair.direction = angleFactorsOf(g.angle);
       const int slotsBefore = p.distanceCount;
-      pair.distanceSlot = slotOf(p.distances, p.distanceCount, g.distance);
-      if (p.distanceCount > slotsBefore) p.distanceEnd[pair.distanceSlot] = 0.0;
-      p.distanceEnd[pair.distanceSlot] = std::max(p.distanceEnd[pair.distanceSlot], p.endOf[i]);
+      const int slot = slotOf(p.distances, p.distanceCount, g.distance);
+      if (p.distanceCount > slotsBefore) p.distanceEnd[slot] = 0.0;
+      p.distanceEnd[slot] = std::max(p.distanceEnd[slot], p.endOf[i]);
       p.largestDistance = std::max(p.largestDistance, g.distance);
+      if (newPlan) {
+        PlanPair& pair = p.planPairs[plan][j];
+        pair.distanceSlot = slot;
+        if (g.distance != 0.0) {
+          pair.inverseDistance = 1.0 / g.distance;
+          pair.direction = angleFactorsOf(g.angle);
+        } else {
+          pair.inverseDistance = 0.0;
+          pair.direction = AngleFactors{0.0, 0.0, 0.0, 0.0};
+        }
+      }
     }
   }
 }
 
 }  // namespace
+
+double endOfDecay(double decayDepth, double tolerance) {
+  const double d = std::max(decayDepth, smallestUsableDecayDepth);
+  const double target = -std::log(0.01 * tolerance);
+  double m = target / d;
+  for (int pass = 0; pass < 8; ++pass) m = (target + 3.0 * std::log1p(d * m)) / d;
+  return m;
+}
 
 void prepareTransformProblem(const NormalisedProblem& normalised,
                              const std::array<double, 4>& lambda, double tolerance,
@@ -155,6 +181,38 @@ void evaluatePositions(const TransformProblem& p, double m, double* values,
     }
   }
 
+  // J1(m a) times each load's pressure and radius.
+  double loadFactor[maxLoadedAreas];
+  for (int j = 0; j < p.loadCount; ++j) {
+    loadFactor[j] = p.loadScale[j] * j1Radius[p.radiusOf[j]];
+  }
+  // The sums over the loads at each plan point: of L J0, of the radial
+  // half-difference h = L (J1 / (m r) - J0 / 2) along cos 2theta and
+  // sin 2theta, and of L J1 along cos theta and sin theta.
+  struct PlanSums {
+    double j0, hCos2, hSin2, j1Cos, j1Sin;
+  };
+  PlanSums sums[maxPositions];
+  const double inverseM = 1.0 / m;
+  for (int plan = 0; plan < p.planCount; ++plan) {
+    if (!(m < p.planEnd[plan])) continue;  // no position of it reads them
+    PlanSums s{0.0, 0.0, 0.0, 0.0, 0.0};
+    const PlanPair* pairs = p.planPairs[plan].data();
+    for (int j = 0; j < p.loadCount; ++j) {
+      const PlanPair& pair = pairs[j];
+      const BesselPair& b = bessel[pair.distanceSlot];
+      const double L0 = loadFactor[j] * b.j0;
+      const double L1 = loadFactor[j] * b.j1;
+      const double h = L1 * (pair.inverseDistance * inverseM) - 0.5 * L0;
+      s.j0 += L0;
+      s.hCos2 += h * pair.direction.cos2Theta;
+      s.hSin2 += h * pair.direction.sin2Theta;
+      s.j1Cos += L1 * pair.direction.cosTheta;
+      s.j1Sin += L1 * pair.direction.sinTheta;
+    }
+    sums[plan] = s;
+  }
+
   for (int i = 0; i < p.positionCount; ++i) {
     double* out = values + i * responseComponentCount;
     if (!(m < p.endOf[i])) {
@@ -163,30 +221,19 @@ void evaluatePositions(const TransformProblem& p, double m, double* values,
     }
     const DepthForm& form = p.forms[p.formOf[i]];
     const DepthBrackets& g = brackets[p.formOf[i]].value;
+    const PlanSums& s = sums[p.planOf[i]];
     const double compliance = (1.0 + form.nu) / (form.E * m);
-    const double cw = compliance * g.Gw;
-    const double cu = -compliance * g.Gd;
-    const double cs = -0.5 * g.Gs;
-    ResponseComponents row{};
-    for (int j = 0; j < p.loadCount; ++j) {
-      const PairPlacement& pair = p.pairs[i][j];
-      const BesselPair& b = bessel[pair.distanceSlot];
-      const double L = p.loadScale[j] * j1Radius[p.radiusOf[j]];
-      const double L0 = L * b.j0;
-      row[verticalDisplacement] += L0 * cw;
-      const double S = L0 * cs;
-      if (pair.distance != 0.0) {
-        const double L1 = L * b.j1;
-        const double H = (L1 / (m * pair.distance) - 0.5 * L0) * g.Gd;
-        addStressesMeanFirst(row, S, H, pair.direction);
-        addRadialDisplacement(row, L1 * cu, pair.direction);
-        addVerticalShear(row, -L1 * g.Gt, pair.direction);
-      } else {
-        addAxialStresses(row, S);
-      }
-      row[normalStressZ] += L0 * g.Gz;
-    }
-    std::copy(row.begin(), row.end(), out);
+    const double mean = -0.5 * g.Gs * s.j0;
+    const double difference = g.Gd * s.hCos2;
+    out[verticalDisplacement] = compliance * g.Gw * s.j0;
+    out[displacementX] = -compliance * g.Gd * s.j1Cos;
+    out[displacementY] = -compliance * g.Gd * s.j1Sin;
+    out[normalStressX] = mean + difference;
+    out[normalStressY] = mean - difference;
+    out[normalStressZ] = g.Gz * s.j0;
+    out[shearStressYZ] = -g.Gt * s.j1Sin;
+    out[shearStressXZ] = -g.Gt * s.j1Cos;
+    out[shearStressXY] = g.Gd * s.hSin2;
   }
 }
 

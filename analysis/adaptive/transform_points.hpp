@@ -3,7 +3,9 @@
 // parameter, for the whole problem at once: one solve of the layered
 // system, the brackets of each distinct depth, J1(m a) of each distinct
 // radius and J0, J1(m r) of each distinct plan distance, then the sums over
-// the loads. A position takes part only up to the m beyond which its
+// the loads at each distinct plan point (five of them: J0, and J1 along each
+// of the direction factors), and each position's nine components as its
+// depth's brackets times those sums. A position takes part only up to the m beyond which its
 // integrand has decayed below the tolerance.
 
 #include <array>
@@ -22,9 +24,12 @@ namespace korvan::adaptive {
 
 inline constexpr int maxPairs = maxPositions * maxLoadedAreas;
 
-struct PairPlacement {
+// A load as a plan point sees it. On the load's axis the inverse distance
+// and the direction's factors are 0, so that only the load's axial terms
+// remain.
+struct PlanPair {
   int distanceSlot = 0;
-  double distance = 0.0;
+  double inverseDistance = 0.0;
   AngleFactors direction;
 };
 
@@ -58,13 +63,19 @@ struct TransformProblem {
 
   std::array<double, maxPairs> distances{};  // distinct plan distances
   int distanceCount = 0;
-  std::array<std::array<PairPlacement, maxLoadedAreas>, maxPositions> pairs{};
+  // The distinct plan points of the positions: the sums over the loads
+  // are the same at every depth below one.
+  std::array<std::array<PlanPair, maxLoadedAreas>, maxPositions> planPairs{};
+  int planCount = 0;
+  std::array<int, maxPositions> planOf{};     // position -> plan point
+  std::array<int, maxPositions> planFirst{};  // plan point -> its first position
 
   // A position contributes for m below its end; a form, radius or distance
   // is needed below the largest end of the positions that use it.
   std::array<double, maxPositions> endOf{};
   std::array<double, maxPositions> formEnd{};
   std::array<double, maxPairs> distanceEnd{};
+  std::array<double, maxPositions> planEnd{};
   double end = 0.0;  // the largest of them all
 
   double largestDistance = 0.0;
@@ -84,6 +95,11 @@ void prepareTransformProblem(const NormalisedProblem& normalised,
 // read) over a prepared stack of two layers or more.
 void prepareTransformProblem(const NormalisedProblem& loading, LayerStack& stack, double tolerance,
                              TransformProblem& problem);
+
+// The m beyond which exp(-d m) (1 + d m)^3, an envelope of every bracket
+// at decay depth d (at least a quarter of layer 1's thickness), stays
+// below a hundredth of the relative tolerance.
+double endOfDecay(double decayDepth, double tolerance);
 
 // Stride of one value vector: nine components per position.
 inline int componentCountOf(const TransformProblem& problem) {

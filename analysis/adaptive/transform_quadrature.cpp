@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "analysis/adaptive/adaptive_kronrod.hpp"
+#include "analysis/adaptive/kronrod_panel.hpp"
 #include "analysis/adaptive/kronrod_rule.hpp"
 #include "analysis/adaptive/quadrature_driver.hpp"
 #include "analysis/adaptive/work_bound.hpp"
@@ -19,8 +20,7 @@ TransformWorkspace::TransformWorkspace(int panelCapacity)
       right_(capacity_),
       priority_(capacity_),
       heap_(capacity_),
-      nodes_(static_cast<std::size_t>(kronrodPoints) * maxComponents),
-      sums_(3 * static_cast<std::size_t>(maxComponents)) {}
+      nodes_(static_cast<std::size_t>(kronrodPoints) * maxComponents) {}
 
 namespace {
 
@@ -74,6 +74,7 @@ constexpr TailEnvelope differenceTail{1.0, 1.0};
 // below the actual error by up to 1.5 times on partial-slip problems at
 // 1e-4, whose first cut is coarse (bench/estimate_grid).
 constexpr double boundingMargin = 2.0;
+
 }  // namespace
 
 // The panels of the transform integration: the driver's client.
@@ -105,43 +106,8 @@ struct QuadratureRun {
       evaluateTransformPoint(problem, centre + half * nodes[k].offset, f + k * stride);
     }
     result.transformPoints += kronrodPoints;
-    double* value = valuesOf(panel);
-    float* error = errorsOf(panel);
-    // Node by node over all components, so that the sums run along memory.
-    double* gauss = w.sums_.data();
-    double* absolute = gauss + stride;
-    double* resasc = absolute + stride;
-    std::fill(value, value + stride, 0.0);
-    std::fill(gauss, gauss + 3 * stride, 0.0);
-    for (int k = 0; k < kronrodPoints; ++k) {
-      const double wk = nodes[k].kronrodWeight;
-      const double wg = nodes[k].gaussWeight;
-      const double* fk = f + k * stride;
-      for (int c = 0; c < stride; ++c) {
-        value[c] += wk * fk[c];
-        absolute[c] += wk * std::fabs(fk[c]);
-      }
-      // Half the nodes are the Kronrod rule's own, with no Gauss weight.
-      if (wg != 0.0) {
-        for (int c = 0; c < stride; ++c) gauss[c] += wg * fk[c];
-      }
-    }
-    // The spread about the mean serves only the classical estimate.
-    if (!differenceEstimates) {
-      for (int k = 0; k < kronrodPoints; ++k) {
-        const double wk = nodes[k].kronrodWeight;
-        const double* fk = f + k * stride;
-        for (int c = 0; c < stride; ++c) resasc[c] += wk * std::fabs(fk[c] - 0.5 * value[c]);
-      }
-    }
-    for (int c = 0; c < stride; ++c) {
-      value[c] *= half;
-      error[c] = static_cast<float>(
-          differenceEstimates
-              ? kronrodDifference(value[c], gauss[c] * half, absolute[c] * half)
-              : boundingMargin *
-                    kronrodError(value[c], gauss[c] * half, resasc[c] * half, absolute[c] * half));
-    }
+    sumKronrodPanel(f, stride, half, problem.panelError, boundingMargin, valuesOf(panel),
+                    errorsOf(panel));
     w.left_[panel] = a;
     w.right_[panel] = b;
     // The panel that holds a position's end (as its right boundary, but in
@@ -158,14 +124,18 @@ struct QuadratureRun {
       if (!(a < end && end <= b)) continue;
       const double rate = std::max(problem.forms[problem.formOf[i]].decayDepth, 0.25);
       const TailEnvelope& envelope = differenceEstimates ? differenceTail : boundingTail;
+      // The envelope's factor at each node below the end (0 at and past it).
+      double carried[kronrodPoints];
+      for (int k = 0; k < kronrodPoints; ++k) {
+        const double m = centre + half * nodes[k].offset;
+        carried[k] = m < end ? std::exp(-envelope.rateFraction * rate * (end - m)) : 0.0;
+      }
       for (int c = 0; c < responseComponentCount; ++c) {
         const int ic = i * responseComponentCount + c;
         double largest = 0.0;
         for (int k = 0; k < kronrodPoints; ++k) {
-          const double m = centre + half * nodes[k].offset;
-          if (!(m < end)) continue;
-          largest = std::max(largest, std::fabs(f[k * stride + ic]) *
-                                          std::exp(-envelope.rateFraction * rate * (end - m)));
+          if (carried[k] == 0.0) continue;
+          largest = std::max(largest, std::fabs(f[k * stride + ic]) * carried[k]);
         }
         tail[ic] = envelope.margin * largest / rate;
       }

@@ -48,7 +48,6 @@ struct TransformWorkspace {
   std::vector<double> priority_;  // capacity each: the driver's queue
   std::vector<int> heap_;
   std::vector<double> nodes_;  // kronrodPoints x components, one panel's integrands
-  std::vector<double> sums_;   // 3 x components: a panel's Gauss, |f| and |f - mean| sums
 };
 
 // How much error each response may have, given the current totals (the

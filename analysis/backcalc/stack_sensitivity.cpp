@@ -1,5 +1,6 @@
 #include "analysis/backcalc/stack_sensitivity.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/adaptive/stack_rows.hpp"
@@ -24,25 +25,55 @@ std::array<double, 4> rowsTimes(const Front& w, const Eigen::VectorXd& c, int co
 
 }  // namespace
 
-void StackSensitivity::prepare(const NormalisedGeneralProblem& problem) {
-  const std::size_t n = problem.modulus.size();
+void StackSensitivity::prepare(const NormalisedGeneralProblem& problem, int fewestLayers) {
+  const int n = layerCountOf(problem);
   problem_ = problem;
   thickness_.assign(n, 0.0);
   double top = 0.0;
-  for (std::size_t k = 0; k + 1 < n; ++k) {
+  for (int k = 0; k + 1 < n; ++k) {
     thickness_[k] = problem.interfaceDepth[k] - top;
     top = problem.interfaceDepth[k];
   }
-  const int unknowns = 4 * static_cast<int>(n) - 2;
-  matrix_.resize(unknowns, unknowns);
-  slopes_.resize(unknowns, static_cast<Eigen::Index>(n));
-  solution_.resize(unknowns);
-  derivatives_.resize(unknowns, static_cast<Eigen::Index>(n));
-  factors_ = Eigen::PartialPivLU<Eigen::MatrixXd>(unknowns);
+  fewest_ = std::clamp(fewestLayers, 2, n);
+  levels_.resize(n - fewest_ + 1);
+  for (int layers = fewest_; layers <= n; ++layers) {
+    Level& l = levels_[layers - fewest_];
+    const int unknowns = 4 * layers - 2;
+    l.matrix.resize(unknowns, unknowns);
+    l.slopes.resize(unknowns, layers);
+    l.load = Eigen::VectorXd::Zero(unknowns);
+    l.load(0) = 1.0;
+    l.solution.resize(unknowns);
+    l.derivatives.resize(unknowns, layers);
+    l.weights = Eigen::VectorXd::Zero(unknowns);
+    l.adjoint.resize(unknowns);
+    l.functional.resize(layers);
+    l.factors = Eigen::PartialPivLU<Eigen::MatrixXd>(unknowns);
+  }
+  solved_ = 0;
 }
 
-void StackSensitivity::solve(double m) {
-  const int n = layerCount();
+void StackSensitivity::setModuli(std::span<const double> modulus) {
+  std::copy(modulus.begin(), modulus.end(), problem_.modulus.begin());
+}
+
+void StackSensitivity::solve(double m, int layers) {
+  Level& l = factorise(m, layers);
+  l.derivatives = l.factors.solve(l.slopes);
+}
+
+void StackSensitivity::solveFunctional(double m, int layers, const std::array<double, 4>& weights) {
+  Level& l = factorise(m, layers);
+  for (int i = 0; i < 4; ++i) l.weights(i) = weights[i];
+  l.adjoint = l.factors.transpose().solve(l.weights);
+  l.functional.noalias() = l.slopes.transpose() * l.adjoint;
+}
+
+StackSensitivity::Level& StackSensitivity::factorise(double m, int layers) {
+  const int n = std::clamp(layers, fewest_, layerCount());
+  solved_ = n;
+  Level& l = levels_[n - fewest_];
+  Eigen::MatrixXd& matrix = l.matrix;
   const int unknowns = 4 * n - 2;
   const auto decayOf = [&](int k) { return k < n - 1 ? std::exp(-m * thickness_[k]) : 0.0; };
   const auto faceAtTop = [&](int k) {
@@ -54,32 +85,31 @@ void StackSensitivity::solve(double m) {
   const auto copyRows = [&](const Front& w, int k) {
     for (int r = 0; r < 4; ++r) {
       for (int j = 0; j < frontColumns && 4 * k + j < unknowns; ++j) {
-        matrix_(2 + 4 * k + r, 4 * k + j) = w[2 + r][j];
+        matrix(2 + 4 * k + r, 4 * k + j) = w[2 + r][j];
       }
     }
   };
 
-  matrix_.setZero();
+  matrix.setZero();
   Front w{};
   addBracket(w[0], 0, faceAtTop(0), sigma, 1.0);
   addBracket(w[1], 0, faceAtTop(0), tau, 1.0);
   for (int j = 0; j < frontColumns && j < unknowns; ++j) {
-    matrix_(0, j) = w[0][j];
-    matrix_(1, j) = w[1][j];
+    matrix(0, j) = w[0][j];
+    matrix(1, j) = w[1][j];
   }
   for (int k = 0; k + 1 < n; ++k) {
     addInterfaceRows(w, faceAbove(k), faceAtTop(k + 1), problem_.interfaces[k],
                      stiffnessRatioOf(problem_, k), springComplianceOf(problem_, k) / m);
     copyRows(w, k);
   }
-  factors_.compute(matrix_);
-  Eigen::VectorXd load = Eigen::VectorXd::Zero(unknowns);
-  load(0) = 1.0;
-  solution_ = factors_.solve(load);
+  l.factors.compute(matrix);
+  l.solution = l.factors.solve(l.load);
 
   // -(dA/d ln E_j) c, interface by interface: the ratio g_k grows with
   // E_k and falls with E_k+1; a spring's beta falls with E_k.
-  slopes_.setZero();
+  Eigen::MatrixXd& slopes = l.slopes;
+  slopes.setZero();
   for (int k = 0; k + 1 < n; ++k) {
     const Face above = faceAbove(k);
     const Face below = faceAtTop(k + 1);
@@ -107,14 +137,14 @@ void StackSensitivity::solve(double m) {
         }
         break;
     }
-    const std::array<double, 4> rg = rowsTimes(byG, solution_, 4 * k);
-    const std::array<double, 4> rb = rowsTimes(byBeta, solution_, 4 * k);
+    const std::array<double, 4> rg = rowsTimes(byG, l.solution, 4 * k);
+    const std::array<double, 4> rb = rowsTimes(byBeta, l.solution, 4 * k);
     for (int r = 0; r < 4; ++r) {
-      slopes_(2 + 4 * k + r, k) -= g * rg[r] - beta * rb[r];
-      slopes_(2 + 4 * k + r, k + 1) -= -g * rg[r];
+      slopes(2 + 4 * k + r, k) -= g * rg[r] - beta * rb[r];
+      slopes(2 + 4 * k + r, k + 1) -= -g * rg[r];
     }
   }
-  derivatives_ = factors_.solve(slopes_);
+  return l;
 }
 
 }  // namespace korvan::backcalc

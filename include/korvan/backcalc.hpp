@@ -72,6 +72,13 @@ struct BackcalcOptions {
   std::vector<LayerModulus> layers{};
   // The most iterations of the least-squares solver.
   int maxIterations = 100;
+  // A layer whose linearised interval spans more than a factor of 2 gets
+  // its interval by profile likelihood instead: where the sum of squares,
+  // with that modulus held and the others refitted, rises by 3.84 (times
+  // the residual variance when above 1) over the fit's. Honest where the
+  // linearisation is not, at the cost of refits (up to 14 on each side of
+  // each such layer, docs/backcalculation.md).
+  bool profileIntervals = false;
 };
 
 // The fit of every drop given together.
@@ -81,7 +88,9 @@ struct Backcalculation {
   // One per layer: the 95 % interval [low, high] of a free modulus (and of
   // a layer tied to one), from the weighted Jacobian at the fit, (J^T W
   // J)^-1, scaled by the residual variance when the fit is worse than the
-  // stated uncertainties; NaN for a fixed layer.
+  // stated uncertainties; NaN for a fixed layer. With
+  // BackcalcOptions::profileIntervals, that of a layer the basins do not
+  // determine is the profile likelihood's instead (see profiled).
   std::vector<std::array<double, 2>> intervals{};
   // The free layers, 0-based, and the correlation of their log moduli:
   // freeLayers.size() squared values, row by row.
@@ -100,6 +109,11 @@ struct Backcalculation {
   std::vector<int> undetermined{};
   // 0-based layers whose modulus ended at a bound.
   std::vector<int> atBound{};
+  // 0-based layers whose interval is the profile's
+  // (BackcalcOptions::profileIntervals); a side whose profile stays below
+  // the rise up to the bound ends at the bound given, or at 0 or infinity
+  // for a modulus without one, and the warning says so.
+  std::vector<int> profiled{};
   bool converged = false;
   int iterations = 0;
   // Analyses of every drop's basin (each with its derivatives) the fit made.

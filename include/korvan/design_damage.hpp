@@ -147,11 +147,12 @@ struct ThicknessFound {
 
 // The least thickness of the layer that lasts: the damage curve over the
 // bounds, its monotony checked (a curve that rises anywhere stops the
-// search, said in the note), then bisection between the curve's points
-// that bracket the target. Refused naming "layer", "lower", "upper",
-// "resolution", "target" or "curvePoints" and the value; "upper" when the
-// damage at the upper bound is above the target (the bounds do not
-// bracket).
+// search, said in the note), then a root search between the curve's points
+// that bracket the target (secants of the logarithm of the damage, then
+// bisection), down to the resolution. Refused naming "layer", "lower",
+// "upper", "resolution", "target" or "curvePoints" and the value; "upper"
+// when the damage at the upper bound is above the target (the bounds do
+// not bracket).
 KORVAN_API Result<ThicknessFound> thicknessThatLasts(const DesignCase& designCase,
                                                      const ThicknessSearch& search);
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "backcalc_module.hpp"
 #include "batch.hpp"
 #include "conversions.hpp"
 #include "design_module.hpp"
@@ -270,6 +271,7 @@ PYBIND11_MODULE(_korvan, m) {
   m.attr("VALUE_NAMES") = valueNames;
 
   addDesign(m);
+  addBackcalc(m);
   addTestHooks(m);
 }
 

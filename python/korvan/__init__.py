@@ -24,7 +24,9 @@ analyse_many(problems, jobs)                many problems on every core, in one 
 analyse_sweep(problem, moduli, ...)         variants of one problem from NumPy arrays, on every core
 read_data_file, write_data_file, run        korvan's problem data files
 read_problem_document, write_problem_document   problem documents (JSON), any structure
+Drop, backcalculate(problem, drops, ...)     layer moduli from deflection basins -> Backcalculation
 korvan.batch.analyse_many                   many problems, serially or on a Dask cluster
+korvan.batch.backcalculate_many             many drops, each fitted on its own
 korvan.plot                                 figures of a problem and its results
 korvan.design                               critical strains, transfer functions
 """
@@ -32,6 +34,7 @@ korvan.design                               critical strains, transfer functions
 from ._analysis import (Analyser, analyse, format_data_file, format_problem_document,
                         read_data_file, read_problem_document, run, version, write_data_file,
                         write_problem_document)
+from ._backcalc import Backcalculation, Drop, backcalculate
 from ._errors import DataFileError, KorvanError, ProblemError
 from ._many import Sweep, analyse_many, analyse_sweep
 from ._modes import CHECK_TOLERANCE, DEFAULT_TOLERANCE, AnalysisMode
@@ -48,9 +51,10 @@ __version__ = version()
 __all__ = [
     "CHECK_TOLERANCE", "COLUMNS", "DEFAULT_TOLERANCE", "MAX_LAYERS", "MAX_LOADS", "MAX_POSITIONS",
     "SI_COLUMNS", "UNITS", "AdaptiveIntegration", "AnalysisMode", "AnalysisWarning", "Analyser",
+    "Backcalculation", "Drop",
     "DataFileError", "Integration", "Interface", "InterfaceCondition", "KorvanError", "Layer",
     "Load", "Position", "Problem", "ProblemError", "Result", "Sweep", "analyse", "analyse_many",
-    "analyse_sweep", "format_data_file", "format_problem_document", "horizontal_tensile_strain",
+    "analyse_sweep", "backcalculate", "format_data_file", "format_problem_document", "horizontal_tensile_strain",
     "read_data_file", "read_problem_document", "run", "version", "write_data_file",
     "write_problem_document",
 ]

@@ -21,9 +21,14 @@ functions, the damage by Miner's rule, the life, and when the document asks
 for them the thickness that lasts and the reliability. The report goes to
 standard output or --report FILE."""
 
+EXIT_STATUS = """exit status: 0 the check was made and every file written; 1 the document
+could not be read or was refused, or a file could not be written; 2 the command
+line was wrong, or a file to write exists already."""
+
 
 def parser() -> argparse.ArgumentParser:
-    p = argparse.ArgumentParser(prog="korvan-design", description=DESCRIPTION)
+    p = argparse.ArgumentParser(prog="korvan-design", description=DESCRIPTION,
+                                epilog=EXIT_STATUS)
     p.add_argument("document", help="the design document (JSON)")
     p.add_argument("--report", metavar="FILE", help="write the report to FILE (a new file)")
     p.add_argument("--csv", metavar="FILE", help="write the damage of every group, period and "

@@ -1,5 +1,5 @@
 """korvan-plot: one figure per problem of a problem data file, a problem
-document or korvan's JSON document."""
+document or korvan's JSON document; the figures of korvan-backcalc's JSON."""
 
 from __future__ import annotations
 
@@ -30,6 +30,11 @@ pave4-002.png, ..., in DIR, which is made when it does not exist; an
 existing file is never overwritten. A JSON document of a run that did not
 end complete (read failure, write failure, interrupted) is drawn as far as
 it goes, with a warning on standard error.
+
+The JSON document of korvan-backcalc --json gets one figure per drop (the
+measured and fitted basins, the residuals, the moduli with their 95 %
+intervals), NAME-001.png, ..., and for two drops or more NAME-stations.png,
+the moduli along the stations with their intervals and the RMS fit.
 
 exit status: 0 every problem was drawn; 1 a problem could not be analysed
 (the others are drawn), INPUT could not be read, a JSON document's run did
@@ -159,6 +164,47 @@ def _drawings(path: str, analyser) -> tuple[list, bool]:
     return drawings, True
 
 
+def _backcalc_figures(path: str, arguments, stem: str) -> int:
+    """The figures of korvan-backcalc's JSON document: one per drop fitted
+    and, for two or more, the moduli along the stations."""
+    from ._backcalc_json import read_backcalc_json
+    try:
+        drops = read_backcalc_json(path)
+    except OSError as error:
+        return _fail(f"cannot read \"{path}\": {error.strerror or error}")
+    except (ValueError, KeyError, TypeError, IndexError) as error:
+        return _fail(f"\"{path}\" is not korvan-backcalc's JSON document: {error}")
+    fits = [fit for _number, _station, fit, _reason in drops if fit is not None]
+    names = {number: os.path.join(arguments.out, f"{stem}-{number:03d}.{arguments.format}")
+             for number, _station, fit, _reason in drops if fit is not None}
+    if len(fits) >= 2:
+        names["stations"] = os.path.join(arguments.out, f"{stem}-stations.{arguments.format}")
+    try:
+        os.makedirs(arguments.out, exist_ok=True)
+    except OSError as error:
+        return _fail(f"cannot make the folder \"{arguments.out}\": {error.strerror or error}")
+    existing = [name for name in names.values() if os.path.lexists(name)]
+    if existing:
+        return _fail(f"\"{existing[0]}\" exists: korvan-plot never overwrites a file")
+    from . import plot
+    status = 0
+    figures = [(number, fit) for number, _station, fit, _reason in drops if fit is not None]
+    if len(fits) >= 2:
+        figures.append(("stations", fits))
+    for number, station, fit, reason in drops:
+        if fit is None:
+            status = _fail(f"drop {number} (station \"{station}\") is not drawn: it was not "
+                           f"analysed: {reason}")
+    for key, drawn in figures:
+        try:
+            with open(names[key], "xb") as file:
+                plot.backcalculation(drawn).savefig(file, format=arguments.format)
+        except OSError as error:
+            return _fail(f"cannot write \"{names[key]}\": {error.strerror or error}")
+        print(names[key])
+    return status
+
+
 def main(argv=None) -> int:
     arguments = _arguments(argv)
     from ._analysis import Analyser
@@ -175,6 +221,16 @@ def main(argv=None) -> int:
     except ValueError as error:
         print(f"korvan-plot: --accurate: {error}", file=sys.stderr)
         return 2
+    from ._backcalc_json import is_backcalc_json
+    try:
+        if _is_json(path) and is_backcalc_json(path):
+            if arguments.accurate is not None or arguments.no_check:
+                print(f"korvan-plot: \"{path}\" is korvan-backcalc's JSON: --accurate and "
+                      "--no-check are for data files", file=sys.stderr)
+                return 2
+            return _backcalc_figures(path, arguments, stem)
+    except OSError as error:
+        return _fail(f"cannot read \"{path}\": {error.strerror or error}")
     try:
         if (_is_json(path) and not _is_problem_document(path) and
                 (arguments.accurate is not None or arguments.no_check)):

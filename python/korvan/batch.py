@@ -11,6 +11,9 @@ cluster (dask.distributed, Debian's python3-distributed).
 Either way the results are those of korvan.analyse(), bit for bit, in the
 order of the problems. Every worker needs korvan installed (the same
 version) in the interpreter it runs.
+
+backcalculate_many(problem, drops, client=client) fits each drop on its own,
+as korvan.backcalculate(problem, [drop], ...) does, on the cluster alike.
 """
 
 from __future__ import annotations
@@ -18,7 +21,8 @@ from __future__ import annotations
 import pickle
 from typing import Iterable, Sequence
 
-from ._analysis import Analyser, natives, outcomes_of, result_or_error
+from . import _backcalc
+from ._analysis import Analyser, Refused, natives, outcomes_of, result_or_error
 from ._errors import ProblemError
 from ._modes import AnalysisMode, choice
 from ._problem import Problem
@@ -110,6 +114,85 @@ def analyse_many(problems: Iterable[Problem], client=None, chunk_size: int = DEF
     else:
         _mode, code, tolerance = choice(mode, tolerance)
         results = _on_cluster(client, problems, chunk_size, code, tolerance)
+    if errors == "raise":
+        for item in results:
+            if isinstance(item, ProblemError):
+                raise item
+    return results
+
+
+def _fit_outcomes(problem: Problem, drops: Sequence, table: list, max_iterations: int) -> list:
+    """The extension's dict of each drop's own fit, or a Refused (which,
+    unlike the extension's Error, pickles)."""
+    found = []
+    for drop in drops:
+        native = _backcalc.fit_native(problem, (drop,), table, max_iterations)
+        found.append(Refused(native.kind, native.message, native.field)
+                     if isinstance(native, _backcalc._korvan.Error) else native)
+    return found
+
+
+def backcalculate_chunk(chunk: bytes) -> bytes:
+    """On a worker: the fits of a chunk of drops, each on its own. The chunk
+    is (problem, drops, roles, max_iterations), pickled as one piece."""
+    problem, drops, table, max_iterations = pickle.loads(chunk)
+    return _packed(_fit_outcomes(problem, drops, table, max_iterations))
+
+
+def _fit_of(problem: Problem, drop, table: list, outcome, number: int):
+    if isinstance(outcome, Refused):
+        field = outcome.field.replace("drops[0]", f"drops[{number - 1}]")
+        return ProblemError(outcome.message, kind=outcome.kind, field=field,
+                            value=_backcalc._field_value(outcome.field, problem, (drop,), table),
+                            problem=number)
+    return _backcalc.result_of(problem, (drop,), table, outcome)
+
+
+def backcalculate_many(problem: Problem, drops: Iterable, client=None, free=None, bounds=None,
+                       ties=None, chunk_size: int = DEFAULT_CHUNK_SIZE, errors: str = "raise",
+                       max_iterations: int = 100) -> list:
+    """The korvan.Backcalculation of each drop fitted on its own, in the
+    order of the drops: what korvan.backcalculate(problem, [drop], free,
+    bounds, ties) gives, bit for bit.
+
+    Without a client the drops are fitted here, one after the other; with a
+    dask.distributed Client they go in chunks of chunk_size drops to the
+    cluster's workers, each chunk one task, as analyse_many's problems do
+    (a task that fails cancels the others and raises). A drop that cannot
+    be fitted raises its ProblemError, whose problem is the drop's place in
+    the list from 1 and whose field names it ("drops[4].offsets")
+    (errors="raise"), or stands as that ProblemError at its place
+    (errors="return").
+    """
+    if errors not in ("raise", "return"):
+        raise ValueError(f"errors = {errors!r}: give \"raise\" or \"return\"")
+    if isinstance(chunk_size, bool) or not isinstance(chunk_size, int) or chunk_size < 1:
+        raise ValueError(f"chunk_size = {chunk_size!r}: give a whole number of 1 or more")
+    problem, drops, table = _backcalc.checked(problem, drops, free, bounds, ties, max_iterations)
+    if client is None:
+        outcomes = _fit_outcomes(problem, drops, table, max_iterations)
+    else:
+        from distributed import as_completed
+
+        chunks = _chunks(drops, chunk_size)
+        futures = client.map(backcalculate_chunk,
+                             [_packed((problem, chunk, table, max_iterations))
+                              for chunk in chunks], pure=False)
+        place = {future.key: i for i, future in enumerate(futures)}
+        outcomes = [None] * len(drops)
+        try:
+            for future, packed in as_completed(futures, with_results=True):
+                found = pickle.loads(packed)
+                i = place[future.key]
+                if len(found) != len(chunks[i]):
+                    raise RuntimeError(f"the cluster returned {len(found)} fits for the "
+                                       f"{len(chunks[i])} drops from {i * chunk_size + 1}")
+                outcomes[i * chunk_size:i * chunk_size + len(found)] = found
+        except BaseException:
+            client.cancel(futures)
+            raise
+    results = [_fit_of(problem, drop, table, outcome, number)
+               for number, (drop, outcome) in enumerate(zip(drops, outcomes), start=1)]
     if errors == "raise":
         for item in results:
             if isinstance(item, ProblemError):

@@ -11,7 +11,8 @@ A model is a function of a dict {name: value} giving a dict {output: float}
 come from NumPy's PCG64 generator seeded with `seed`: the same seed gives
 the same bits. `map` spreads the model's calls: the built-in map (the
 default, serial), a concurrent.futures executor's map (every core), or a
-Dask client's (korvan.batch's cluster): map_of(client).
+Dask client's (korvan.batch's cluster): map_of(client). A vectorized model
+takes every sample at once (its inputs as arrays), for korvan.analyse_sweep.
 
 Sobol indices: Saltelli's sampling (two independent matrices A and B and,
 for each input i, A with its column i taken from B), the first-order index
@@ -119,32 +120,43 @@ def _check(inputs, samples, seed):
         raise ValueError(f"seed = {seed!r} is not a whole number of 0 or more")
 
 
-def _evaluate(model, inputs, matrix, map):
-    rows = [{i.name: float(v) for i, v in zip(inputs, row)} for row in matrix]
-    results = list(map(model, rows))
-    names = list(results[0])
-    out = {}
-    for name in names:
-        values = np.array([float(r[name]) for r in results], dtype=np.float64)
+def _evaluate(model, inputs, matrix, map, vectorized):
+    if vectorized:
+        found = model({i.name: matrix[:, k].copy() for k, i in enumerate(inputs)})
+        columns = {name: np.asarray(values, dtype=np.float64) for name, values in found.items()}
+        for name, values in columns.items():
+            if values.shape != (len(matrix),):
+                raise ValueError(f"the model's output {name!r} has the shape {values.shape}, "
+                                 f"not ({len(matrix)},): one value for each sample")
+    else:
+        results = list(map(model, [{i.name: float(v) for i, v in zip(inputs, row)}
+                                   for row in matrix]))
+        columns = {name: np.array([float(r[name]) for r in results], dtype=np.float64)
+                   for name in results[0]}
+    for name, values in columns.items():
         if not np.all(np.isfinite(values)):
             raise ValueError(f"the model's output {name!r} is not a finite number in every "
                              "sample")
-        out[name] = values
-    return out
+    return columns
 
 
 def _matrix(inputs, normals):
     return np.column_stack([i.values(normals[:, k]) for k, i in enumerate(inputs)])
 
 
-def monte_carlo(model, inputs, samples=1000, seed=0, map=map) -> MonteCarloSummary:
+def monte_carlo(model, inputs, samples=1000, seed=0, map=map,
+                vectorized=False) -> MonteCarloSummary:
     """The model's outputs over `samples` draws of the inputs: each output's
     mean, sd, the standard error of the mean and percentiles (5, 10, 50, 90,
-    95)."""
+    95). With vectorized=True the model is called once, with {name: array of
+    every sample's value}, and gives {output: array of one value a sample}:
+    the way to analyse the samples in one call (korvan.analyse_sweep on the
+    threads of this process) rather than one Python call a sample; map is
+    not used then."""
     _check(inputs, samples, seed)
     normals = np.random.Generator(np.random.PCG64(seed)).standard_normal((samples, len(inputs)))
     matrix = _matrix(inputs, normals)
-    sampled = _evaluate(model, inputs, matrix, map)
+    sampled = _evaluate(model, inputs, matrix, map, vectorized)
     summaries = {}
     for name, values in sampled.items():
         sd = float(np.std(values, ddof=1))
@@ -154,9 +166,11 @@ def monte_carlo(model, inputs, samples=1000, seed=0, map=map) -> MonteCarloSumma
     return MonteCarloSummary(samples, seed, matrix, sampled, summaries)
 
 
-def sobol_indices(model, inputs, samples=1000, seed=0, map=map) -> SobolIndices:
+def sobol_indices(model, inputs, samples=1000, seed=0, map=map,
+                  vectorized=False) -> SobolIndices:
     """First-order and total Sobol indices of every output for every input,
-    from samples * (len(inputs) + 2) model calls."""
+    from samples * (len(inputs) + 2) model calls (one call of them all with
+    vectorized=True, as for monte_carlo)."""
     _check(inputs, samples, seed)
     k = len(inputs)
     normals = np.random.Generator(np.random.PCG64(seed)).standard_normal((samples, 2 * k))
@@ -166,7 +180,7 @@ def sobol_indices(model, inputs, samples=1000, seed=0, map=map) -> SobolIndices:
         ab = a.copy()
         ab[:, i] = b[:, i]
         blocks.append(ab)
-    outputs = _evaluate(model, inputs, _matrix(inputs, np.vstack(blocks)), map)
+    outputs = _evaluate(model, inputs, _matrix(inputs, np.vstack(blocks)), map, vectorized)
     first, total = {}, {}
     for name, values in outputs.items():
         f = values.reshape(k + 2, samples)

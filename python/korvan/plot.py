@@ -38,7 +38,8 @@ from dataclasses import dataclass
 import numpy as np
 from matplotlib.figure import Figure
 
-from . import _panels
+from . import _backcalc_plot, _panels
+from ._backcalc import Backcalculation
 from ._analysis import analyse
 from ._modes import AnalysisMode
 from ._problem import Position, Problem
@@ -46,7 +47,7 @@ from ._result import Result, horizontal_tensile_direction, horizontal_tensile_st
 from ._structure import (FEW_LAYERS, analysed_conditions, figure_depth, interface_depths,
                          length_scale, load_centroid, units_of)
 
-__all__ = ["BASIN_POSITIONS", "DESIGN_GRID", "PROFILE_OFFSETS", "Basin", "DesignValue",
+__all__ = ["BASIN_POSITIONS", "backcalculation", "DESIGN_GRID", "PROFILE_OFFSETS", "Basin", "DesignValue",
            "DesignValues", "Profile", "analysed_conditions", "basin_data", "design_points",
            "design_values", "figure", "figure_depth", "interface_depths", "line_mode",
            "profile_data", "profile_positions"]
@@ -440,3 +441,24 @@ def figure(problem: Problem, result: Result | None = None, *, mode=AnalysisMode.
         fig.text(0.06, 0.008, "\n".join(warnings), fontsize=8.5, ha="left", va="bottom",
                  color="#8a4b00")
     return fig
+
+
+def backcalculation(result, drops=None, *, stations=None, title: str = "") -> Figure:
+    """The figure of a back-calculation (korvan.backcalculate).
+
+    result a korvan.Backcalculation: the measured basins of its drops
+    (drops, or those it was fitted to when None) and the fitted ones, the
+    residual of each sensor, and the modulus of each layer with its 95 %
+    interval on a log scale (the seed marked x; fixed layers grey, layers
+    the basins do not determine red), its warnings at the foot.
+
+    result a list of Backcalculations, one per station (as
+    korvan.batch.backcalculate_many gives them): each free layer's modulus
+    along the stations with its interval as a band, undetermined ones red,
+    and the RMS fit of each station against the 2 % of its warning.
+    stations: the stations' names or chainages (numbers are drawn to scale);
+    by default each fit's drop's station.
+    """
+    if isinstance(result, Backcalculation):
+        return _backcalc_plot.single(result, drops, title)
+    return _backcalc_plot.along(result, stations, title)

@@ -136,5 +136,30 @@ TEST(CriticalSearch, RefusesLayersOutsideTheStructureAndNoLoad) {
   EXPECT_EQ(criticalResponses(badModulus).error().field, "layers[1].modulus");
 }
 
+// A bad wheel of a gear is refused as the analysis refuses it, naming that
+// wheel, though the search tabulates each wheel on its own.
+TEST(CriticalSearch, RefusesABadWheelByItsOwnNumber) {
+  const struct {
+    LoadedArea wheel;
+    const char* field;
+  } cases[] = {{LoadedArea::withLoad(9000, 0, 0, 50), "loadedAreas[2].radius"},
+               {LoadedArea::withLoad(9000, -5.35, 0, 50), "loadedAreas[2].radius"},
+               {LoadedArea::withLoad(9000, 5.35, std::nan(""), 50), "loadedAreas[2].x"},
+               {LoadedArea::withLoad(9000, 5.35, 0, INFINITY), "loadedAreas[2].y"},
+               {{9000, 5.35, 0, 50, 80.0}, "loadedAreas[2].load"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    PavementProblem problem = loaded(gears()[1].wheels);
+    problem.loadedAreas.push_back(c.wheel);
+    const Result<Results> analysed = analyse(problem, {.mode = AnalysisMode::fixedStepping});
+    ASSERT_FALSE(analysed);
+    ASSERT_EQ(analysed.error().field, c.field);
+    const Result<std::vector<CriticalResponse>> found = criticalResponses(problem);
+    ASSERT_FALSE(found);
+    EXPECT_EQ(found.error().field, c.field);
+    EXPECT_EQ(found.error().message, analysed.error().message);
+  }
+}
+
 }  // namespace
 }  // namespace korvan::design

@@ -35,6 +35,10 @@ inline std::vector<Gear> gears() {
       {"six_wheel",
        {wheel(0, 0, 40000, 8), wheel(54, 0, 40000, 8), wheel(0, 57, 40000, 8),
         wheel(54, 57, 40000, 8), wheel(0, 114, 40000, 8), wheel(54, 114, 40000, 8)}},
+      // Wheels of two radii, one given by its pressure, not in line.
+      {"mixed",
+       {wheel(0, 0), LoadedArea::withPressure(80, 4.5, 12, 2), wheel(3, 40, 6000),
+        wheel(15, 38, 12000, 6)}},
   };
 }
 

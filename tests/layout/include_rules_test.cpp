@@ -47,8 +47,10 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
       {"analysis/modes",
        {"analysis/problem", "analysis/stepping", "analysis/adaptive", "common",
         "korvan/integration_modes", "korvan/units"}},
-      // Back-calculation: over the adaptive integration, beside the modes.
-      {"analysis/backcalc", {"analysis/problem", "analysis/adaptive", "common"}},
+      // Back-calculation: over the adaptive integration, beside the modes;
+      // the library's drops and roles checked through input/.
+      {"analysis/backcalc",
+       {"analysis/problem", "analysis/adaptive", "analysis/input", "common", "include/korvan"}},
       {"analysis/data_file", {"analysis/problem", "common"}},
       {"analysis/input", {"analysis/problem", "common", "include/korvan"}},
       {"analysis/report",
@@ -63,12 +65,15 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
         "korvan/integration_modes", "korvan/units"}},
       {"prep", {"common"}},
       {"api",
-       {"analysis/problem", "analysis/stepping", "analysis/adaptive", "analysis/modes",
-        "analysis/data_file", "analysis/input", "analysis/report", "analysis/results", "prep",
+       {"analysis/problem", "analysis/stepping", "analysis/adaptive", "analysis/backcalc",
+        "analysis/modes", "analysis/data_file", "analysis/input", "analysis/report", "analysis/results", "prep",
         "common", "include/korvan", "korvan/integration_modes"}},
       // Over the public API only.
       {"python/extension", {"include/korvan", "korvan/integration_modes"}},
       {"design", {"include/korvan", "korvan/integration_modes", "korvan/value_columns"}},
+      // korvan-backcalc: over the public API, with the command line of common/
+      // and the new files of report/.
+      {"backcalc_program", {"include/korvan", "korvan/units", "common", "analysis/report"}},
   };
   return allowed;
 }
@@ -197,7 +202,7 @@ TEST(IncludeRules, NoFileIncludesItselfRoundALoop) {
 
 // The table covers every source folder: a new folder needs its rule.
 TEST(IncludeRules, EverySourceFolderHasARule) {
-  for (const char* root : {"analysis", "api", "common", "design", "prep"}) {
+  for (const char* root : {"analysis", "api", "backcalc_program", "common", "design", "prep"}) {
     std::vector<fs::path> folders{source / root};
     for (const auto& entry : fs::recursive_directory_iterator(source / root)) {
       if (entry.is_directory()) folders.push_back(entry.path());

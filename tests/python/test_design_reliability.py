@@ -2,6 +2,7 @@
 the same seed giving the same bits, and the closed forms of a homogeneous
 half-space whose deflection is proportional to 1/E."""
 
+import dataclasses
 import math
 
 import numpy as np
@@ -9,6 +10,7 @@ import pytest
 
 import korvan
 import korvan.design
+from conftest import dual_wheel
 from korvan.design import RandomInput, monte_carlo, sobol_indices
 
 
@@ -96,3 +98,83 @@ def test_one_random_input_takes_the_whole_sobol_index(deflection):
 def test_bad_reliability_input_is_named(make, words):
     with pytest.raises(ValueError, match=words):
         make()
+
+
+def dual_with_ten_positions():
+    """conftest's dual wheel with ten positions: the bottom of the asphalt
+    and the top of the subgrade at five points across the axle."""
+    return dual_wheel(positions=[korvan.Position(x, 0, z, layer)
+                                 for x in (0, 3.375, 6.75, 10.125, 13.5)
+                                 for z, layer in ((4, 1), (46, 5))])
+
+
+RANDOM_LAYERS = [RandomInput("E1", 500000, 0.25, "lognormal"), RandomInput("E5", 10000, 0.2,
+                                                                            "lognormal"),
+                 RandomInput("h1", 4.0, 0.08)]
+
+
+def worst_strains(eps_h, eps_z):
+    """The largest tension at the asphalt's bottom and compression on the
+    subgrade over the positions (layer-1 and layer-5 positions alternate)."""
+    return {"tension": -np.min(eps_h[..., 0::2], axis=-1), "compression":
+            np.max(eps_z[..., 1::2], axis=-1)}
+
+
+def test_a_vectorized_model_through_analyse_sweep_gives_the_bits_of_one_call_a_sample():
+    problem = dual_with_ten_positions()
+    analyser = korvan.Analyser(korvan.AnalysisMode.FIXED)
+
+    def one(x):
+        layers = list(problem.layers)
+        layers[0] = korvan.Layer(x["E1"], .35, x["h1"])
+        layers[4] = korvan.Layer(x["E5"], .45)
+        result = analyser.analyse(dataclasses.replace(problem, layers=layers))
+        found = worst_strains(np.asarray(result.eps_h), np.asarray(result.eps_z))
+        return {name: float(value) for name, value in found.items()}
+
+    def every(x):
+        n = len(x["E1"])
+        moduli = np.tile([l.modulus for l in problem.layers], (n, 1))
+        moduli[:, 0], moduli[:, 4] = x["E1"], x["E5"]
+        thicknesses = np.tile([l.thickness for l in problem.layers[:4]], (n, 1))
+        thicknesses[:, 0] = x["h1"]
+        sweep = korvan.analyse_sweep(problem, moduli=moduli, thicknesses=thicknesses, jobs=2,
+                                     mode=korvan.AnalysisMode.FIXED)
+        assert not sweep.errors
+        return worst_strains(
+            korvan.horizontal_tensile_strain(sweep.eps_x, sweep.eps_y, sweep.gamma_xy),
+            sweep.eps_z)
+
+    serial = monte_carlo(one, RANDOM_LAYERS, 40, seed=21)
+    at_once = monte_carlo(every, RANDOM_LAYERS, 40, seed=21, vectorized=True)
+    for name in ("tension", "compression"):
+        assert at_once.outputs_sampled[name].tobytes() == serial.outputs_sampled[name].tobytes()
+    assert at_once.outputs["tension"] == serial.outputs["tension"]
+    indices = sobol_indices(every, RANDOM_LAYERS, 20, seed=4, vectorized=True)
+    assert indices.evaluations == 20 * 5
+    with pytest.raises(ValueError, match="one value for each sample"):
+        monte_carlo(lambda x: {"y": np.zeros(3)}, RANDOM_LAYERS, 10, vectorized=True)
+
+
+def test_a_dask_cluster_gives_the_serial_bits_for_the_same_seed():
+    distributed = pytest.importorskip("distributed")
+    problem = dual_with_ten_positions()
+
+    # Defined here, so that the workers receive the function itself rather
+    # than a name in a test module that they cannot import.
+    def model(x):
+        import korvan as k  # on the worker
+        layers = list(problem.layers)
+        layers[0] = k.Layer(x["E1"], .35, x["h1"])
+        layers[4] = k.Layer(x["E5"], .45)
+        result = k.analyse(dataclasses.replace(problem, layers=layers))
+        return {"tension": -min(result.eps_h[0::2]), "compression": max(result.eps_z[1::2])}
+
+    serial = monte_carlo(model, RANDOM_LAYERS, 24, seed=9)
+    with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
+                                  dashboard_address=None) as cluster, \
+            distributed.Client(cluster) as client:
+        on_cluster = monte_carlo(model, RANDOM_LAYERS, 24, seed=9, map=korvan.design.map_of(client))
+    assert on_cluster.inputs.tobytes() == serial.inputs.tobytes()
+    for name in ("tension", "compression"):
+        assert on_cluster.outputs_sampled[name].tobytes() == serial.outputs_sampled[name].tobytes()

@@ -4,13 +4,20 @@
 // material is the homogeneous half-space; one layer is the half-space
 // itself, in closed form on the load's axis.
 
+#include "analysis/adaptive/layer_stack.hpp"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "analysis/adaptive/depth_brackets.hpp"
+#include "analysis/adaptive/layered_system.hpp"
+#include "analysis/problem/general_problem.hpp"
+#include "analysis/problem/normalisation.hpp"
 #include "tests/analysis/adaptive/general_structure_support.hpp"
 
 namespace korvan {
@@ -56,6 +63,50 @@ TEST_P(StackOfFiveLayers, GivesTheFiveLayerSolution) {
   const double difference = largestDifference(stacked, reference, five.positionCount);
   EXPECT_LT(difference, 1.0e-9);
   testing::recordMeasured("largest_relative_difference", difference);
+}
+
+// The same at one m at a time: the five layers' solve (from the bottom up,
+// by reflections) and the stack's (a front from the top down, in local
+// coordinates) give the same brackets at every depth of the case, from m
+// where the structure is nearly rigid to m where all but layer 1 have
+// faded, relative to the largest bracket at each depth (at most 1e-10 was
+// the bound set; the measured figure is recorded).
+TEST_P(StackOfFiveLayers, SolvesAsTheFiveLayerSystemAtEveryDepthAndM) {
+  const Problem five = fiveLayerCase(GetParam().slip);
+  const NormalisedProblem normalised = normaliseProblem(five);
+  const adaptive::LayeredStructure structure =
+      adaptive::layeredStructureOf(normalised, normalised.interfaceDepth);
+  const NormalisedGeneralProblem general = normaliseGeneralProblem(generalFormOf(five));
+  adaptive::LayerStack stack;
+  stack.prepare(general);
+  ASSERT_EQ(stack.layerCount(), 5);
+  ASSERT_DOUBLE_EQ(stack.top(1), normalised.interfaceDepth[0]);
+  double worst = 0.0, worstM = 0.0;
+  for (double m = 1.0e-4; m < 300.0; m *= 1.05) {
+    const adaptive::LayeredCoefficients layered = adaptive::solveLayeredSystem(m, structure);
+    stack.solve(m, stack.layerCount());
+    for (int i = 0; i < positionsOf(normalised); ++i) {
+      const int layer = normalised.positionLayer[i];
+      const double z = normalised.positionZ[i];
+      const adaptive::DepthForm fiveForm = adaptive::depthFormOf(layer, z, structure);
+      const adaptive::DepthForm stackForm = adaptive::depthFormOf(layer, z, stack);
+      const auto a = adaptive::depthBrackets(m, fiveForm, layered.layer[fiveForm.layer - 1]);
+      const auto b = adaptive::depthBrackets(m, stackForm, stack.coefficients(stackForm.layer - 1));
+      const double first[] = {a.Gw, a.Gs, a.Gz, a.Gd, a.Gt};
+      const double second[] = {b.Gw, b.Gs, b.Gz, b.Gd, b.Gt};
+      double scale = 0.0, difference = 0.0;
+      for (int q = 0; q < 5; ++q) {
+        scale = std::max(scale, std::fabs(first[q]));
+        difference = std::max(difference, std::fabs(first[q] - second[q]));
+      }
+      // Far below a layer whose factors have faded the brackets underflow
+      // into subnormals, where neither solve has digits to compare.
+      const double relative = difference / std::max(scale, 1.0e-250);
+      if (relative > worst) worst = relative, worstM = m;
+    }
+  }
+  EXPECT_LT(worst, 1.0e-10) << "at m = " << worstM;
+  testing::recordMeasured("largest_bracket_difference", worst);
 }
 
 INSTANTIATE_TEST_SUITE_P(Slips, StackOfFiveLayers,

@@ -140,5 +140,38 @@ TEST(StackSensitivity, DerivativesAgreeWithCentralDifferences) {
   }
 }
 
+// The adjoint's derivatives of a function of layer 1's coefficients are
+// those of the coefficients' own derivatives, over all layers and over the
+// first layers only (the last of them taken as semi-infinite).
+TEST(StackSensitivity, AdjointDerivativesAreThoseOfTheCoefficients) {
+  const std::array<double, 4> weights{0.7, -1.3, 2.1, 0.4};
+  for (const Structure& s : structures()) {
+    const NormalisedGeneralProblem p = normalised(s);
+    const int n = static_cast<int>(s.modulus.size());
+    backcalc::StackSensitivity full, adjoint;
+    full.prepare(p, 2);
+    adjoint.prepare(p, 2);
+    for (const double m : {0.01, 0.3, 1.0, 4.0, 15.0}) {
+      for (int layers = 2; layers <= n; ++layers) {
+        full.solve(m, layers);
+        adjoint.solveFunctional(m, layers, weights);
+        for (int j = 0; j < n; ++j) {
+          double expected = 0.0;
+          for (int i = 0; i < 4; ++i) expected += weights[i] * full.derivative(0, j)[i];
+          EXPECT_NEAR(adjoint.functionalDerivative(j), expected,
+                      1e-12 * (1.0 + std::fabs(expected)))
+              << s.name << " m " << m << " over " << layers << " layers, d/dlnE" << j;
+          if (j >= layers) {
+            EXPECT_EQ(adjoint.functionalDerivative(j), 0.0);
+          }
+        }
+        for (int i = 0; i < 4; ++i) {
+          EXPECT_EQ(adjoint.coefficients(0)[i], full.coefficients(0)[i]);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvan
