@@ -240,7 +240,8 @@ void integrateAndEstimate(const NormalisedProblem& normalised, const StructureCo
     const int i = s.integrals.farPosition, j = s.integrals.farLoad;
     results.summary.farLoad = j + 1;
     results.summary.farPosition = i + 1;
-    results.summary.farDistance = s.transform.pairs[i][j].distance * normalised.lengthUnit;
+    results.summary.farDistance =
+        s.transform.distances[s.transform.planPairs[i][j].distanceSlot] * normalised.lengthUnit;
   }
   results.summary.toleranceReached =
       worseOf(s.integrals.stop, halfSpaceStop) == QuadratureStop::toleranceReached &&

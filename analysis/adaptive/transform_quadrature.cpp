@@ -292,13 +292,15 @@ struct QuadratureRun {
 
 // The rule integrates some 3 periods of an oscillation on a panel to the
 // tightest tolerances: a pair with more periods below its position's end
-// than that many times the panels left could not be followed.
-void nameFarPair(const TransformProblem& problem, int maxPanels, TransformIntegrals& result) {
-  double farthest = tightCut.periodsPerPanel * maxPanels;
+// than that many times the bound on the panels (not the fewer that the
+// bound on the work leaves a large problem) could not be followed by any
+// problem: the very far load, which the warning names.
+void nameFarPair(const TransformProblem& problem, int panelBound, TransformIntegrals& result) {
+  double farthest = tightCut.periodsPerPanel * panelBound;
   for (int i = 0; i < problem.positionCount; ++i) {
     for (int j = 0; j < problem.loadCount; ++j) {
-      const double periods =
-          problem.pairs[i][j].distance * problem.endOf[i] / (2.0 * std::numbers::pi);
+      const double periods = problem.distances[problem.planPairs[i][j].distanceSlot] *
+                             problem.endOf[i] / (2.0 * std::numbers::pi);
       if (periods > farthest) {
         farthest = periods;
         result.farPosition = i;
@@ -313,12 +315,13 @@ void integrateTransform(const TransformProblem& problem, const ErrorAllowance& a
   result = TransformIntegrals{};
   QuadratureRun run{problem, allowance, workspace, result, componentCountOf(problem)};
   if (run.stride == 0 || !(problem.end > 0.0)) return;
-  maxPanels = panelsWithinWork(problem, std::min(maxPanels, workspace.panelCapacity()));
+  const int panelBound = std::clamp(maxPanels, 2, workspace.panelCapacity());
+  maxPanels = panelsWithinWork(problem, panelBound);
   QuadratureDriver driver(run, PanelQueue{workspace.heap_.data(), workspace.priority_.data()});
   result.stop = driver.run(maxPanels);
   for (int c = 0; c < run.stride; ++c) result.error[c] = run.errorSum[c] + run.tail[c];
   result.panels = driver.panelCount();
-  if (result.stop != QuadratureStop::toleranceReached) nameFarPair(problem, maxPanels, result);
+  if (result.stop != QuadratureStop::toleranceReached) nameFarPair(problem, panelBound, result);
 }
 
 }  // namespace korvan::adaptive
