@@ -8,6 +8,7 @@
 #include "analysis/adaptive/layer_stack.hpp"
 #include "analysis/adaptive/transform_points.hpp"
 #include "analysis/adaptive/transform_quadrature.hpp"
+#include "analysis/adaptive/work_bound.hpp"
 #include "analysis/problem/normalisation.hpp"
 #include "analysis/problem/problem_frame.hpp"
 #include "common/command_line.hpp"
@@ -204,6 +205,8 @@ void integrateAndEstimate(const NormalisedProblem& normalised, const StructureCo
   const double tolerance = settings.tolerance;
   const double integrationTolerance = std::min(tolerance, loosestIntegratedTolerance);
   s.transform.panelError = settings.panelError;
+  s.transform.maxWork =
+      settings.maxWork > 0 ? settings.maxWork : transformWorkBoundAt(integrationTolerance);
   const HalfSpaceMaterial material{layers.poissonRatio[0], layers.modulus[0]};
   const QuadratureStop halfSpaceStop =
       addHalfSpaceParts(normalised, material, integrationTolerance, s);
@@ -233,6 +236,13 @@ void integrateAndEstimate(const NormalisedProblem& normalised, const StructureCo
   results.summary.largestEstimatedError = largestError;
   results.summary.transformStop = s.integrals.stop;
   results.summary.halfSpaceStop = halfSpaceStop;
+  if (s.integrals.farLoad >= 0) {
+    const int i = s.integrals.farPosition, j = s.integrals.farLoad;
+    results.summary.farLoad = j + 1;
+    results.summary.farPosition = i + 1;
+    results.summary.farDistance =
+        s.transform.distances[s.transform.planPairs[i][j].distanceSlot] * normalised.lengthUnit;
+  }
   results.summary.toleranceReached =
       worseOf(s.integrals.stop, halfSpaceStop) == QuadratureStop::toleranceReached &&
       largestError <= tolerance;

@@ -31,6 +31,10 @@ struct AdaptiveSettings {
   // The bound on the work: at most this many panels of 21 transform points
   // (and no more than the workspace holds).
   int maxPanels = 2048;
+  // And at most this much work, in what a transform point of the problem
+  // costs (adaptive/work_bound.hpp), so that a large problem stops as soon
+  // as a small one; 0: the bound of the tolerance (transformWorkBoundAt).
+  std::int64_t maxWork = 0;
   PanelErrorEstimate panelError = PanelErrorEstimate::bounding;
 };
 
@@ -56,6 +60,11 @@ struct AdaptiveSummary {
   // both reached theirs and every position's estimate is within it.
   adaptive::QuadratureStop transformStop = adaptive::QuadratureStop::toleranceReached;
   adaptive::QuadratureStop halfSpaceStop = adaptive::QuadratureStop::toleranceReached;
+  // A load too far from a position for the bound on the work to follow
+  // their pair (1-based, 0 for none), and its plan distance in inches.
+  int farLoad = 0;
+  int farPosition = 0;
+  double farDistance = 0.0;
 };
 
 struct AdaptiveResults {

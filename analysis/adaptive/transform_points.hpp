@@ -47,6 +47,8 @@ struct TransformProblem {
   int stackLayers = 0;
   double tolerance = 0.0;  // the relative tolerance the problem is integrated to
   PanelErrorEstimate panelError = PanelErrorEstimate::bounding;
+  // The bound on the integration's work (adaptive/work_bound.hpp).
+  std::int64_t maxWork = 0;
   int positionCount = 0;
   int loadCount = 0;
 

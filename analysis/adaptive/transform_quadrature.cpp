@@ -8,6 +8,7 @@
 #include "analysis/adaptive/kronrod_panel.hpp"
 #include "analysis/adaptive/kronrod_rule.hpp"
 #include "analysis/adaptive/quadrature_driver.hpp"
+#include "analysis/adaptive/work_bound.hpp"
 
 namespace korvan::adaptive {
 
@@ -174,6 +175,19 @@ struct QuadratureRun {
       }
     }
     allowance.allowed(result.value, allowed);
+    // A position whose integrand does not decay (its depth far outside the
+    // layer it names, whose factors then grow with m) no bisection brings
+    // within an allowance: it neither takes panels nor holds the others
+    // back, and its estimate shows what it reached.
+    for (int i = 0; i < problem.positionCount; ++i) {
+      if (decays(i)) continue;
+      const int base = i * responseComponentCount;
+      std::fill(allowed.begin() + base, allowed.begin() + base + responseComponentCount, HUGE_VAL);
+    }
+  }
+
+  bool decays(int position) const {
+    return problem.forms[problem.formOf[position]].decayDepth > 0.0;
   }
 
   bool withinAllowance() const {
@@ -276,16 +290,38 @@ struct QuadratureRun {
   }
 };
 
+// The rule integrates some 3 periods of an oscillation on a panel to the
+// tightest tolerances: a pair with more periods below its position's end
+// than that many times the bound on the panels (not the fewer that the
+// bound on the work leaves a large problem) could not be followed by any
+// problem: the very far load, which the warning names.
+void nameFarPair(const TransformProblem& problem, int panelBound, TransformIntegrals& result) {
+  double farthest = tightCut.periodsPerPanel * panelBound;
+  for (int i = 0; i < problem.positionCount; ++i) {
+    for (int j = 0; j < problem.loadCount; ++j) {
+      const double periods = problem.distances[problem.planPairs[i][j].distanceSlot] *
+                             problem.endOf[i] / (2.0 * std::numbers::pi);
+      if (periods > farthest) {
+        farthest = periods;
+        result.farPosition = i;
+        result.farLoad = j;
+      }
+    }
+  }
+}
+
 void integrateTransform(const TransformProblem& problem, const ErrorAllowance& allowance,
                         int maxPanels, TransformWorkspace& workspace, TransformIntegrals& result) {
   result = TransformIntegrals{};
   QuadratureRun run{problem, allowance, workspace, result, componentCountOf(problem)};
   if (run.stride == 0 || !(problem.end > 0.0)) return;
-  maxPanels = std::clamp(maxPanels, 2, workspace.panelCapacity());
+  const int panelBound = std::clamp(maxPanels, 2, workspace.panelCapacity());
+  maxPanels = panelsWithinWork(problem, panelBound);
   QuadratureDriver driver(run, PanelQueue{workspace.heap_.data(), workspace.priority_.data()});
   result.stop = driver.run(maxPanels);
   for (int c = 0; c < run.stride; ++c) result.error[c] = run.errorSum[c] + run.tail[c];
   result.panels = driver.panelCount();
+  if (result.stop != QuadratureStop::toleranceReached) nameFarPair(problem, panelBound, result);
 }
 
 }  // namespace korvan::adaptive

@@ -64,6 +64,12 @@ struct TransformIntegrals {
   std::int64_t transformPoints = 0;
   int panels = 0;
   QuadratureStop stop = QuadratureStop::toleranceReached;
+  // Where the tolerance was not reached and a load lies so far from a
+  // position that following the oscillations of their pair up to the
+  // position's end would take more panels than the bound allows: the
+  // farthest such pair (0-based), else -1.
+  int farPosition = -1;
+  int farLoad = -1;
 };
 
 // maxPanels <= the workspace's capacity bounds the work.

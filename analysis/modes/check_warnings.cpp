@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "analysis/problem/stated_length.hpp"
 #include "common/exponent_text.hpp"
 
 namespace korvan {
@@ -116,7 +117,7 @@ void appendCheckWarnings(const CheckFindings& findings, AnalysisWarnings& warnin
 }
 
 void appendToleranceWarning(const AdaptiveResults& results, int positionCount, double tolerance,
-                            AdaptivePurpose purpose, AnalysisWarnings& warnings) {
+                            AdaptivePurpose purpose, AnalysisWarnings& warnings, Units units) {
   if (results.summary.toleranceReached) return;
   // A position without a finite estimate is named apart; in the check it
   // has a warning of its own, that the check could not assess it.
@@ -147,6 +148,13 @@ void appendToleranceWarning(const AdaptiveResults& results, int positionCount, d
       adaptive::QuadratureStop::panelTooNarrow;
   text += exponentText(tolerance) +
           (tooNarrow ? " BEFORE ITS PANELS BECAME TOO NARROW TO HALVE: " : " WITHIN ITS BOUNDS: ");
+  const AdaptiveSummary& summary = results.summary;
+  if (summary.farLoad > 0) {
+    text += "LOADED AREA " + std::to_string(summary.farLoad) + " IS " +
+            statedLength(summary.farDistance, units) + " FROM POSITION " +
+            std::to_string(summary.farPosition) +
+            ", TOO FAR FOR ITS OSCILLATIONS TO BE FOLLOWED WITHIN THE BOUND ON THE WORK; ";
+  }
   const bool withoutEstimates = !check && unestimatedCount > 0;
   if (missedCount > 0 || !withoutEstimates) {
     text += "ESTIMATED RELATIVE ERROR UP TO " + exponentText(largest, 2);

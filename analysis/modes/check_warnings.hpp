@@ -32,10 +32,12 @@ enum class AdaptivePurpose { values, check };
 
 // A warning about the problem when the adaptive integration ended at its
 // bounds before it reached its tolerance: the tolerance, the largest
-// estimated error and the positions that missed it. Nothing when it was
-// reached.
+// estimated error and the positions that missed it, and first, when a load
+// lay too far from a position for the bound on the work, which and how far
+// (in the units given). Nothing when it was reached.
 void appendToleranceWarning(const AdaptiveResults& results, int positionCount, double tolerance,
-                            AdaptivePurpose purpose, AnalysisWarnings& warnings);
+                            AdaptivePurpose purpose, AnalysisWarnings& warnings,
+                            Units units = Units::us);
 
 // A warning about the problem when the check could not be made.
 void appendCheckNotMadeWarning(std::string_view reason, AnalysisWarnings& warnings);

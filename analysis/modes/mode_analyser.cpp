@@ -36,7 +36,7 @@ std::optional<std::string_view> ModeAnalyser::analyse(const Problem& problem, Pr
   outcome = ModeOutcome{};
   outcome.choice = choice_;
   if (choice_.mode == IntegrationMode::accurate) {
-    return analyseInAccurateMode(problem, rows, outcome, warnings);
+    return analyseInAccurateMode(problem, rows, outcome, warnings, statedIn);
   }
   const SteppingResults stepped = analyseProblem(problem);
   fixed = stepped.summary;
@@ -51,12 +51,13 @@ std::optional<std::string_view> ModeAnalyser::analyse(const Problem& problem, Pr
 std::optional<std::string_view> ModeAnalyser::analyseInAccurateMode(const Problem& problem,
                                                                     ProblemRows& rows,
                                                                     ModeOutcome& outcome,
-                                                                    AnalysisWarnings& warnings) {
+                                                                    AnalysisWarnings& warnings,
+                                                                    Units statedIn) {
   const AdaptiveSettings settings{.tolerance = choice_.tolerance};
   if (const auto refused = korvan::analyseAdaptively(problem, settings, *workspace_, *adaptive_)) {
     return refused;
   }
-  takeAccurateResults(positionsOf(problem), rows, outcome, warnings);
+  takeAccurateResults(positionsOf(problem), rows, outcome, warnings, statedIn);
   return std::nullopt;
 }
 
@@ -77,18 +78,18 @@ std::optional<std::string_view> ModeAnalyser::analyseGeneral(const GeneralProble
           korvan::analyseGeneralAdaptively(problem, settings, *workspace_, *adaptive_)) {
     return refused;
   }
-  takeAccurateResults(positionsOf(problem.loading), rows, outcome, warnings);
+  takeAccurateResults(positionsOf(problem.loading), rows, outcome, warnings, problem.statedIn);
   return std::nullopt;
 }
 
 void ModeAnalyser::takeAccurateResults(int positionCount, ProblemRows& rows, ModeOutcome& outcome,
-                                       AnalysisWarnings& warnings) const {
+                                       AnalysisWarnings& warnings, Units statedIn) const {
   rows = adaptive_->rows;
   outcome.adaptiveRan = true;
   outcome.adaptive = adaptive_->summary;
   outcome.estimatedError = adaptive_->estimatedError;
   appendToleranceWarning(*adaptive_, positionCount, outcome.choice.tolerance,
-                         AdaptivePurpose::values, warnings);
+                         AdaptivePurpose::values, warnings, statedIn);
 }
 
 // The fixed stepping's values stay as they are; every position is computed
@@ -114,7 +115,7 @@ void ModeAnalyser::checkFixedStepping(const Problem& problem, const ProblemRows&
                                     : largestRelativeDifference(rows[i], adaptive_->rows[i]);
   }
   appendToleranceWarning(*adaptive_, positionCount, checkTolerance, AdaptivePurpose::check,
-                         warnings);
+                         warnings, statedIn);
   appendCheckWarnings(*findings_, warnings, statedIn);
 }
 

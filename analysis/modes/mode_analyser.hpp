@@ -63,11 +63,11 @@ class ModeAnalyser {
  private:
   std::optional<std::string_view> analyseInAccurateMode(const Problem& problem, ProblemRows& rows,
                                                         ModeOutcome& outcome,
-                                                        AnalysisWarnings& warnings);
+                                                        AnalysisWarnings& warnings, Units statedIn);
   // The adaptive integration's results, just computed, as the values of
   // an accurate-mode analysis at outcome.choice's tolerance.
   void takeAccurateResults(int positionCount, ProblemRows& rows, ModeOutcome& outcome,
-                           AnalysisWarnings& warnings) const;
+                           AnalysisWarnings& warnings, Units statedIn) const;
   void checkFixedStepping(const Problem& problem, const ProblemRows& rows, ModeOutcome& outcome,
                           AnalysisWarnings& warnings, Units statedIn);
 

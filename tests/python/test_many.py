@@ -144,7 +144,8 @@ def test_a_sweep_refuses_a_template_that_is_no_problem_or_refused():
 def test_the_gil_is_released_while_the_problems_are_analysed():
     # A Python thread counts while another is inside analyse_many: with the
     # GIL held it would count only in the few milliseconds of a switch.
-    problems = mixed_problems() * 4
+    # Enough of them to take some tenths of a second on two threads.
+    problems = mixed_problems() * 40
     started, ended = threading.Event(), threading.Event()
 
     def analyse():

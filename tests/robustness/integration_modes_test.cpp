@@ -203,7 +203,8 @@ const std::vector<std::string> bonded = {"500000 .35 1 1", "50000 .40 12 1", "20
 
 // A load 20000 in (20000 top-layer thicknesses) from positions just below
 // the surface: the Bessel factors oscillate far faster than the integrand
-// decays, and the bound on the panels ends the adaptive integration first.
+// decays, and the bound on the work ends the adaptive integration first;
+// the warning names the load and the position.
 TEST(AccurateMode, ToleranceOutOfReachGivesTheBestValuesAndAWarning) {
   const ScratchDirectory directory;
   writeText(directory / "far.dat",
@@ -216,7 +217,8 @@ TEST(AccurateMode, ToleranceOutOfReachGivesTheBestValuesAndAWarning) {
   EXPECT_EQ(run.status, 0);
   const std::string start =
       "THE ADAPTIVE INTEGRATION DID NOT REACH ITS TOLERANCE OF 1E-06 WITHIN ITS BOUNDS: "
-      "ESTIMATED RELATIVE ERROR UP TO ";
+      "LOADED AREA 2 IS 20000.000 IN. FROM POSITION 1, TOO FAR FOR ITS OSCILLATIONS TO BE "
+      "FOLLOWED WITHIN THE BOUND ON THE WORK; ESTIMATED RELATIVE ERROR UP TO ";
   const std::string end = " AT POSITIONS 1, 2; THE VALUES ARE THE BEST IT REACHED";
   EXPECT_TRUE(run.errors.starts_with("WARNING: PROBLEM 1: " + start)) << run.errors;
   EXPECT_TRUE(run.errors.ends_with(end + "\n")) << run.errors;

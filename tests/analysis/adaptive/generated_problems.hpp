@@ -9,14 +9,15 @@
 #include <cstdint>
 
 #include "analysis/problem/problem.hpp"
+#include "tests/analysis/adaptive/seeded_draws.hpp"
 #include "tests/analysis/problem/problem_fixtures.hpp"
 
 namespace korvan::testing {
 
-class ProblemGenerator {
+class ProblemGenerator : private SeededDraws {
  public:
   explicit ProblemGenerator(std::uint64_t seed)
-      : state_(seed * 2862933555777941757ull + 3037000493ull) {}
+      : SeededDraws(seed * 2862933555777941757ull + 3037000493ull) {}
 
   // Every draw in its own statement: the order of a call's arguments is
   // not fixed, and the problems must not depend on the compiler.
@@ -75,19 +76,6 @@ class ProblemGenerator {
       addPosition(p, z == 0.0 ? 1 : layer, x, y, z);
     }
     return p;
-  }
-
- private:
-  std::uint64_t state_;
-
-  std::uint32_t raw() {
-    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<std::uint32_t>(state_ >> 33);
-  }
-  int below(int n) { return static_cast<int>(raw() % static_cast<std::uint32_t>(n)); }
-  template <std::size_t N>
-  double pick(const double (&choices)[N]) {
-    return choices[below(static_cast<int>(N))];
   }
 };
 

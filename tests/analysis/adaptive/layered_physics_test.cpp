@@ -11,6 +11,7 @@
 #include <numbers>
 #include <string>
 
+#include "analysis/adaptive/work_bound.hpp"
 #include "tests/analysis/adaptive/adaptive_test_support.hpp"
 
 namespace korvan {
@@ -71,7 +72,12 @@ TEST_P(LayeredPhysics, VerticalStressOnAPlaneCarriesTheLoad) {
     const double R = edges[8] * b;
     testing::addPosition(problem, testing::layerAtDepth(z), R, 0.0, z);
     testing::addPosition(problem, testing::layerAtDepth(z), 1.4 * R, 0.0, z);
-    const AdaptiveResults results = testing::analyseAccurate(problem);
+    // 50 positions out to 3000 in under one load take 1250 panels: more
+    // than the default bound on the work gives (adaptive/work_bound.hpp).
+    static AdaptiveWorkspace workspace;
+    AdaptiveResults results;
+    const AdaptiveSettings settings{.maxWork = 5 * adaptive::transformWorkBoundAt(1.0e-6)};
+    ASSERT_FALSE(analyseAdaptively(problem, settings, workspace, results));
     EXPECT_TRUE(results.summary.toleranceReached)
         << "depth " << z << " panels " << results.summary.panels << " error "
         << results.summary.largestEstimatedError;
