@@ -75,6 +75,7 @@ def test_roles_from_free_bounds_and_ties():
     ({"bounds": {1: ("a", 100)}}, TypeError, "'a' is not a number or None"),
     ({"bounds": {7: (1, 2)}}, ValueError, "bounds key 7 = 7 is not a layer"),
     ({"max_iterations": 0}, ValueError, "max_iterations = 0"),
+    ({"profile_intervals": 1}, TypeError, "profile_intervals = 1 is not True or False"),
 ])
 def test_backcalculate_refuses_arguments_of_the_wrong_kind(keywords, error, words):
     drop = korvan.Drop(50, 150, OFFSETS, BASIN)
