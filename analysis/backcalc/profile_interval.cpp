@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <utility>
-#include <vector>
 
 #include "analysis/backcalc/modulus_fit.hpp"
 
@@ -34,20 +32,11 @@ ProfileEnd sideEnd(const FitProblem& fit, BasinModel& model, const std::vector<d
   if (!(reach > 0.0)) return {boundLn, true};
   const double start = std::clamp(guess, 0.01 * reach, 0.5 * reach);
   double highestU = 0.0, highestValue = -rise;
-  // The refits of this side so far, by their distance from the fit (the
-  // fit itself at 0): each trial starts from the nearest, a few iterations
-  // from its own minimum where the fit's values would be many.
-  std::vector<std::pair<double, std::vector<double>>> refits{{0.0, fitted}};
   auto excess = [&](double u) {
     const double d = reach * u / (1.0 + u);
-    const auto nearest = std::min_element(refits.begin(), refits.end(), [&](auto& x, auto& y) {
-      return std::fabs(x.first - d) < std::fabs(y.first - d);
-    });
-    std::vector<double> moduli = nearest->second;
     const double value =
-        profileSquares(fit, model, moduli, layer, lnFit + direction * d, maxIterations) - minimum -
+        profileSquares(fit, model, fitted, layer, lnFit + direction * d, maxIterations) - minimum -
         rise;
-    refits.emplace_back(d, std::move(moduli));
     if (u > highestU) {
       highestU = u;
       highestValue = value;
@@ -67,17 +56,17 @@ ProfileEnd sideEnd(const FitProblem& fit, BasinModel& model, const std::vector<d
 
 }  // namespace
 
-double profileSquares(const FitProblem& fit, BasinModel& model, std::vector<double>& moduli,
+double profileSquares(const FitProblem& fit, BasinModel& model, const std::vector<double>& fitted,
                       int layer, double lnE, int maxIterations) {
   FitProblem held = fit;
-  held.seed = moduli;
+  held.seed = fitted;
   held.seed[layer] = std::exp(lnE);
   held.layers[layer].role = ModulusRole::fixed;
   held.freeLayers.erase(std::find(held.freeLayers.begin(), held.freeLayers.end(), layer));
   for (FitLayer& l : held.layers) {
     if (l.root == layer) l.role = ModulusRole::fixed;
   }
-  moduli = fitModuli(held, model, maxIterations).moduli;
+  fitModuli(held, model, maxIterations);
   Eigen::VectorXd residuals;
   weightedResiduals(held, model, residuals);
   return residuals.squaredNorm();

@@ -5,7 +5,7 @@
 //
 // The profile of layer k at ln E is the least weighted sum of squares with
 // ln E_k held there and every other free modulus refitted (Eigen's
-// Levenberg-Marquardt, from the nearest refit on the same side). Each end is where the
+// Levenberg-Marquardt, from the fit's values). Each end is where the
 // profile rises by a given amount over the fit's minimum (3.84, the 95 %
 // point of chi-square with one degree of freedom, times the residual
 // variance when above 1), found on each side by Boost.Math's
@@ -34,9 +34,9 @@ struct ProfileInterval {
 };
 
 // The least weighted sum of squares with the free root layer held at lnE
-// (ln psi) and the other free layers refitted from moduli (psi, per
-// layer), which become the refit's. Leaves the model analysed there.
-double profileSquares(const FitProblem& fit, BasinModel& model, std::vector<double>& moduli,
+// (ln psi) and the other free layers refitted from fitted (psi, per
+// layer). Leaves the model analysed there.
+double profileSquares(const FitProblem& fit, BasinModel& model, const std::vector<double>& fitted,
                       int layer, double lnE, int maxIterations);
 
 // The ends of the free root layer's interval. minimum is the fit's sum of
