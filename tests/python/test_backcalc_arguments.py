@@ -7,6 +7,7 @@ import pickle
 
 import numpy as np
 import pytest
+from matplotlib.backends.backend_agg import FigureCanvasAgg
 
 import korvan
 import korvan.plot
@@ -134,6 +135,14 @@ def test_the_figure_of_one_fit_draws_its_basins_residuals_and_moduli(tmp_path):
     dashed = [c for c in profiled.collections if c.get_linestyle()[0][1] is not None]
     assert len(dashed) == 1 and "dashed: profile" in profiled.get_xlabel()
     assert "dashed" not in moduli.get_xlabel()
+    # The warnings' lines stand below every panel and its labels.
+    canvas = FigureCanvasAgg(figure)
+    canvas.draw()
+    renderer = canvas.get_renderer()
+    warnings = [t for t in figure.texts if t.get_text().startswith("warning:")]
+    assert len(warnings) == 1
+    top = warnings[0].get_window_extent(renderer).y1
+    assert all(ax.get_tightbbox(renderer).y0 > top for ax in figure.axes)
 
 
 def test_the_figure_of_many_fits_draws_each_free_layer_along_the_stations(tmp_path):
