@@ -15,6 +15,7 @@ from distributed import Client, LocalCluster
 import korvan
 import korvan.batch
 import korvan.plot
+from korvan._backcalc_json import read_backcalc_json
 from conftest import bits, source
 
 KORVAN_BACKCALC = os.environ.get("KORVAN_BACKCALC",
@@ -106,6 +107,8 @@ def test_profile_intervals_are_the_programs_bit_for_bit(tmp_path, profile):
             assert np.array_equal(bits(each.moduli), bits(drop["moduli"]))
             assert list(each.warnings) == drop["warnings"]
             assert [layer + 1 for layer in each.profiled] == drop["profiled"]
+    read = [fit for _, _, fit, _ in read_backcalc_json(tmp_path / "r.json")]
+    assert [fit.profiled for fit in read] == [fit.profiled for fit in many]
     undetermined, determined = many
     assert undetermined.undetermined == (0, 1) and determined.undetermined == ()
     assert undetermined.profiled == ((0, 1) if profile else ())
