@@ -1,5 +1,6 @@
 #include "backcalc_program/outputs.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -75,6 +76,10 @@ std::string layerList(const std::vector<int>& layers) {
   return text;
 }
 
+bool contains(const std::vector<int>& layers, int layer) {
+  return std::find(layers.begin(), layers.end(), layer) != layers.end();
+}
+
 std::string csvCell(const std::string& text) {
   if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
   std::string cell = "\"";
@@ -132,6 +137,10 @@ std::string tableHead(const RunHead& head) {
             (role.role == ModulusRole::tied ? "" : plain(structure.layers[layer].modulus)) +
             boundsText(role, unit(head, Quantity::stress)) + "\n";
   }
+  if (head.options->profileIntervals) {
+    text +=
+        "intervals  by profile likelihood where the linearised one is wider than a factor of 2\n";
+  }
   return text;
 }
 
@@ -155,7 +164,8 @@ std::string tableBlock(const RunHead& head, const DropOutcome& outcome) {
     }
     text += "  " + padded(std::to_string(layer + 1), 5) + "  " +
             padded(figure(fit.moduli[layer]), 13) + "  " + padded(interval, 24) + "  " +
-            roleText(roleOf(head, layer)) + "\n";
+            roleText(roleOf(head, layer)) +
+            (contains(fit.profiled, static_cast<int>(layer)) ? ", profile interval" : "") + "\n";
   }
   char summary[160];
   std::snprintf(summary, sizeof summary,
@@ -191,7 +201,7 @@ std::string csvHeader(const RunHead& head) {
   }
   return text +
          ",rms_percent,residual_variance,converged,iterations,forward_analyses,undetermined,"
-         "at_bound,warnings,status\n";
+         "at_bound,profiled,warnings,status\n";
 }
 
 std::string csvRow(const RunHead& head, const DropOutcome& outcome) {
@@ -199,7 +209,7 @@ std::string csvRow(const RunHead& head, const DropOutcome& outcome) {
   std::string text = std::to_string(row.line) + "," + csvCell(row.station);
   const std::size_t layers = head.structure->layers.size();
   if (!outcome.fit) {
-    for (std::size_t cell = 0; cell < 3 * layers + 8; ++cell) text += ",";
+    for (std::size_t cell = 0; cell < 3 * layers + 9; ++cell) text += ",";
     return text + "," + csvCell("not analysed: " + outcome.fault) + "\n";
   }
   const Backcalculation& fit = *outcome.fit;
@@ -220,7 +230,7 @@ std::string csvRow(const RunHead& head, const DropOutcome& outcome) {
        {shortestText(fit.rmsPercent), shortestText(fit.residualVariance),
         std::string(fit.converged ? "yes" : "no"), std::to_string(fit.iterations),
         std::to_string(fit.forwardAnalyses), layerList(fit.undetermined), layerList(fit.atBound),
-        csvCell(warnings), std::string("ok")}) {
+        layerList(fit.profiled), csvCell(warnings), std::string("ok")}) {
     text.append(1, ',').append(cell);
   }
   text += '\n';
@@ -256,7 +266,8 @@ static Json jsonHead(const RunHead& head) {
               {"drops_file", head.dropsName},
               {"units", unitsName(head.structure->units)},
               {"offsets", numbers(head.drops->offsets)},
-              {"layers", std::move(layers)}};
+              {"layers", std::move(layers)},
+              {"profile_intervals", head.options->profileIntervals}};
 }
 
 static Json dropObject(const DropOutcome& outcome) {
@@ -298,6 +309,9 @@ static Json dropObject(const DropOutcome& outcome) {
   Json atBound = Json::array();
   for (const int layer : fit.atBound) atBound.push_back(layer + 1);
   drop["at_bound"] = std::move(atBound);
+  Json profiled = Json::array();
+  for (const int layer : fit.profiled) profiled.push_back(layer + 1);
+  drop["profiled"] = std::move(profiled);
   drop["converged"] = fit.converged;
   drop["iterations"] = fit.iterations;
   drop["forward_analyses"] = fit.forwardAnalyses;

@@ -32,12 +32,14 @@ constexpr int maxJobs = 1024;
 // Files of this many drops or more show their progress on standard error.
 constexpr std::size_t progressFrom = 100;
 
-constexpr std::array<OptionSpec, 9> optionTable{{
+constexpr std::array<OptionSpec, 10> optionTable{{
     {"fixed", OptionValue::required, "LAYERS",
      "hold the layers (3 or 3,5) at the structure's moduli"},
     {"tie", OptionValue::required, "K=J,...", "give layer K the modulus of layer J"},
     {"bounds", OptionValue::required, "K=LOW:HIGH,...",
      "bound free layer K's modulus (2=50:2000, 3=20:)"},
+    {"profile-intervals", OptionValue::none, "",
+     "intervals by profile likelihood where they are wide"},
     {"output", OptionValue::required, "FILE",
      "write the table to the new file FILE, not the screen"},
     {"csv", OptionValue::required, "FILE", "also write one row per drop to the new file FILE"},
@@ -230,6 +232,7 @@ struct Choices {
   RoleTexts roles;
   std::optional<std::string> table, csv, json;
   int jobs = 1;
+  bool profileIntervals = false;
 };
 
 std::variant<Choices, int> readChoices(const std::vector<std::string>& arguments, std::ostream& out,
@@ -249,6 +252,7 @@ std::variant<Choices, int> readChoices(const std::vector<std::string>& arguments
   choices.table = parsed.valueOf("output");
   choices.csv = parsed.valueOf("csv");
   choices.json = parsed.valueOf("json");
+  choices.profileIntervals = parsed.has("profile-intervals");
   choices.jobs = availableCores();
   if (const std::optional<std::string> jobs = parsed.valueOf("jobs")) {
     const std::optional<int> count = jobCount(*jobs);
@@ -313,7 +317,8 @@ int runBackcalc(const std::vector<std::string>& arguments, std::ostream& out, st
     return cli::commandLineError(
         commandLine, fault->message + " (structure " + quoted(structureName) + ")", errors);
   }
-  const BackcalcOptions& options = std::get<BackcalcOptions>(roles);
+  BackcalcOptions& options = std::get<BackcalcOptions>(roles);
+  options.profileIntervals = choices.profileIntervals;
 
   Outputs files;
   if (!files.create(choices.table, choices.csv, choices.json, errors)) return 1;

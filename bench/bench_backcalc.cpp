@@ -115,7 +115,9 @@ void forward(benchmark::State& state, Case (*make)()) {
 
 BENCHMARK_CAPTURE(fit, three_layers_seven_sensors, threeLayers)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(fit, five_layers_nine_sensors, fiveLayers)->Unit(benchmark::kMillisecond);
+// Once over the whole pool, so that runs compare over the same basins.
 BENCHMARK_CAPTURE(fit, five_layers_nine_sensors_profile, fiveLayers, true)
+    ->Iterations(32)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(forward, three_layers_seven_sensors, threeLayers)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(forward, five_layers_nine_sensors, fiveLayers)->Unit(benchmark::kMillisecond);

@@ -165,7 +165,8 @@ Backcalculation summaryOf(const FitProblem& fit, BasinModel& model, const Modulu
       if (how.highOpen) ends += openEndWords("HIGH", "UPPER", root.upperGiven);
       b.warnings.push_back(layer + ": THE BASINS DO NOT DETERMINE ITS MODULUS (95 % " +
                            (how.profiled ? "PROFILE " : "") + "INTERVAL " + figure(iv[0]) + " TO " +
-                           figure(iv[1]) + " " + unit + span + ends + ")");
+                           figure(iv[1]) + " " + unit + span + ends + ")" +
+                           (how.profiled ? "" : "; " + std::string(askForProfileWords)));
     }
     const double lnE = std::log(fitted.moduli[k]);
     const bool atLower = lnE - root.lowerLn < atBoundLn;

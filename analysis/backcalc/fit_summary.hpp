@@ -12,6 +12,8 @@
 // direction the basins do not see at all gives an interval from 0 to
 // infinity.
 
+#include <string_view>
+
 #include "analysis/backcalc/basin_model.hpp"
 #include "analysis/backcalc/fit_problem.hpp"
 #include "analysis/backcalc/modulus_fit.hpp"
@@ -25,6 +27,13 @@ inline constexpr double poorFitPercent = 2.0;      // RMS
 inline constexpr double normalQuantile95 = 1.959963984540054;
 // The 95 % point of chi-square with one degree of freedom: its square.
 inline constexpr double riseAt95 = normalQuantile95 * normalQuantile95;
+// The end of an undetermined layer's warning without profile intervals:
+// the linearised interval is then not one to trust (its coverage falls
+// well short of 95 %, docs/backcalculation.md). Words every front end's
+// option fits: the program's --profile-intervals, Python's
+// profile_intervals=True.
+inline constexpr std::string_view askForProfileWords =
+    "ASK FOR PROFILE INTERVALS FOR AN INTERVAL THAT HOLDS";
 
 // With options.profileIntervals, a layer whose linearised interval is
 // wider than undeterminedFactor gets the profile interval instead

@@ -76,6 +76,7 @@ py::dict dictOf(const Backcalculation& fit) {
   found["residual_variance"] = fit.residualVariance;
   found["undetermined"] = fit.undetermined;
   found["at_bound"] = fit.atBound;
+  found["profiled"] = fit.profiled;
   found["converged"] = fit.converged;
   found["iterations"] = fit.iterations;
   found["forward_analyses"] = fit.forwardAnalyses;
@@ -92,7 +93,8 @@ void addBackcalc(py::module_& m) {
   m.def(
       "backcalculate",
       [](const LayeredTuple& structure, const std::vector<DropTuple>& drops,
-         const std::vector<RoleTuple>& roles, int maxIterations) -> py::object {
+         const std::vector<RoleTuple>& roles, int maxIterations,
+         bool profileIntervals) -> py::object {
         const LayeredProblem problem = layeredOf(structure);
         std::vector<Drop> given;
         for (const DropTuple& drop : drops) given.push_back(dropOf(drop));
@@ -101,6 +103,7 @@ void addBackcalc(py::module_& m) {
           options.layers.push_back({roleOf(role), lower, upper, tiedTo});
         }
         options.maxIterations = maxIterations;
+        options.profileIntervals = profileIntervals;
         Result<Backcalculation> fit = [&] {
           py::gil_scoped_release released;
           return backcalculate(problem, given, options);
@@ -109,7 +112,7 @@ void addBackcalc(py::module_& m) {
         return dictOf(*fit);
       },
       py::arg("structure"), py::arg("drops"), py::arg("roles"), py::arg("max_iterations") = 100,
-      "The fit's members as a dict, or an Error.");
+      py::arg("profile_intervals") = false, "The fit's members as a dict, or an Error.");
 }
 
 }  // namespace korvan::python

@@ -121,7 +121,10 @@ class Backcalculation:
     and computed - measured; warnings: in words, a layer that the basins do
     not determine (its interval wider than a factor of 2), a modulus at its
     bound, an RMS fit above 2 %, a fit that did not converge;
-    undetermined, at_bound: the 0-based layers flagged so; free_layers and
+    undetermined, at_bound: the 0-based layers flagged so; profiled: the
+    0-based layers whose interval is the profile likelihood's (asked for
+    with profile_intervals=True; a side that the profile leaves open ends
+    at the bound, or at 0 or infinity); free_layers and
     correlation: the free layers and the correlation matrix of their log
     moduli; residual_variance: the weighted sum of squares over its
     degrees of freedom (about 1 when the fit is as good as the
@@ -148,6 +151,7 @@ class Backcalculation:
     largest_error_to_uncertainty: float
     problem: Problem
     drops: tuple
+    profiled: tuple = ()
     units: str = US
 
     @property
@@ -231,11 +235,12 @@ def _drops(drops) -> tuple:
     return drops
 
 
-def fit_native(problem: Problem, drops: tuple, table: list, max_iterations: int):
+def fit_native(problem: Problem, drops: tuple, table: list, max_iterations: int,
+               profile_intervals: bool):
     """The extension's dict of the fit, or its Error: the one call of
     backcalculate() and korvan.batch.backcalculate_many, wherever it runs."""
     return _korvan.backcalculate(layered_native(problem), [d._native() for d in drops], table,
-                                 max_iterations)
+                                 max_iterations, profile_intervals)
 
 
 def _field_value(field: str, problem: Problem, drops: tuple, table: list):
@@ -269,10 +274,10 @@ def result_of(problem: Problem, drops: tuple, table: list,
         residual_variance=native["residual_variance"], converged=native["converged"],
         iterations=native["iterations"], forward_analyses=native["forward_analyses"],
         largest_error_to_uncertainty=native["largest_error_to_uncertainty"],
-        problem=problem, drops=drops, units=problem.units)
+        problem=problem, drops=drops, profiled=tuple(native["profiled"]), units=problem.units)
 
 
-def checked(problem, drops, free, bounds, ties, max_iterations) -> tuple:
+def checked(problem, drops, free, bounds, ties, max_iterations, profile_intervals) -> tuple:
     """The arguments of backcalculate() checked: (problem, drops, roles)."""
     if not isinstance(problem, Problem):
         raise TypeError(f"backcalculate: {problem!r} is not a korvan.Problem")
@@ -280,12 +285,15 @@ def checked(problem, drops, free, bounds, ties, max_iterations) -> tuple:
             or max_iterations < 1:
         raise ValueError(f"backcalculate: max_iterations = {max_iterations!r}: give a whole "
                          "number of 1 or more")
+    if not isinstance(profile_intervals, bool):
+        raise TypeError(f"backcalculate: profile_intervals = {profile_intervals!r} is not "
+                        "True or False")
     return problem, _drops(drops), roles(len(problem.layers), free, bounds, ties)
 
 
 def backcalculate(problem: Problem, drops: Iterable[Drop] | Drop, free: Iterable[int] | None = None,
                   bounds: Mapping | None = None, ties: Mapping | None = None,
-                  max_iterations: int = 100) -> Backcalculation:
+                  max_iterations: int = 100, profile_intervals: bool = False) -> Backcalculation:
     """Fits the layer moduli of problem to the drops, all of them at once
     (one set of moduli; korvan.batch.backcalculate_many fits each drop on
     its own).
@@ -296,7 +304,12 @@ def backcalculate(problem: Problem, drops: Iterable[Drop] | Drop, free: Iterable
     the layers to fit, every layer not tied when None, the others fixed;
     bounds: {layer: (low, high)} for free layers, either end None for no
     bound, the seed within them; ties: {layer: other}, the layer taking the
-    other's modulus (a chain of ties ends at a layer not tied).
+    other's modulus (a chain of ties ends at a layer not tied);
+    profile_intervals: True gives a layer whose linearised interval is
+    wider than a factor of 2 its interval by profile likelihood instead
+    (its layers in Backcalculation.profiled), the one that holds its 95 %
+    where the basins do not determine the modulus, at the cost of refits
+    (about 1 s more for a five-layer fit, docs/backcalculation.md).
 
     Raises ProblemError (naming the field: "drops[0].offsets",
     "layers[2].lower") for a drop or a role that cannot be fitted: fewer
@@ -306,8 +319,10 @@ def backcalculate(problem: Problem, drops: Iterable[Drop] | Drop, free: Iterable
     with the fit reached and its warnings. The GIL is released while the
     fit runs.
     """
-    problem, drops, table = checked(problem, drops, free, bounds, ties, max_iterations)
-    found = result_of(problem, drops, table, fit_native(problem, drops, table, max_iterations))
+    problem, drops, table = checked(problem, drops, free, bounds, ties, max_iterations,
+                                    profile_intervals)
+    found = result_of(problem, drops, table,
+                      fit_native(problem, drops, table, max_iterations, profile_intervals))
     if isinstance(found, ProblemError):
         raise found
     return found

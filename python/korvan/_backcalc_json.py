@@ -71,6 +71,7 @@ def read_backcalc_json(path) -> list[tuple[int, str, Backcalculation | None, str
             converged=bool(drop["converged"]), iterations=int(drop["iterations"]),
             forward_analyses=int(drop["forward_analyses"]),
             largest_error_to_uncertainty=float(drop["largest_error_to_uncertainty"] or math.nan),
-            problem=problem, drops=(given,), units=problem.units)
+            problem=problem, drops=(given,), profiled=_layers(drop.get("profiled", [])),
+            units=problem.units)
         read.append((number, station, fit, ""))
     return read

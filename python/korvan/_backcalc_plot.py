@@ -3,9 +3,9 @@
 One fit: the measured basins (markers) and the fitted ones (lines) against
 the sensors' offsets, the residuals of each sensor, and the moduli of the
 layers on a log scale with their 95 % intervals, the seeds marked, fixed
-layers grey, undetermined ones red. Many fits (a list, one per station):
-each free layer's modulus along the stations with its interval as a band,
-and the RMS fit of each station.
+layers grey, undetermined ones red, a profile interval dashed. Many fits
+(a list, one per station): each free layer's modulus along the stations
+with its interval as a band, and the RMS fit of each station.
 """
 
 from __future__ import annotations
@@ -107,9 +107,13 @@ def _moduli(axes, result: Backcalculation, names) -> None:
         low, high = result.intervals[index]
         colour = (UNDETERMINED_COLOUR if index in result.undetermined
                   else FIXED_COLOUR if role == "fixed" else FREE_COLOUR)
+        profiled = index in result.profiled
         if math.isfinite(low):
-            axes.errorbar([modulus], [layer], xerr=[[modulus - low], [high - modulus]], fmt="o",
-                          color=colour, capsize=4, markersize=6)
+            drawn = axes.errorbar([modulus], [layer], xerr=[[modulus - low], [high - modulus]],
+                                  fmt="o", color=colour, capsize=4, markersize=6)
+            if profiled:  # a profile interval: dashed
+                for bar in drawn.lines[2]:
+                    bar.set_linestyle("--")
         else:
             axes.plot([modulus], [layer], "s", color=colour, markersize=6)
         seed = result.problem.layers[index].modulus
@@ -118,13 +122,15 @@ def _moduli(axes, result: Backcalculation, names) -> None:
         text = _value(modulus)
         if math.isfinite(low):
             text += f"  [{_value(low)} to {_value(high)}]"
-        axes.annotate(f"{text}  {role}", (modulus, layer), textcoords="offset points",
+        role_text = f"{role}, profile interval" if profiled else role
+        axes.annotate(f"{text}  {role_text}", (modulus, layer), textcoords="offset points",
                       xytext=(0, 8), ha="center", fontsize=7, color=colour)
     axes.set_xscale("log")
     _plain_ticks(axes, "x")
     axes.set_yticks(layers, [f"layer {k}" for k in layers])
     axes.set_ylim(len(layers) + .7, .3)
-    axes.set_xlabel(f"modulus, {names.stress} (95 % interval; x the seed)")
+    profile = "; dashed: profile" if result.profiled else ""
+    axes.set_xlabel(f"modulus, {names.stress} (95 % interval{profile}; x the seed)")
     axes.set_title("Moduli", fontsize=10, loc="left")
     axes.grid(True, axis="x", which="both", linewidth=.4, alpha=.5)
 
@@ -145,8 +151,12 @@ def single(result: Backcalculation, drops=None, title: str = "") -> Figure:
                     f"after {result.iterations} iterations, {result.forward_analyses} forward "
                     "analyses", fontsize=11)
     if result.warnings:
-        figure.text(.01, .005, "\n".join(f"warning: {w}" for w in result.warnings[:4]),
+        shown = result.warnings[:4]
+        figure.text(.01, .005, "\n".join(f"warning: {w}" for w in shown),
                     fontsize=7, color=UNDETERMINED_COLOUR, va="bottom")
+        # The panels above the warnings' lines, which the layout does not see.
+        below = .01 + .0165 * len(shown)
+        figure.get_layout_engine().set(rect=(0, below, 1, 1 - below))
     return figure
 
 

@@ -121,12 +121,14 @@ def analyse_many(problems: Iterable[Problem], client=None, chunk_size: int = DEF
     return results
 
 
-def _fit_outcomes(problem: Problem, drops: Sequence, table: list, max_iterations: int) -> list:
+def _fit_outcomes(problem: Problem, drops: Sequence, table: list, max_iterations: int,
+                  profile_intervals: bool) -> list:
     """The extension's dict of each drop's own fit, or a Refused (which,
     unlike the extension's Error, pickles)."""
     found = []
     for drop in drops:
-        native = _backcalc.fit_native(problem, (drop,), table, max_iterations)
+        native = _backcalc.fit_native(problem, (drop,), table, max_iterations,
+                                      profile_intervals)
         found.append(Refused(native.kind, native.message, native.field)
                      if isinstance(native, _backcalc._korvan.Error) else native)
     return found
@@ -134,9 +136,10 @@ def _fit_outcomes(problem: Problem, drops: Sequence, table: list, max_iterations
 
 def backcalculate_chunk(chunk: bytes) -> bytes:
     """On a worker: the fits of a chunk of drops, each on its own. The chunk
-    is (problem, drops, roles, max_iterations), pickled as one piece."""
-    problem, drops, table, max_iterations = pickle.loads(chunk)
-    return _packed(_fit_outcomes(problem, drops, table, max_iterations))
+    is (problem, drops, roles, max_iterations, profile_intervals), pickled
+    as one piece."""
+    problem, drops, table, max_iterations, profile_intervals = pickle.loads(chunk)
+    return _packed(_fit_outcomes(problem, drops, table, max_iterations, profile_intervals))
 
 
 def _fit_of(problem: Problem, drop, table: list, outcome, number: int):
@@ -150,10 +153,10 @@ def _fit_of(problem: Problem, drop, table: list, outcome, number: int):
 
 def backcalculate_many(problem: Problem, drops: Iterable, client=None, free=None, bounds=None,
                        ties=None, chunk_size: int = DEFAULT_CHUNK_SIZE, errors: str = "raise",
-                       max_iterations: int = 100) -> list:
+                       max_iterations: int = 100, profile_intervals: bool = False) -> list:
     """The korvan.Backcalculation of each drop fitted on its own, in the
     order of the drops: what korvan.backcalculate(problem, [drop], free,
-    bounds, ties) gives, bit for bit.
+    bounds, ties, max_iterations, profile_intervals) gives, bit for bit.
 
     Without a client the drops are fitted here, one after the other; with a
     dask.distributed Client they go in chunks of chunk_size drops to the
@@ -168,15 +171,16 @@ def backcalculate_many(problem: Problem, drops: Iterable, client=None, free=None
         raise ValueError(f"errors = {errors!r}: give \"raise\" or \"return\"")
     if isinstance(chunk_size, bool) or not isinstance(chunk_size, int) or chunk_size < 1:
         raise ValueError(f"chunk_size = {chunk_size!r}: give a whole number of 1 or more")
-    problem, drops, table = _backcalc.checked(problem, drops, free, bounds, ties, max_iterations)
+    problem, drops, table = _backcalc.checked(problem, drops, free, bounds, ties, max_iterations,
+                                              profile_intervals)
     if client is None:
-        outcomes = _fit_outcomes(problem, drops, table, max_iterations)
+        outcomes = _fit_outcomes(problem, drops, table, max_iterations, profile_intervals)
     else:
         from distributed import as_completed
 
         chunks = _chunks(drops, chunk_size)
         futures = client.map(backcalculate_chunk,
-                             [_packed((problem, chunk, table, max_iterations))
+                             [_packed((problem, chunk, table, max_iterations, profile_intervals))
                               for chunk in chunks], pure=False)
         place = {future.key: i for i, future in enumerate(futures)}
         outcomes = [None] * len(drops)

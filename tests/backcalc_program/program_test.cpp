@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "korvan/backcalc.hpp"
 #include "korvan/korvan.hpp"
 #include "tests/backcalc_program/scratch_folder.hpp"
 
@@ -349,10 +350,85 @@ TEST_F(Program, AnInterruptEndsEveryOutputWholeWithTheDropsNotFitted) {
   EXPECT_EQ(errors.find("not analysed"), std::string::npos) << errors;
 }
 
+// A drop of the example whose asphalt and base the basin does not
+// determine: with --profile-intervals their intervals are the profile's,
+// the same numbers as the library's, and every output names them; without
+// it each such warning asks for them.
+TEST_F(Program, ProfileIntervalsAreTheLibrarysAndNamedInEveryOutput) {
+  const std::vector<Layer> seeds{{3000, .35, 180}, {300, .35, 250}, {100, .45, 0}};
+  const std::vector<double> basin{384.4, 340.6, 308.3, 279.7, 235.5, 177.5, 140.5, 116.6, 92.5};
+  LayeredProblem structure;
+  structure.units = Units::si;
+  structure.layers = seeds;
+  Drop drop;
+  drop.load = 50.8;
+  drop.radius = 150;
+  drop.offsets = sensorOffsets;
+  drop.deflections = basin;
+  const std::string ask = "; ASK FOR PROFILE INTERVALS FOR AN INTERVAL THAT HOLDS";
+  const struct {
+    bool profile;
+    std::string csvProfiled;  // the CSV's cell
+  } cases[]{{false, ""}, {true, "1;2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.profile ? "--profile-intervals" : "linearised");
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    write("structure.json", documentOf(seeds, 1.0));
+    write("drops.csv", header() + row("1150", 50.8, basin));
+    std::vector<std::string> arguments{"--json", path("r.json"), "--csv", path("r.csv")};
+    if (c.profile) arguments.push_back("--profile-intervals");
+    arguments.insert(arguments.end(), {path("structure.json"), path("drops.csv")});
+    const Run result = run(arguments);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    BackcalcOptions options;
+    options.profileIntervals = c.profile;
+    const Result<Backcalculation> library = backcalculate(structure, {drop}, options);
+    ASSERT_TRUE(library.ok());
+    ASSERT_EQ(library->undetermined, (std::vector<int>{0, 1}));
+
+    const nlohmann::json document = nlohmann::json::parse(read(path("r.json")));
+    EXPECT_EQ(document["profile_intervals"], c.profile);
+    const nlohmann::json& written = document["drops"][0];
+    for (std::size_t k = 0; k < seeds.size(); ++k) {
+      EXPECT_EQ(written["moduli"][k].get<double>(), library->moduli[k]);
+      EXPECT_EQ(written["intervals"][k][0].get<double>(), library->intervals[k][0]);
+      EXPECT_EQ(written["intervals"][k][1].get<double>(), library->intervals[k][1]);
+    }
+    EXPECT_EQ(written["profiled"],
+              c.profile ? nlohmann::json::array({1, 2}) : nlohmann::json::array());
+    EXPECT_EQ(written["warnings"].get<std::vector<std::string>>(), library->warnings);
+    for (const std::string& warning : library->warnings) {
+      const bool asks = warning.ends_with(ask);
+      EXPECT_EQ(asks, !c.profile) << warning;
+      EXPECT_EQ(warning.find("PROFILE INTERVAL ") != std::string::npos, c.profile) << warning;
+    }
+
+    // The CSV's column by its header, and the table's role cells.
+    const std::string csv = read(path("r.csv"));
+    const std::string head = csv.substr(0, csv.find('\n'));
+    EXPECT_NE(head.find(",undetermined,at_bound,profiled,warnings,status"), std::string::npos);
+    const std::string line = csv.substr(head.size() + 1);
+    EXPECT_NE(line.find(",1;2,," + c.csvProfiled + ","), std::string::npos) << line;
+    const bool marked = result.out.find("  free, profile interval\n") != std::string::npos;
+    EXPECT_EQ(marked, c.profile) << result.out;
+    EXPECT_EQ(result.out.find("intervals  by profile likelihood") != std::string::npos, c.profile);
+  }
+  // The profile's intervals are not the linearised ones.
+  BackcalcOptions profiling;
+  profiling.profileIntervals = true;
+  const Result<Backcalculation> linear = backcalculate(structure, {drop});
+  const Result<Backcalculation> profiled = backcalculate(structure, {drop}, profiling);
+  ASSERT_TRUE(linear.ok() && profiled.ok());
+  EXPECT_NE(linear->intervals[0], profiled->intervals[0]);
+  EXPECT_EQ(linear->intervals[2], profiled->intervals[2]);
+}
+
 TEST_F(Program, HelpAndVersion) {
   const Run help = run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.substr(0, 52), "Usage: korvan-backcalc [OPTION]... STRUCTURE DROPS\n\n");
+  EXPECT_NE(help.out.find("\n  --profile-intervals "), std::string::npos) << help.out;
   const Run version = run({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "korvan-backcalc " + korvan::version() + "\n");

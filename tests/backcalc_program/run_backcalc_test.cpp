@@ -120,11 +120,11 @@ TEST_F(BackcalcRun, TheSameFilesForAnyNumberOfJobs) {
   EXPECT_EQ(csv.substr(0, csv.find('\n')),
             "line,station,E1_MPa,E1_low_MPa,E1_high_MPa,E2_MPa,E2_low_MPa,E2_high_MPa,E3_MPa,"
             "E3_low_MPa,E3_high_MPa,rms_percent,residual_variance,converged,iterations,"
-            "forward_analyses,undetermined,at_bound,warnings,status");
+            "forward_analyses,undetermined,at_bound,profiled,warnings,status");
   // The values as they read back exactly, the fixed layer's interval empty.
   EXPECT_NE(csv.find("\n3,st 0,2700,2454.5454545454545,2970.0000000000005,225,"), std::string::npos)
       << csv.substr(0, 600);
-  EXPECT_NE(csv.find(",60,,,3,0.3333333333333333,yes,7,9,,,,ok\n"), std::string::npos);
+  EXPECT_NE(csv.find(",60,,,3,0.3333333333333333,yes,7,9,,,,,ok\n"), std::string::npos);
   EXPECT_NE(table.find("line 43, station \"refused\": not analysed: THE DROP CANNOT BE FITTED"),
             std::string::npos);
   EXPECT_NE(table.find("40 of 41 drops analysed, 1 not\n"), std::string::npos);

@@ -15,6 +15,7 @@ from distributed import Client, LocalCluster
 import korvan
 import korvan.batch
 import korvan.plot
+from korvan._backcalc_json import read_backcalc_json
 from conftest import bits, source
 
 KORVAN_BACKCALC = os.environ.get("KORVAN_BACKCALC",
@@ -80,6 +81,46 @@ def test_the_numbers_are_the_programs_bit_for_bit(tmp_path):
         assert list(fit.warnings) == written["warnings"]
         assert [k + 1 for k in fit.undetermined] == written["undetermined"]
         assert fit.forward_analyses == written["forward_analyses"]
+
+
+@pytest.mark.parametrize("profile", [False, True])
+def test_profile_intervals_are_the_programs_bit_for_bit(tmp_path, profile):
+    """Station 1150 of the example, whose asphalt and base the basin does
+    not determine, and a station that it determines."""
+    problem, drops = drops_of_the_example()
+    lines = source("examples/backcalc_drops_si.csv").read_text().splitlines()
+    chosen = [3, 10]  # stations 1150 and 1500
+    (tmp_path / "d.csv").write_text("\n".join(lines[:2] + [lines[2 + k] for k in chosen]) + "\n")
+    command = [KORVAN_BACKCALC, "--json", str(tmp_path / "r.json")]
+    command += ["--profile-intervals"] if profile else []
+    done = subprocess.run(command + [str(source("examples/backcalc_structure_si.json")),
+                                     str(tmp_path / "d.csv")],
+                          capture_output=True, text=True, stdin=subprocess.DEVNULL)
+    assert done.returncode == 0, done.stderr
+    written = json.loads((tmp_path / "r.json").read_text())["drops"]
+    many = korvan.batch.backcalculate_many(problem, [drops[k] for k in chosen],
+                                           profile_intervals=profile)
+    for k, fit, drop in zip(chosen, many, written):
+        one = korvan.backcalculate(problem, [drops[k]], profile_intervals=profile)
+        for each in (fit, one):
+            assert np.array_equal(bits(each.intervals), bits(drop["intervals"]))
+            assert np.array_equal(bits(each.moduli), bits(drop["moduli"]))
+            assert list(each.warnings) == drop["warnings"]
+            assert [layer + 1 for layer in each.profiled] == drop["profiled"]
+    read = [fit for _, _, fit, _ in read_backcalc_json(tmp_path / "r.json")]
+    assert [fit.profiled for fit in read] == [fit.profiled for fit in many]
+    undetermined, determined = many
+    assert undetermined.undetermined == (0, 1) and determined.undetermined == ()
+    assert undetermined.profiled == ((0, 1) if profile else ())
+    assert determined.profiled == ()
+    asks = [w.endswith("; ASK FOR PROFILE INTERVALS FOR AN INTERVAL THAT HOLDS")
+            for w in undetermined.warnings]
+    assert asks == [not profile] * 2
+    if profile:  # the far ends lie further out than the linearised ones
+        linear = korvan.backcalculate(problem, [drops[3]])
+        assert undetermined.intervals[0, 1] != linear.intervals[0, 1]
+        assert np.array_equal(bits(determined.intervals),
+                              bits(korvan.backcalculate(problem, [drops[10]]).intervals))
 
 
 def test_fixed_and_tied_layers_and_bounds_are_honoured():

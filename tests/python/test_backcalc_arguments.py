@@ -7,6 +7,7 @@ import pickle
 
 import numpy as np
 import pytest
+from matplotlib.backends.backend_agg import FigureCanvasAgg
 
 import korvan
 import korvan.plot
@@ -75,6 +76,7 @@ def test_roles_from_free_bounds_and_ties():
     ({"bounds": {1: ("a", 100)}}, TypeError, "'a' is not a number or None"),
     ({"bounds": {7: (1, 2)}}, ValueError, "bounds key 7 = 7 is not a layer"),
     ({"max_iterations": 0}, ValueError, "max_iterations = 0"),
+    ({"profile_intervals": 1}, TypeError, "profile_intervals = 1 is not True or False"),
 ])
 def test_backcalculate_refuses_arguments_of_the_wrong_kind(keywords, error, words):
     drop = korvan.Drop(50, 150, OFFSETS, BASIN)
@@ -92,7 +94,7 @@ def test_backcalculate_refuses_a_problem_or_drops_of_the_wrong_kind(problem, dro
         korvan.backcalculate(problem, drops)
 
 
-def made_fit(moduli, intervals, *, undetermined=(), station="", rms=1.1, fixed=()):
+def made_fit(moduli, intervals, *, undetermined=(), station="", rms=1.1, fixed=(), profiled=()):
     problem = three_layers()
     drop = korvan.Drop(50, 150, OFFSETS, BASIN, station=station)
     fitted = np.array(BASIN) * 1.01
@@ -103,7 +105,7 @@ def made_fit(moduli, intervals, *, undetermined=(), station="", rms=1.1, fixed=(
         free_layers=tuple(k for k in range(3) if k not in fixed),
         correlation=np.eye(3 - len(fixed)), residual_variance=1.0, converged=True, iterations=6,
         forward_analyses=8, largest_error_to_uncertainty=1e-3, problem=problem, drops=(drop,),
-        units="SI")
+        profiled=tuple(profiled), units="SI")
 
 
 def test_the_figure_of_one_fit_draws_its_basins_residuals_and_moduli(tmp_path):
@@ -124,6 +126,23 @@ def test_the_figure_of_one_fit_draws_its_basins_residuals_and_moduli(tmp_path):
     assert "µm" in basins.get_ylabel() and "MPa" in moduli.get_xlabel()
     figure.savefig(tmp_path / "one.png")
     assert (tmp_path / "one.png").stat().st_size > 10000
+    # A profile interval is said so and dashed; the others are not.
+    profiled = korvan.plot.backcalculation(
+        made_fit([3200, 240, 60], [[2500, 4100], [200, 290], [math.nan, math.nan]],
+                 undetermined=(0,), fixed=(2,), profiled=(0,))).axes[2]
+    assert [text.get_text() for text in profiled.texts][:2] == [
+        "3,200  [2,500 to 4,100]  free, profile interval", "240.0  [200.0 to 290.0]  free"]
+    dashed = [c for c in profiled.collections if c.get_linestyle()[0][1] is not None]
+    assert len(dashed) == 1 and "dashed: profile" in profiled.get_xlabel()
+    assert "dashed" not in moduli.get_xlabel()
+    # The warnings' lines stand below every panel and its labels.
+    canvas = FigureCanvasAgg(figure)
+    canvas.draw()
+    renderer = canvas.get_renderer()
+    warnings = [t for t in figure.texts if t.get_text().startswith("warning:")]
+    assert len(warnings) == 1
+    top = warnings[0].get_window_extent(renderer).y1
+    assert all(ax.get_tightbbox(renderer).y0 > top for ax in figure.axes)
 
 
 def test_the_figure_of_many_fits_draws_each_free_layer_along_the_stations(tmp_path):
