@@ -59,16 +59,18 @@ inline double inverseOf(double pivot) {
 // The four conditions solved for A, C above and B, D below, for both right
 // sides. The pivots of A and C are known: A has multiplier 1 in every row
 // that holds it (the sigma row is taken), and once it is eliminated the
-// multipliers of C are constants, -(1 - 2 nu), 1 and 2 - 2 nu (the u row
-// is taken; with full slip, the shear row above). Only the last two by two,
-// in B and D below, is pivoted by value.
+// multipliers of C are constants, -(1 - 2 nu), 1 and 2 - 2 nu: the u row,
+// the largest for every nu up to 1/2, is taken; with full slip the larger
+// of the w row and the shear row above (the w row only for a negative nu).
+// Only the last two by two, in B and D below, is pivoted by value.
 inline void solveInterface(std::array<ConditionRow, 4>& row, bool fullSlip, Relation& reflection,
                            Relation& transmission) {
   const int lastWithA = fullSlip ? 2 : 3;
   for (int r = 1; r <= lastWithA; ++r) subtractRow(row[r], 1.0, row[0]);
-  const int pivotC = fullSlip ? 2 : 3;
+  const bool wPivot = fullSlip && std::fabs(row[1].c) > std::fabs(row[2].c);
+  const int pivotC = fullSlip ? (wPivot ? 1 : 2) : 3;
   const double inverseC = inverseOf(row[pivotC].c);
-  ConditionRow first = row[1];
+  ConditionRow first = row[wPivot ? 2 : 1];
   ConditionRow second = row[fullSlip ? 3 : 2];
   subtractRow(first, first.c * inverseC, row[pivotC]);
   subtractRow(second, second.c * inverseC, row[pivotC]);
