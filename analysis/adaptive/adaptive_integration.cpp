@@ -24,6 +24,7 @@ struct AnalysisScratch {
   TransformIntegrals integrals;
   ComponentVector halfSpace{};
   ComponentVector halfSpaceError{};
+  CircleIntegralMemo circles;
 };
 
 namespace {
@@ -168,6 +169,7 @@ QuadratureStop addHalfSpaceParts(const NormalisedProblem& normalised,
   QuadratureStop stop = QuadratureStop::toleranceReached;
   std::fill(s.halfSpace.begin(), s.halfSpace.end(), 0.0);
   std::fill(s.halfSpaceError.begin(), s.halfSpaceError.end(), 0.0);
+  s.circles.reset(0.05 * tolerance);
   for (int i = 0; i < positionsOf(normalised); ++i) {
     const double z = normalised.positionZ[i];
     const bool surface = z == 0.0;
@@ -180,8 +182,7 @@ QuadratureStop addHalfSpaceParts(const NormalisedProblem& normalised,
       if (surface) {
         addSurfaceHalfSpace(row, load, offset, material);
       } else {
-        stop = worseOf(stop,
-                       addBuriedHalfSpace(row, error, load, offset, z, material, 0.05 * tolerance));
+        stop = worseOf(stop, addBuriedHalfSpace(row, error, load, offset, z, material, s.circles));
       }
     }
     const int base = i * responseComponentCount;

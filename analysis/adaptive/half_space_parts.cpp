@@ -62,12 +62,6 @@ std::array<double, 3> angleKernels(double phi, double z, double a, double R) {
   return {k3, k4, k5};
 }
 
-struct CircleIntegrals {
-  std::array<double, 6> value{};
-  std::array<double, 6> error{};
-  QuadratureStop stop = QuadratureStop::toleranceReached;
-};
-
 CircleIntegrals circleIntegrals(double z, double a, double R, double relativeTolerance) {
   constexpr std::array<double, 3> noFloor{0.0, 0.0, 0.0};
   const auto chord = integrateAdaptively<3>([&](double t) { return chordKernels(t, z, a, R); }, 0.0,
@@ -112,6 +106,23 @@ ResponseComponents componentsOf(const LoadResponse& Q, const PlanOffset& offset,
 
 }  // namespace
 
+void CircleIntegralMemo::reset(double relativeTolerance) {
+  count_ = 0;
+  tolerance_ = relativeTolerance;
+}
+
+const CircleIntegrals& CircleIntegralMemo::integrals(double z, double a, double R) {
+  for (int k = 0; k < count_; ++k) {
+    const Entry& e = entries_[k];
+    if (e.z == z && e.a == a && e.R == R) return e.integrals;
+  }
+  // Every slot holds a pair of a position and a load, so the table cannot
+  // fill; should it, the last slot is taken anew.
+  const int slot = count_ < static_cast<int>(entries_.size()) ? count_++ : count_ - 1;
+  entries_[slot] = {z, a, R, circleIntegrals(z, a, R, tolerance_)};
+  return entries_[slot].integrals;
+}
+
 void addSurfaceHalfSpace(ResponseComponents& row, const HalfSpaceLoad& load,
                          const PlanOffset& offset, const HalfSpaceMaterial& material) {
   const double p = load.pressure;
@@ -148,7 +159,7 @@ void addSurfaceHalfSpace(ResponseComponents& row, const HalfSpaceLoad& load,
 
 QuadratureStop addBuriedHalfSpace(ResponseComponents& row, ResponseComponents& error,
                                   const HalfSpaceLoad& load, const PlanOffset& offset, double z,
-                                  const HalfSpaceMaterial& material, double relativeTolerance) {
+                                  const HalfSpaceMaterial& material, CircleIntegralMemo& memo) {
   const double p = load.pressure;
   const double a = load.radius;
   const double R = offset.distance;
@@ -157,7 +168,7 @@ QuadratureStop addBuriedHalfSpace(ResponseComponents& row, ResponseComponents& e
     for (int c = 0; c < responseComponentCount; ++c) row[c] += part[c];
     return QuadratureStop::toleranceReached;
   }
-  const CircleIntegrals integrals = circleIntegrals(z, a, R, relativeTolerance);
+  const CircleIntegrals& integrals = memo.integrals(z, a, R);
   const ResponseComponents part =
       componentsOf(offAxisResponse(integrals.value, z, a, p, R), offset, material);
   for (int c = 0; c < responseComponentCount; ++c) row[c] += part[c];

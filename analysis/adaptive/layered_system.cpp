@@ -37,39 +37,58 @@ inline BracketRow bracketRow(int bracket, double nu, double x) {
 
 using Relation = std::array<std::array<double, 2>, 2>;  // (A, C) or (B', D') from (B, D)
 
-// Solves the 4 x 4 system m x = r for two right sides, partial pivoting.
-inline void solveFour(std::array<std::array<double, 4>, 4>& m,
-                      std::array<std::array<double, 2>, 4>& r) {
-  for (int c = 0; c < 4; ++c) {
-    int pivot = c;
-    double largest = std::fabs(m[c][c]);
-    for (int i = c + 1; i < 4; ++i) {
-      const double candidate = std::fabs(m[i][c]);
-      const bool larger = candidate > largest;
-      pivot = larger ? i : pivot;
-      largest = larger ? candidate : largest;
-    }
-    if (pivot != c) {
-      std::swap(m[c], m[pivot]);
-      std::swap(r[c], r[pivot]);
-    }
-    if (m[c][c] == 0.0) continue;
-    const double inverse = 1.0 / m[c][c];
-    for (int i = c + 1; i < 4; ++i) {
-      const double f = m[i][c] * inverse;
-      for (int j = c + 1; j < 4; ++j) m[i][j] -= f * m[c][j];
-      r[i][0] -= f * r[c][0];
-      r[i][1] -= f * r[c][1];
-    }
-    m[c][c] = inverse;
-  }
-  for (int c = 3; c >= 0; --c) {
-    for (int q = 0; q < 2; ++q) {
-      double sum = r[c][q];
-      for (int j = c + 1; j < 4; ++j) sum -= m[c][j] * r[j][q];
-      r[c][q] = sum * m[c][c];
-    }
-  }
+// One interface condition as a row: the multiplier of C above (that of A
+// above is 1, or 0 for the second shear row of a full slip), those of B
+// and D below, and the right sides for B above and D above.
+struct ConditionRow {
+  double c, b, d, fromB, fromD;
+};
+
+inline void subtractRow(ConditionRow& row, double f, const ConditionRow& pivot) {
+  row.c -= f * pivot.c;
+  row.b -= f * pivot.b;
+  row.d -= f * pivot.d;
+  row.fromB -= f * pivot.fromB;
+  row.fromD -= f * pivot.fromD;
+}
+
+inline double inverseOf(double pivot) {
+  return pivot != 0.0 ? 1.0 / pivot : 0.0;
+}
+
+// The four conditions solved for A, C above and B, D below, for both right
+// sides. The pivots of A and C are known: A has multiplier 1 in every row
+// that holds it (the sigma row is taken), and once it is eliminated the
+// multipliers of C are constants, -(1 - 2 nu), 1 and 2 - 2 nu: the u row,
+// the largest for every nu up to 1/2, is taken; with full slip the larger
+// of the w row and the shear row above (the w row only for a negative nu).
+// Only the last two by two, in B and D below, is pivoted by value.
+inline void solveInterface(std::array<ConditionRow, 4>& row, bool fullSlip, Relation& reflection,
+                           Relation& transmission) {
+  const int lastWithA = fullSlip ? 2 : 3;
+  for (int r = 1; r <= lastWithA; ++r) subtractRow(row[r], 1.0, row[0]);
+  const bool wPivot = fullSlip && std::fabs(row[1].c) > std::fabs(row[2].c);
+  const int pivotC = fullSlip ? (wPivot ? 1 : 2) : 3;
+  const double inverseC = inverseOf(row[pivotC].c);
+  ConditionRow first = row[wPivot ? 2 : 1];
+  ConditionRow second = row[fullSlip ? 3 : 2];
+  subtractRow(first, first.c * inverseC, row[pivotC]);
+  subtractRow(second, second.c * inverseC, row[pivotC]);
+  if (std::fabs(second.b) > std::fabs(first.b)) std::swap(first, second);
+  const double inverseB = inverseOf(first.b);
+  subtractRow(second, second.b * inverseB, first);
+  const double inverseD = inverseOf(second.d);
+  const double dFromB = second.fromB * inverseD, dFromD = second.fromD * inverseD;
+  const double bFromB = (first.fromB - first.d * dFromB) * inverseB;
+  const double bFromD = (first.fromD - first.d * dFromD) * inverseB;
+  const ConditionRow& p = row[pivotC];
+  const double cFromB = (p.fromB - p.b * bFromB - p.d * dFromB) * inverseC;
+  const double cFromD = (p.fromD - p.b * bFromD - p.d * dFromD) * inverseC;
+  const ConditionRow& s = row[0];
+  const double aFromB = s.fromB - s.c * cFromB - s.b * bFromB - s.d * dFromB;
+  const double aFromD = s.fromD - s.c * cFromD - s.b * bFromD - s.d * dFromD;
+  reflection = {{{aFromB, aFromD}, {cFromB, cFromD}}};
+  transmission = {{{bFromB, bFromD}, {dFromB, dFromD}}};
 }
 
 }  // namespace
@@ -106,21 +125,17 @@ LayeredCoefficients solveLayeredSystem(double m, const LayeredStructure& structu
         fullSlip ? bracketRow(tau, nu[k + 1], x) : bracketRow(horizontalU, nu[k + 1], x)};
     const double above[4] = {1.0, 1.0, 1.0, fullSlip ? 0.0 : 1.0};
     const double below[4] = {-1.0, -g, fullSlip ? 0.0 : -1.0, fullSlip ? 1.0 : -condition.slip * g};
-    std::array<std::array<double, 4>, 4> system;
-    std::array<std::array<double, 2>, 4> right;
+    std::array<ConditionRow, 4> rows;
     for (int r = 0; r < 4; ++r) {
       // Above: A, C with factor 1, B, D with e; below: A, C with eBelow, B,
       // D with 1, and A, C by the reflection from B, D.
       const double a = below[r] * down[r].a * eBelow;
       const double c = below[r] * down[r].c * eBelow;
-      system[r] = {above[r] * up[r].a, above[r] * up[r].c,
-                   below[r] * down[r].b + a * R[0][0] + c * R[1][0],
-                   below[r] * down[r].d + a * R[0][1] + c * R[1][1]};
-      right[r] = {-above[r] * up[r].b * e, -above[r] * up[r].d * e};
+      rows[r] = {above[r] * up[r].c, below[r] * down[r].b + a * R[0][0] + c * R[1][0],
+                 below[r] * down[r].d + a * R[0][1] + c * R[1][1], -above[r] * up[r].b * e,
+                 -above[r] * up[r].d * e};
     }
-    solveFour(system, right);
-    reflection[k] = {{{right[0][0], right[0][1]}, {right[1][0], right[1][1]}}};
-    transmission[k] = {{{right[2][0], right[2][1]}, {right[3][0], right[3][1]}}};
+    solveInterface(rows, fullSlip, reflection[k], transmission[k]);
   }
   // The surface: unit pressure, no shear, with A1, C1 by the reflection.
   const double e0 = decay[0];

@@ -161,10 +161,13 @@ void evaluatePositions(const TransformProblem& p, double m, double* values,
     DepthBrackets value;
   };
   BracketSlot brackets[maxPositions];
+  // The displacements' factor (1 + nu) / (E m), one division per form.
+  double compliance[maxPositions];
   for (int f = 0; f < p.formCount; ++f) {
-    brackets[f].value = m < p.formEnd[f]
-                            ? depthBrackets(m, p.forms[f], layerCoefficients(p.forms[f].layer))
-                            : DepthBrackets{};
+    const DepthForm& form = p.forms[f];
+    brackets[f].value =
+        m < p.formEnd[f] ? depthBrackets(m, form, layerCoefficients(form.layer)) : DepthBrackets{};
+    compliance[f] = (1.0 + form.nu) / (form.E * m);
   }
   double j1Radius[maxLoadedAreas];
   for (int s = 0; s < p.radiusCount; ++s) j1Radius[s] = besselJ1(m * p.radii[s]);
@@ -219,15 +222,14 @@ void evaluatePositions(const TransformProblem& p, double m, double* values,
       std::fill(out, out + responseComponentCount, 0.0);
       continue;
     }
-    const DepthForm& form = p.forms[p.formOf[i]];
-    const DepthBrackets& g = brackets[p.formOf[i]].value;
+    const int f = p.formOf[i];
+    const DepthBrackets& g = brackets[f].value;
     const PlanSums& s = sums[p.planOf[i]];
-    const double compliance = (1.0 + form.nu) / (form.E * m);
     const double mean = -0.5 * g.Gs * s.j0;
     const double difference = g.Gd * s.hCos2;
-    out[verticalDisplacement] = compliance * g.Gw * s.j0;
-    out[displacementX] = -compliance * g.Gd * s.j1Cos;
-    out[displacementY] = -compliance * g.Gd * s.j1Sin;
+    out[verticalDisplacement] = compliance[f] * g.Gw * s.j0;
+    out[displacementX] = -compliance[f] * g.Gd * s.j1Cos;
+    out[displacementY] = -compliance[f] * g.Gd * s.j1Sin;
     out[normalStressX] = mean + difference;
     out[normalStressY] = mean - difference;
     out[normalStressZ] = g.Gz * s.j0;

@@ -73,5 +73,40 @@ TEST(HomogeneousHalfSpace, OffTheAxisAgainstPointLoadsOverTheCircle) {
   testing::recordMeasured("worst_relative_difference", worst);
 }
 
+// Inside layer 1 the integrals over a circle are taken once per depth,
+// radius and distance: positions that share two of the three with a load
+// (or all three with loads of other pressures) must not share its integrals.
+TEST(HomogeneousHalfSpace, LoadsOfTwoRadiiAtSharedDepthsAndDistances) {
+  Problem problem = testing::homogeneousProblem(E, nu);
+  struct Load {
+    double force, radius, x;
+  };
+  const Load loads[] = {{load, radius, 0.0}, {4000.0, 4.0, 30.0}, {2500.0, 4.0, -20.0}};
+  for (const Load& l : loads) testing::addLoad(problem, l.force, l.radius, l.x, 0.0);
+  // (10, 0) and (0, 10) lie 10 from the first load, (20, 0) and (30, -10)
+  // 10 from the second, (20, 0) 20 from the first and (10, 0) 20 from the
+  // second, (-10, 0) 10 from the first and the third.
+  const double offsets[][2] = {{10.0, 0.0}, {0.0, 10.0}, {20.0, 0.0}, {30.0, -10.0}, {-10.0, 0.0}};
+  for (const double z : {2.0, 4.0}) {
+    for (const auto& xy : offsets) testing::addPosition(problem, 1, xy[0], xy[1], z);
+  }
+  const AdaptiveResults results = testing::analyseAccurate(problem);
+  EXPECT_TRUE(results.summary.toleranceReached);
+  double worst = 0.0;
+  for (int i = 0; i < problem.positionCount; ++i) {
+    ResponseComponents reference{};
+    for (int j = 0; j < problem.loadedAreaCount; ++j) {
+      const ResponseComponents part = testing::circleLoadReference(
+          problem.pressure[j], loads[j].radius, nu, E, problem.positionX[i] - loads[j].x,
+          problem.positionY[i], problem.positionZ[i]);
+      for (int c = 0; c < responseComponentCount; ++c) reference[c] += part[c];
+    }
+    const double difference = relativeDifference(testing::componentsOf(results.rows[i]), reference);
+    EXPECT_LT(difference, 1.0e-6) << "position " << i + 1;
+    worst = std::max(worst, difference);
+  }
+  testing::recordMeasured("worst_relative_difference", worst);
+}
+
 }  // namespace
 }  // namespace korvan

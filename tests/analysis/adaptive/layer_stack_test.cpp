@@ -29,9 +29,10 @@ using testing::largestDifference;
 
 // The structure of the physics tests: asphalt, base, subbase, subgrade and
 // a stiffer layer 5; thicknesses 4, 12, 10, 20 in.
-Problem fiveLayerCase(std::array<double, 3> slip) {
-  Problem problem =
-      testing::layeredProblem({400000, 40000, 15000, 8000, 20000}, {.35, .40, .40, .45, .40});
+Problem fiveLayerCase(std::array<double, 3> slip,
+                      std::array<double, 5> nu = {.35, .40, .40, .45, .40}) {
+  Problem problem = testing::layeredProblem({400000, 40000, 15000, 8000, 20000},
+                                            {nu[0], nu[1], nu[2], nu[3], nu[4]});
   problem.slip = slip;
   addLoad(problem, 9000.0, 5.35, 0.0, 0.0);
   addLoad(problem, 9000.0, 5.35, 13.5, 0.0);
@@ -48,6 +49,7 @@ Problem fiveLayerCase(std::array<double, 3> slip) {
 struct SlipCase {
   const char* name;
   std::array<double, 3> slip;
+  std::array<double, 5> nu = {.35, .40, .40, .45, .40};
 };
 
 class StackOfFiveLayers : public ::testing::TestWithParam<SlipCase> {};
@@ -56,7 +58,7 @@ class StackOfFiveLayers : public ::testing::TestWithParam<SlipCase> {};
 // coordinates; the stack runs a front layer by layer in local coordinates.
 // Both integrated to 1e-10: their values must agree to 1e-9.
 TEST_P(StackOfFiveLayers, GivesTheFiveLayerSolution) {
-  const Problem five = fiveLayerCase(GetParam().slip);
+  const Problem five = fiveLayerCase(GetParam().slip, GetParam().nu);
   const AdaptiveResults reference = testing::analyseAccurate(five, 1.0e-10);
   const AdaptiveResults stacked = analyseStack(generalFormOf(five), 1.0e-10);
   EXPECT_TRUE(stacked.summary.toleranceReached);
@@ -72,7 +74,7 @@ TEST_P(StackOfFiveLayers, GivesTheFiveLayerSolution) {
 // faded, relative to the largest bracket at each depth (at most 1e-10 was
 // the bound set; the measured figure is recorded).
 TEST_P(StackOfFiveLayers, SolvesAsTheFiveLayerSystemAtEveryDepthAndM) {
-  const Problem five = fiveLayerCase(GetParam().slip);
+  const Problem five = fiveLayerCase(GetParam().slip, GetParam().nu);
   const NormalisedProblem normalised = normaliseProblem(five);
   const adaptive::LayeredStructure structure =
       adaptive::layeredStructureOf(normalised, normalised.interfaceDepth);
@@ -109,11 +111,14 @@ TEST_P(StackOfFiveLayers, SolvesAsTheFiveLayerSystemAtEveryDepthAndM) {
   testing::recordMeasured("largest_bracket_difference", worst);
 }
 
-INSTANTIATE_TEST_SUITE_P(Slips, StackOfFiveLayers,
-                         ::testing::Values(SlipCase{"bonded", {1, 1, 1}},
-                                           SlipCase{"partial_slip", {5, 1, 0.5}},
-                                           SlipCase{"full_slip_at_1_and_2", {0, 0, 1}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Slips, StackOfFiveLayers,
+    ::testing::Values(SlipCase{"bonded", {1, 1, 1}}, SlipCase{"partial_slip", {5, 1, 0.5}},
+                      SlipCase{"full_slip_at_1_and_2", {0, 0, 1}},
+                      // Below 0 the w row, not the shear row,
+                      // has the larger multiplier of C above.
+                      SlipCase{"full_slip_negative_poisson", {0, 0, 1}, {-.3, -.6, .40, .45, -.2}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The five layers of fiveLayerCase with the interfaces given.
 GeneralProblem fiveLayerStack(std::vector<InterfaceModel> interfaces) {
