@@ -12,6 +12,15 @@
 namespace korvan::testing {
 namespace {
 
+// 2 MB of 4 KB pages, code included; the whole workspace is over 10 MB
+// (more than 2,500 pages). Under AddressSanitizer its shadow memory and its
+// allocator's own pages come on top of what the analysis touches.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long mostPageFaults = 1024;
+#else
+constexpr long mostPageFaults = 512;
+#endif
+
 long minorPageFaults() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -33,8 +42,7 @@ TEST(AdaptiveWorkspace, ASmallProblemTouchesOnlyWhatItUses) {
   const long faults = minorPageFaults() - before;
   ASSERT_FALSE(refused.has_value()) << *refused;
   EXPECT_GT(results.summary.transformPoints, 0);
-  // 2 MB of 4 KB pages, code included; the whole workspace is over 10 MB.
-  EXPECT_LT(faults, 512) << "minor page faults";
+  EXPECT_LT(faults, mostPageFaults) << "minor page faults";
   recordMeasured("minor_page_faults", static_cast<double>(faults));
 }
 
