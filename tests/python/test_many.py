@@ -141,11 +141,9 @@ def test_a_sweep_refuses_a_template_that_is_no_problem_or_refused():
         korvan.analyse_sweep(refused, moduli=np.ones((1, 5)))
 
 
-def test_the_gil_is_released_while_the_problems_are_analysed():
-    # A Python thread counts while another is inside analyse_many: with the
-    # GIL held it would count only in the few milliseconds of a switch.
-    # Enough of them to take some tenths of a second on two threads.
-    problems = mixed_problems() * 40
+def count_while_analysing(problems) -> tuple:
+    """How often a Python thread counts while another is inside analyse_many,
+    and how long that took."""
     started, ended = threading.Event(), threading.Event()
 
     def analyse():
@@ -162,6 +160,22 @@ def test_the_gil_is_released_while_the_problems_are_analysed():
         counted += 1
     took = time.perf_counter() - begin
     thread.join()
+    return counted, took
+
+
+def test_the_gil_is_released_while_the_problems_are_analysed():
+    # A Python thread counts while another is inside analyse_many: with the
+    # GIL held it would count only in the few milliseconds of a switch.
+    # Enough problems to take some tenths of a second on two threads: the
+    # list doubles until it does, so that a faster engine or machine still
+    # gives that.
+    problems = mixed_problems() * 40
+    counted, took = count_while_analysing(problems)
+    for _ in range(6):
+        if took > 0.3:
+            break
+        problems = problems * 2
+        counted, took = count_while_analysing(problems)
     # Some 15 million a second when the thread has the interpreter to
     # itself, some 150,000 when it has it only at the switches of the
     # conversion, with the GIL held while waiting.
